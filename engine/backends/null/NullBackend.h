@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Backend.h"
+
+namespace eng {
+
+// No window, no SDL: graphics keep their size, the platform keeps things in memory, time is virtual.
+class NullBackend : public IBackend {
+public:
+    explicit NullBackend(std::string dataPath, Vec2 screenSize = {1920, 1080});
+    void PumpEvents() override {}
+    IGraphics& Graphics() override { return graphics_; }
+    NullGraphics& NullGfx() { return graphics_; }
+    std::shared_ptr<IPlatform> PlatformServices() override { return platform_; }
+    NullPlatform& Null() { return *platform_; }
+    bool IsHeadless() const override { return true; }
+    double Now() const override { return virtualTime_; }
+    void Sleep(double seconds) override { virtualTime_ += seconds; }
+
+private:
+    NullGraphics graphics_;
+    std::shared_ptr<NullPlatform> platform_;
+    double virtualTime_ = 0;
+};
+
+}  // namespace eng

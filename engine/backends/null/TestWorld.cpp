@@ -1,0 +1,121 @@
+#include "engine/backends/null/TestWorld.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <chrono>
+#include <filesystem>
+#include <unistd.h>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+
+namespace eng {
+
+namespace {
+std::atomic<int> g_worldCounter{0};
+}
+
+TestWorld::TestWorld() : TestWorld(Options{}) {}
+
+TestWorld::TestWorld(Options options) : frameDelta_(options.frameDelta) {
+    namespace fs = std::filesystem;
+    dataPath_ = (fs::temp_directory_path() /
+                 ("scratch-table-test-" + std::to_string(::getpid()) + "-" + std::to_string(++g_worldCounter)))
+                    .string();
+    std::error_code ec;
+    fs::remove_all(dataPath_, ec);
+    fs::create_directories(dataPath_, ec);
+    log_ = std::make_unique<ScopedLogCapture>();
+    Random::Seed(options.seed);
+    // A fixed wall clock: 2026-01-02 03:04:05 UTC.
+    Clock::Freeze(std::chrono::system_clock::time_point(std::chrono::seconds(1767323045)));
+    Time::Reset();
+    Input::Reset();
+    auto backend = std::make_unique<NullBackend>(dataPath_, options.screenSize);
+    backend_ = backend.get();
+    engine_ = std::make_unique<Engine>(std::move(backend));
+}
+
+TestWorld::~TestWorld() {
+    engine_.reset();
+    Clock::Unfreeze();
+    Random::ClearForcedValues();
+    Time::Reset();
+    Input::Reset();
+    log_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dataPath_, ec);
+}
+
+void TestWorld::LoadScene(const std::string& name, LoadSceneMode mode) {
+    engine_->Scenes().LoadScene(name, mode);
+    engine_->Scenes().ProcessPending();
+}
+
+Scene& TestWorld::EmptyScene(const std::string& name) { return engine_->Scenes().CreateScene(name); }
+
+void TestWorld::Step(int frames) {
+    for (int i = 0; i < frames; ++i) engine_->RunFrame(frameDelta_);
+}
+
+void TestWorld::StepSeconds(float seconds) {
+    int frames = static_cast<int>(std::ceil(seconds / frameDelta_ - 1e-4f));
+    Step(std::max(frames, 1));
+}
+
+bool TestWorld::StepUntil(const std::function<bool()>& predicate, float budgetSeconds) {
+    if (predicate()) return true;
+    int frames = static_cast<int>(std::ceil(budgetSeconds / frameDelta_));
+    for (int i = 0; i < frames; ++i) {
+        engine_->RunFrame(frameDelta_);
+        if (predicate()) return true;
+    }
+    return false;
+}
+
+void TestWorld::PointerMove(Vec2 screen) {
+    InputEvent e;
+    e.type = InputEvent::Type::PointerMove;
+    e.position = screen;
+    Input::Push(e);
+}
+
+void TestWorld::PointerDown(Vec2 screen) {
+    InputEvent e;
+    e.type = InputEvent::Type::PointerDown;
+    e.position = screen;
+    Input::Push(e);
+}
+
+void TestWorld::PointerUp(Vec2 screen) {
+    InputEvent e;
+    e.type = InputEvent::Type::PointerUp;
+    e.position = screen;
+    Input::Push(e);
+}
+
+void TestWorld::KeyDown(Key key) {
+    InputEvent e;
+    e.type = InputEvent::Type::KeyDown;
+    e.key = key;
+    Input::Push(e);
+}
+
+void TestWorld::KeyUp(Key key) {
+    InputEvent e;
+    e.type = InputEvent::Type::KeyUp;
+    e.key = key;
+    Input::Push(e);
+}
+
+void TestWorld::PressKey(Key key) {
+    KeyDown(key);
+    Step();
+    KeyUp(key);
+    Step();
+}
+
+}  // namespace eng

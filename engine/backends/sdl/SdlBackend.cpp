@@ -1,0 +1,260 @@
+#include "engine/backends/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+
+namespace eng {
+
+namespace {
+
+Key MapKey(SDL_Scancode sc) {
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (sc - SDL_SCANCODE_A));
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Num1) + (sc - SDL_SCANCODE_1));
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (sc - SDL_SCANCODE_F1));
+    switch (sc) {
+        case SDL_SCANCODE_0: return Key::Num0;
+        case SDL_SCANCODE_KP_0: return Key::Num0;
+        case SDL_SCANCODE_KP_1: return Key::Num1;
+        case SDL_SCANCODE_KP_2: return Key::Num2;
+        case SDL_SCANCODE_KP_3: return Key::Num3;
+        case SDL_SCANCODE_KP_4: return Key::Num4;
+        case SDL_SCANCODE_KP_5: return Key::Num5;
+        case SDL_SCANCODE_KP_6: return Key::Num6;
+        case SDL_SCANCODE_KP_7: return Key::Num7;
+        case SDL_SCANCODE_KP_8: return Key::Num8;
+        case SDL_SCANCODE_KP_9: return Key::Num9;
+        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_ESCAPE: return Key::Escape;
+        case SDL_SCANCODE_RETURN: return Key::Enter;
+        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+        case SDL_SCANCODE_TAB: return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+        case SDL_SCANCODE_DELETE: return Key::Delete;
+        case SDL_SCANCODE_LEFT: return Key::Left;
+        case SDL_SCANCODE_RIGHT: return Key::Right;
+        case SDL_SCANCODE_UP: return Key::Up;
+        case SDL_SCANCODE_DOWN: return Key::Down;
+        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
+        case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
+        case SDL_SCANCODE_RCTRL: return Key::RightCtrl;
+        case SDL_SCANCODE_LALT: return Key::LeftAlt;
+        case SDL_SCANCODE_RALT: return Key::RightAlt;
+        case SDL_SCANCODE_MINUS: return Key::Minus;
+        case SDL_SCANCODE_EQUALS: return Key::Equals;
+        case SDL_SCANCODE_COMMA: return Key::Comma;
+        case SDL_SCANCODE_PERIOD: return Key::Period;
+        case SDL_SCANCODE_SLASH: return Key::Slash;
+        case SDL_SCANCODE_GRAVE: return Key::Backquote;
+        case SDL_SCANCODE_HOME: return Key::Home;
+        case SDL_SCANCODE_END: return Key::End;
+        case SDL_SCANCODE_PAGEUP: return Key::PageUp;
+        case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
+        default: return Key::None;
+    }
+}
+
+class SdlPlatform : public IPlatform {
+public:
+    SdlPlatform() {
+        char* pref = SDL_GetPrefPath("Tarnwick", "Scratch Table");
+        if (pref) {
+            dataPath_ = pref;
+            SDL_free(pref);
+        } else {
+            dataPath_ = (std::filesystem::temp_directory_path() / "scratch-table").string();
+            Log::Error(std::string("No persistent data folder; using ") + dataPath_ + ": " + SDL_GetError());
+        }
+        std::error_code ec;
+        std::filesystem::create_directories(dataPath_, ec);
+    }
+    std::string PersistentDataPath() override { return dataPath_; }
+    std::string TemporaryPath() override { return std::filesystem::temp_directory_path().string(); }
+    void SetClipboardText(const std::string& text) override {
+        if (SDL_SetClipboardText(text.c_str()) != 0) Log::Error(std::string("Clipboard write failed: ") + SDL_GetError());
+    }
+    std::string GetClipboardText() override {
+        char* t = SDL_GetClipboardText();
+        std::string out = t ? t : "";
+        SDL_free(t);
+        return out;
+    }
+    bool OpenURL(const std::string& url) override {
+        if (SDL_OpenURL(url.c_str()) != 0) {
+            Log::Error(std::string("Could not open link: ") + SDL_GetError());
+            return false;
+        }
+        return true;
+    }
+    bool RevealFolder(const std::string& path) override { return OpenURL("file://" + path); }
+    void RequestQuit() override { quit_ = true; }
+    bool QuitRequested() const override { return quit_; }
+    void SetQuit() { quit_ = true; }
+
+private:
+    std::string dataPath_;
+    bool quit_ = false;
+};
+
+class SdlGraphics : public IGraphics {
+public:
+    SdlGraphics(SDL_Window* w, SDL_Renderer* r) : window_(w), renderer_(r) {}
+    Vec2 ScreenSize() const override {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+    void BeginFrame(Color clear) override {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
+        SDL_RenderClear(renderer_);
+    }
+    void FillRect(const Rect& r, Color c) override {
+        SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+        SDL_FRect fr{r.x, r.y, r.w, r.h};
+        SDL_RenderFillRectF(renderer_, &fr);
+    }
+    void EndFrame() override { SDL_RenderPresent(renderer_); }
+    bool IsHeadless() const override { return false; }
+
+private:
+    static Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+};
+
+}  // namespace
+
+struct SdlBackend::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlGraphics> graphics;
+    std::shared_ptr<SdlPlatform> platform;
+    bool vsync = true;
+    Uint64 freq = 1;
+};
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options) {
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        Log::Error(std::string("Could not start SDL: ") + SDL_GetError());
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    options.width, options.height, flags);
+    if (!impl->window) {
+        Log::Error(std::string("Could not open a window: ") + SDL_GetError());
+        SDL_Quit();
+        return nullptr;
+    }
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, rflags);
+    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl->renderer) {
+        Log::Error(std::string("Could not create a renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(impl->window);
+        SDL_Quit();
+        return nullptr;
+    }
+    impl->vsync = options.vsync;
+    impl->graphics = std::make_unique<SdlGraphics>(impl->window, impl->renderer);
+    impl->platform = std::make_shared<SdlPlatform>();
+    impl->freq = SDL_GetPerformanceFrequency();
+    SDL_StartTextInput();
+    return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
+}
+
+SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SdlBackend::~SdlBackend() {
+    if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    SDL_Quit();
+}
+
+void SdlBackend::PumpEvents() {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        InputEvent e;
+        switch (ev.type) {
+            case SDL_QUIT: impl_->platform->SetQuit(); break;
+            case SDL_MOUSEMOTION:
+                e.type = InputEvent::Type::PointerMove;
+                e.position = {static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)};
+                Input::Push(e);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                e.type = ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
+                e.position = {static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)};
+                e.button = ev.button.button == SDL_BUTTON_LEFT ? 0 : 1;
+                Input::Push(e);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                Vec2 size = impl_->graphics->ScreenSize();
+                e.type = ev.type == SDL_FINGERDOWN ? InputEvent::Type::PointerDown
+                         : ev.type == SDL_FINGERUP ? InputEvent::Type::PointerUp
+                                                   : InputEvent::Type::PointerMove;
+                e.position = {ev.tfinger.x * size.x, ev.tfinger.y * size.y};
+                e.touch = true;
+                Input::Push(e);
+                break;
+            }
+            case SDL_MOUSEWHEEL:
+                e.type = InputEvent::Type::Scroll;
+                e.scroll = ev.wheel.preciseY;
+                Input::Push(e);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (ev.key.repeat) break;
+                e.type = ev.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+                e.key = MapKey(ev.key.keysym.scancode);
+                if (e.key != Key::None) Input::Push(e);
+                break;
+            case SDL_TEXTINPUT:
+                e.type = InputEvent::Type::Text;
+                e.text = ev.text.text;
+                Input::Push(e);
+                break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    e.type = InputEvent::Type::FocusLost;
+                    Input::Push(e);
+                }
+                break;
+            default: break;
+        }
+    }
+}
+
+IGraphics& SdlBackend::Graphics() { return *impl_->graphics; }
+std::shared_ptr<IPlatform> SdlBackend::PlatformServices() { return impl_->platform; }
+double SdlBackend::Now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(impl_->freq);
+}
+void SdlBackend::Sleep(double seconds) {
+    if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+}
+void SdlBackend::SetVSync(bool on) {
+    impl_->vsync = on;
+    SDL_RenderSetVSync(impl_->renderer, on ? 1 : 0);
+}
+void SdlBackend::SetWindowTitle(const char* title) { SDL_SetWindowTitle(impl_->window, title); }
+void* SdlBackend::NativeWindow() const { return impl_->window; }
+void* SdlBackend::NativeRenderer() const { return impl_->renderer; }
+
+}  // namespace eng

@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Backend.h"
+
+namespace eng {
+
+struct SdlBackendOptions {
+    std::string title = "Scratch Table";
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
+// The window, renderer, event pump and platform services on SDL2.
+class SdlBackend : public IBackend {
+public:
+    // Gives null (and logs) when SDL cannot open a window.
+    static std::unique_ptr<SdlBackend> Create(const SdlBackendOptions& options);
+    ~SdlBackend() override;
+    void PumpEvents() override;
+    IGraphics& Graphics() override;
+    std::shared_ptr<IPlatform> PlatformServices() override;
+    bool IsHeadless() const override { return false; }
+    double Now() const override;
+    void Sleep(double seconds) override;
+    void SetVSync(bool on) override;
+    void SetWindowTitle(const char* title) override;
+
+    // Native handles for the other SDL-side pieces of the engine (void* keeps SDL out of headers).
+    void* NativeWindow() const;
+    void* NativeRenderer() const;
+
+    struct Impl;
+
+private:
+    explicit SdlBackend(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

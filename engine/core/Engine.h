@@ -1,0 +1,129 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Backend.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+
+namespace eng {
+
+enum class FramePhase { Input, UI, Tween, Render, Count };
+
+// The frame loop. One Engine exists at a time; Instance() reaches it.
+//
+// RunFrame runs, in order: time, input, UI event dispatch, Start, Update, routines, tweens,
+// LateUpdate, render (skipped headless), end of frame (deferred destroys, then pending scene loads,
+// repeated until none are pending).
+class Engine {
+public:
+    explicit Engine(std::unique_ptr<IBackend> backend);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Instance();
+    static Engine& Get();
+
+    void RunFrame(float realDelta);
+    bool InFrame() const { return inFrame_; }
+    bool QuitRequested() const;
+
+    SceneManager& Scenes() { return scenes_; }
+    IBackend& Backend() { return *backend_; }
+    IGraphics& Graphics() { return backend_->Graphics(); }
+    bool IsHeadless() const { return backend_->IsHeadless(); }
+
+    // Systems (UI events, tweens, drawing) hook into their phase.
+    [[nodiscard]] Subscription AddPhaseHook(FramePhase phase, std::function<void()> hook);
+
+    // The first live component of exactly type T, in creation order (loaded scenes, inactive included).
+    template <class T>
+    T* FindFirst() {
+        auto it = byType_.find(std::type_index(typeid(T)));
+        if (it == byType_.end()) return nullptr;
+        for (Component* c : it->second)
+            if (c) return static_cast<T*>(c);
+        return nullptr;
+    }
+    // Every live component that is a T (including derived types), in creation order.
+    template <class T>
+    std::vector<T*> FindAll(bool includeInactive = true) {
+        std::vector<T*> out;
+        for (auto& [type, list] : byType_)
+            for (Component* c : list)
+                if (c)
+                    if (auto* t = dynamic_cast<T*>(c))
+                        if (includeInactive || c->isActiveAndEnabled()) out.push_back(t);
+        return out;
+    }
+    size_t ComponentCount() const { return componentCount_; }
+
+    // Routines.
+    RoutineHandle StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(const std::shared_ptr<RoutineState>& state);
+    void StopRoutinesOf(Component* owner);
+    size_t RunningRoutineCount() const;
+
+    // Deferred destruction.
+    void MarkForDestroy(GameObject* obj);
+    void MarkForDestroy(Component* comp);
+
+    // Hierarchy walks (activation). Changes requested during one are queued to its end.
+    bool InActivationWalk() const { return walkDepth_ > 0; }
+    void QueueHierarchyChange(std::function<void()> change, const char* what);
+
+    // Engine internals used by GameObject and SceneManager.
+    void OnComponentAttached(Component* comp);
+    void ActivateComponents(const std::vector<Component*>& comps);
+    void DeactivateObjects(const std::vector<GameObject*>& objs);
+    void DestroyObjectNow(GameObject* obj);
+    void DestroyComponentNow(Component* comp);
+    void UnregisterComponent(Component* comp);
+    uint64_t NextCreationIndex() { return ++creationCounter_; }
+
+private:
+    struct Entry {
+        Component* comp;
+        int order;
+        uint64_t index;
+    };
+    void MergePendingBehaviours();
+    void RunStarts();
+    void RunUpdates(bool late);
+    void RunRoutines();
+    void RunHooks(FramePhase phase);
+    void EndOfFrame();
+    bool IsReady(const RoutineState& s) const;
+    void ResumeRoutine(const std::shared_ptr<RoutineState>& s);
+    friend struct Routine::ChildAwaiter;
+    bool StartChild(Routine::Handle child, RoutineState* parent);
+
+    std::unique_ptr<IBackend> backend_;
+    SceneManager scenes_;
+    std::vector<Entry> behaviours_;
+    std::vector<Entry> pendingBehaviours_;
+    std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+    size_t componentCount_ = 0;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::vector<Weak<GameObject>> destroyObjects_;
+    std::vector<Weak<Component>> destroyComponents_;
+    struct Hook {
+        uint64_t id;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
+    uint64_t nextHookId_ = 0;
+    std::vector<std::function<void()>> queuedHierarchyChanges_;
+    int walkDepth_ = 0;
+    uint64_t creationCounter_ = 0;
+    bool inFrame_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace eng

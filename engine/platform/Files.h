@@ -1,0 +1,21 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace eng {
+
+// Small file helpers. Every write that matters goes through WriteAtomic.
+class Files {
+public:
+    static std::optional<std::string> ReadText(const std::string& path);
+    static bool WriteText(const std::string& path, const std::string& text);
+    // Writes `path + ".tmp"`, then replaces `path` with it.
+    static bool WriteAtomic(const std::string& path, const std::string& text, std::string* error = nullptr);
+    static bool Exists(const std::string& path);
+    static bool Move(const std::string& from, const std::string& to, std::string* error = nullptr);
+    static bool Remove(const std::string& path);
+    static bool CreateDirectories(const std::string& path);
+    static std::string Join(const std::string& a, const std::string& b);
+};
+
+}  // namespace eng

@@ -1,0 +1,63 @@
+#include "engine/platform/Platform.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace {
+std::shared_ptr<IPlatform>& Installed() {
+    static std::shared_ptr<IPlatform> p;
+    return p;
+}
+std::string& AssetsOverride() {
+    static std::string path;
+    return path;
+}
+}  // namespace
+
+NullPlatform::NullPlatform(std::string dataPath, std::string tempPath)
+    : dataPath_(std::move(dataPath)), tempPath_(std::move(tempPath)) {
+    if (tempPath_.empty()) tempPath_ = std::filesystem::temp_directory_path().string();
+    std::error_code ec;
+    std::filesystem::create_directories(dataPath_, ec);
+}
+
+void Platform::Install(std::shared_ptr<IPlatform> platform) { Installed() = std::move(platform); }
+
+IPlatform& Platform::Get() {
+    if (!Installed()) {
+        // A tool or a test that never set one up: keep everything under the temporary folder.
+        auto dir = std::filesystem::temp_directory_path() / ("scratch-table-" + std::to_string(::getpid()));
+        Installed() = std::make_shared<NullPlatform>(dir.string());
+    }
+    return *Installed();
+}
+
+bool Platform::IsInstalled() { return static_cast<bool>(Installed()); }
+
+std::string Platform::Version() { return ST_VERSION; }
+
+void Platform::SetAssetsPath(std::string path) { AssetsOverride() = std::move(path); }
+
+std::string Platform::AssetsPath() {
+    if (!AssetsOverride().empty()) return AssetsOverride();
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // Next to the executable first (an installed build), then the source tree.
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+            if (fs::is_directory(dir / "assets" / "data", ec)) {
+                AssetsOverride() = (dir / "assets").string();
+                return AssetsOverride();
+            }
+        }
+    }
+    AssetsOverride() = (fs::path(ST_SOURCE_DIR) / "assets").string();
+    return AssetsOverride();
+}
+
+}  // namespace eng

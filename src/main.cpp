@@ -1,0 +1,157 @@
+// Scratch Table: entry point. Parses the command line, picks a back end and runs the frame loop.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "Scenes/GameScenes.h"
+#include "engine/backends/null/NullBackend.h"
+#include "engine/backends/sdl/SdlBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    bool windowed = false;
+    long frames = -1;
+    bool hasSeed = false;
+    unsigned long long seed = 0;
+    std::string dataDir;
+};
+
+void PrintHelp() {
+    std::printf(
+        "Usage: scratch-table [options]\n"
+        "\n"
+        "  --help            show this text and exit\n"
+        "  --version         print the version and exit\n"
+        "  --windowed        start in a window even if full screen is set\n"
+        "  --headless        run without a window or sound (for tests and tools)\n"
+        "  --frames N        run N frames, then exit\n"
+        "  --seed N          seed the random generator with N\n"
+        "  --data-dir PATH   keep saves and settings in PATH\n");
+}
+
+bool ParseNumber(const char* text, unsigned long long& out) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoull(text, &end, 10);
+    return errno == 0 && end && *end == '\0' && text[0] != '-';
+}
+
+// 0 = go on, otherwise the exit code + 1.
+int ParseArgs(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto needValue = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "scratch-table: %s needs a value (see --help)\n", name);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            PrintHelp();
+            return 1;
+        } else if (a == "--version") {
+            std::printf("scratch-table %s\n", eng::Platform::Version().c_str());
+            return 1;
+        } else if (a == "--windowed") {
+            o.windowed = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            const char* v = needValue("--frames");
+            unsigned long long n = 0;
+            if (!v || !ParseNumber(v, n)) {
+                if (v) std::fprintf(stderr, "scratch-table: --frames needs a whole number, got \"%s\"\n", v);
+                return 3;
+            }
+            o.frames = static_cast<long>(n);
+        } else if (a == "--seed") {
+            const char* v = needValue("--seed");
+            if (!v || !ParseNumber(v, o.seed)) {
+                if (v) std::fprintf(stderr, "scratch-table: --seed needs a whole number, got \"%s\"\n", v);
+                return 3;
+            }
+            o.hasSeed = true;
+        } else if (a == "--data-dir") {
+            const char* v = needValue("--data-dir");
+            if (!v) return 3;
+            o.dataDir = v;
+        } else {
+            std::fprintf(stderr, "scratch-table: unknown option \"%s\" (see --help)\n", a.c_str());
+            return 3;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (int r = ParseArgs(argc, argv, options)) return r - 1;
+
+    eng::Log::AddSink(std::make_shared<eng::StderrSink>(options.headless ? eng::LogType::Warning : eng::LogType::Info));
+    eng::Random::Seed(options.hasSeed ? options.seed : static_cast<unsigned long long>(::time(nullptr)));
+
+    std::unique_ptr<eng::IBackend> backend;
+    if (!options.headless) {
+        eng::SdlBackendOptions so;
+        backend = eng::SdlBackend::Create(so);
+        if (!backend) {
+            std::fprintf(stderr, "scratch-table: could not open a window (try --headless)\n");
+            return 1;
+        }
+    } else {
+        std::string dir = options.dataDir;
+        if (dir.empty()) {
+            // Headless runs never touch the player's own saves unless asked to.
+            dir = (std::filesystem::temp_directory_path() / ("scratch-table-headless-" + std::to_string(::getpid())))
+                      .string();
+        }
+        backend = std::make_unique<eng::NullBackend>(dir);
+    }
+    eng::IBackend* be = backend.get();
+    eng::Engine engine(std::move(backend));
+    if (!options.dataDir.empty() && !options.headless) {
+        eng::Platform::Install(std::make_shared<eng::NullPlatform>(options.dataDir));
+    }
+    eng::Log::AddSink(std::make_shared<eng::FileSink>(eng::Platform::PersistentDataPath() + "/log.txt"));
+
+    RegisterGameScenes(engine.Scenes());
+    engine.Scenes().LoadScene(StartingSceneName());
+
+    const double fixedHeadlessDelta = 1.0 / 60.0;
+    double last = be->Now();
+    long frame = 0;
+    while (!engine.QuitRequested()) {
+        if (options.frames >= 0 && frame >= options.frames) break;
+        double delta;
+        if (options.headless) {
+            delta = fixedHeadlessDelta;
+        } else {
+            double now = be->Now();
+            delta = now - last;
+            int target = eng::Time::targetFrameRate();
+            if (target > 0 && delta < 1.0 / target) {
+                be->Sleep(1.0 / target - delta);
+                now = be->Now();
+                delta = now - last;
+            }
+            last = now;
+        }
+        engine.RunFrame(static_cast<float>(delta));
+        ++frame;
+    }
+    return 0;
+}

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/backends/null/TestWorld.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+
+using namespace eng;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+public:
+    Recorder(std::string tag, int order = 0) : tag_(std::move(tag)), order_(order) {}
+    int ExecutionOrder() const override { return order_; }
+    void Awake() override { g_calls.push_back(tag_ + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(tag_ + ".OnEnable"); }
+    void Start() override { g_calls.push_back(tag_ + ".Start"); }
+    void Update() override { g_calls.push_back(tag_ + ".Update"); }
+    void LateUpdate() override { g_calls.push_back(tag_ + ".LateUpdate"); }
+    void OnDisable() override { g_calls.push_back(tag_ + ".OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(tag_ + ".OnDestroy"); }
+
+private:
+    std::string tag_;
+    int order_;
+};
+
+std::vector<std::string> Take() {
+    auto out = g_calls;
+    g_calls.clear();
+    return out;
+}
+
+using V = std::vector<std::string>;
+
+}  // namespace
+
+TEST(Lifecycle, SceneLoadWakesInExecutionOrderAndStartsNextFrame) {
+    TestWorld w;
+    g_calls.clear();
+    w.scenes().Register("S", [](Scene&) {
+        GameObject::Create("a")->AddComponent<Recorder>("a", 0);
+        GameObject::Create("b")->AddComponent<Recorder>("b", -500);
+        GameObject::Create("c")->AddComponent<Recorder>("c", 10);
+    });
+    w.LoadScene("S");
+    EXPECT_EQ(Take(), (V{"b.Awake", "b.OnEnable", "a.Awake", "a.OnEnable", "c.Awake", "c.OnEnable"}));
+    w.Step();
+    EXPECT_EQ(Take(), (V{"b.Start", "a.Start", "c.Start", "b.Update", "a.Update", "c.Update", "b.LateUpdate",
+                         "a.LateUpdate", "c.LateUpdate"}));
+}
+
+TEST(Lifecycle, ComponentAddedDuringFrameAwakesAtOnceAndStartsNextFrame) {
+    TestWorld w;
+    w.EmptyScene();
+    g_calls.clear();
+    struct Spawner : Component {
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            GameObject::Create("late")->AddComponent<Recorder>("late");
+        }
+    };
+    GameObject::Create("spawner")->AddComponent<Spawner>();
+    w.Step();
+    EXPECT_EQ(Take(), (V{"late.Awake", "late.OnEnable"}));
+    w.Step();
+    EXPECT_EQ(Take(), (V{"late.Start", "late.Update", "late.LateUpdate"}));
+}
+
+TEST(Lifecycle, DestroyIsDeferredToEndOfFrame) {
+    TestWorld w;
+    w.EmptyScene();
+    g_calls.clear();
+    GameObject* victim = GameObject::Create("victim");
+    victim->AddComponent<Recorder>("v");
+    Weak<GameObject> weak(victim);
+    w.Step();
+    Take();
+    struct Killer : Component {
+        Weak<GameObject> target;
+        void Update() override {
+            if (target) {
+                GameObject::Destroy(target.Get());
+                EXPECT_TRUE(static_cast<bool>(target));  // still readable this frame
+            }
+        }
+    };
+    auto* k = GameObject::Create("killer")->AddComponent<Killer>();
+    k->target = victim;
+    w.Step();  // killer starts and destroys; the victim had its Update before the killer ran
+    EXPECT_FALSE(weak);
+    EXPECT_EQ(Take(), (V{"v.Update", "v.OnDisable", "v.OnDestroy"}));
+}
+
+TEST(Lifecycle, DeactivationWalksParentFirstAndReactivationDoesNotReAwake) {
+    TestWorld w;
+    w.EmptyScene();
+    g_calls.clear();
+    GameObject* parent = GameObject::Create("p");
+    parent->AddComponent<Recorder>("p");
+    GameObject* child = GameObject::Create("c", parent);
+    child->AddComponent<Recorder>("c");
+    EXPECT_EQ(Take(), (V{"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable"}));
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_EQ(Take(), (V{"p.OnDisable", "c.OnDisable"}));
+    parent->SetActive(true);
+    EXPECT_EQ(Take(), (V{"p.OnEnable", "c.OnEnable"}));
+}
+
+TEST(Lifecycle, InactiveObjectAwakesOnlyWhenFirstActivated) {
+    TestWorld w;
+    w.EmptyScene();
+    g_calls.clear();
+    GameObject* g = GameObject::Create("g");
+    g->SetActive(false);
+    g->AddComponent<Recorder>("g");
+    w.Step();
+    EXPECT_TRUE(Take().empty());
+    g->SetActive(true);
+    EXPECT_EQ(Take(), (V{"g.Awake", "g.OnEnable"}));
+}
+
+TEST(Lifecycle, DisabledComponentAwakesButDoesNotEnableOrUpdate) {
+    TestWorld w;
+    w.EmptyScene();
+    g_calls.clear();
+    w.scenes().Register("S", [](Scene&) {
+        auto* r = GameObject::Create("a")->AddComponent<Recorder>("a");
+        r->SetEnabled(false);
+    });
+    w.LoadScene("S");
+    w.Step(2);
+    EXPECT_EQ(Take(), (V{"a.Awake"}));
+}
+
+TEST(Lifecycle, SetActiveDuringActivationWalkIsQueuedToItsEnd) {
+    TestWorld w;
+    w.EmptyScene();
+    g_calls.clear();
+    struct HideOther : Component {
+        Weak<GameObject> other;
+        void Awake() override {
+            if (other) other->SetActive(false);
+            EXPECT_TRUE(other->activeSelf());  // queued, not applied in the middle of the walk
+        }
+    };
+    w.scenes().Register("S", [](Scene&) {
+        GameObject* b = GameObject::Create("b");
+        auto* h = GameObject::Create("a")->AddComponent<HideOther>();
+        h->other = b;
+        b->AddComponent<Recorder>("b");
+    });
+    w.LoadScene("S");
+    GameObject* b = w.scenes().GetActiveScene()->Find("b");
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(b->activeSelf());
+    EXPECT_TRUE(w.log().Contains("queued"));
+}
+
+TEST(Lifecycle, SingleLoadDestroysOldSceneAndKeepAliveSurvives) {
+    TestWorld w;
+    g_calls.clear();
+    w.scenes().Register("A", [](Scene&) { GameObject::Create("x")->AddComponent<Recorder>("x"); });
+    w.scenes().Register("B", [](Scene&) { GameObject::Create("y")->AddComponent<Recorder>("y"); });
+    w.LoadScene("A");
+    GameObject* keeper = GameObject::Create("keeper");
+    keeper->AddComponent<Recorder>("k");
+    w.scenes().KeepAlive(keeper);
+    Take();
+    w.LoadScene("B");
+    EXPECT_EQ(Take(), (V{"x.OnDisable", "x.OnDestroy", "y.Awake", "y.OnEnable"}));
+    EXPECT_EQ(keeper->scene(), &w.scenes().KeepAliveScene());
+    EXPECT_EQ(w.scenes().GetActiveScene()->name(), "B");
+}
+
+TEST(Lifecycle, FindFirstFindsInactiveAndForgetsDestroyed) {
+    TestWorld w;
+    w.EmptyScene();
+    struct Marker : Component {};
+    EXPECT_EQ(w.engine().FindFirst<Marker>(), nullptr);
+    GameObject* g = GameObject::Create("g");
+    g->SetActive(false);
+    auto* m = g->AddComponent<Marker>();
+    EXPECT_EQ(w.engine().FindFirst<Marker>(), m);
+    GameObject::Destroy(g);
+    w.Step();
+    EXPECT_EQ(w.engine().FindFirst<Marker>(), nullptr);
+}
