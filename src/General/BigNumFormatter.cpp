@@ -154,13 +154,12 @@ bool ParseInvariantNumber(std::string_view s, double& out) {
 
     double value = 0;
     auto res = std::from_chars(clean.data(), clean.data() + clean.size(), value);
-    if (res.ptr != clean.data() + clean.size()) {
-        if (res.ec != std::errc::result_out_of_range) return false;
-        // Out of range: far too small reads as zero, far too large is a failure.
-        if (!seenNonZero || firstNonZeroPos + exponent < 0)
-            value = 0;
-        else
-            return false;
+    if (res.ec == std::errc::result_out_of_range) {
+        // Far too small reads as zero, far too large is a failure.
+        if (seenNonZero && firstNonZeroPos + exponent >= 0) return false;
+        value = 0;
+    } else if (res.ec != std::errc() || res.ptr != clean.data() + clean.size()) {
+        return false;
     }
     out = negative ? -value : value;
     return true;
