@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "General/BigNumFormatter.h"
 #include "General/DesignTables.h"
 #include "General/JsonCodec.h"
 #include "General/JsonWriter.h"
@@ -147,7 +148,9 @@ std::optional<float> GoogleSheetsImporter::ParseFloat(const std::string& text) {
 }
 
 std::optional<double> GoogleSheetsImporter::TryParseDouble(const std::string& text) {
-    return UtilAdapter::ParseShortNumber(text);
+    double value = 0;
+    if (!BigNumFormatter::TryParseShortForm(text, value)) return std::nullopt;
+    return value;
 }
 
 double GoogleSheetsImporter::ParseDouble(const std::string& text) {
@@ -274,7 +277,7 @@ std::optional<SheetTable<SymbolData>> GoogleSheetsImporter::ParseSymbolData(cons
         for (const char* column : {"-3chance", "-2chance", "-1chance", "chance", "1chance", "2chance", "3chance"})
             chances.push_back(r.F(column));
         SymbolType type{};
-        UtilAdapter::TryParseEnum<SymbolType>(RemoveSpaces(r.S("type")), type);
+        Helper::TryParseEnum<SymbolType>(RemoveSpaces(r.S("type")), type);
         SymbolData s(r.S("ticketID"), r.S("id"), r.D("value"), r.I("countNeeded"), r.I("maxCount"),
                      std::move(chances), type);
         AddUnique(table, s.id, std::move(s), r);
@@ -285,7 +288,7 @@ std::optional<SheetTable<UpgradeData>> GoogleSheetsImporter::ParseUpgradeData(co
     return RunParser<SheetTable<UpgradeData>>(sheet, "Upgrades", [](auto& table, const SheetRow& cells, const Row& r, size_t) {
         if (!Included(cells)) return;
         UpgradeData u(r.S("id"), r.I("upgradeCount"), r.D("basePrice"), r.F("priceIncrease"),
-                      UtilAdapter::ParseEnum<MathOperator>(r.S("valueIncreaseOperator")), r.F("valueIncrease"),
+                      Helper::ParseEnum<MathOperator>(r.S("valueIncreaseOperator")), r.F("valueIncrease"),
                       r.I("panelIndex"));
         std::string key = u.id;
         AddUnique(table, key, std::move(u), r);
@@ -297,7 +300,7 @@ std::optional<SheetTable<PerkData>> GoogleSheetsImporter::ParsePerkData(const Go
         if (!Included(cells)) return;
         std::string id = r.S("id");
         PerkType type{};
-        UtilAdapter::TryParseEnum<PerkType>(RemoveSpaces(id), type);
+        Helper::TryParseEnum<PerkType>(RemoveSpaces(id), type);
         float value = r.F("value");
         // The value is written into the text here, so the shipped description already shows it.
         std::string description = r.S("description");

@@ -7,7 +7,9 @@
 // are ignored); JsonOut writes every field in that order through our JsonWriter. Reading is strict about
 // types: a wrong JSON type throws JsonReadError naming the member's path, which the loader of the whole
 // document catches. A null list, map, nested record or list element keeps the default, with a warning.
+#include <cctype>
 #include <cmath>
+#include <string_view>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -20,7 +22,8 @@
 
 #include "General/JsonWriter.h"
 #include "General/OrderedMap.h"
-#include "General/UtilAdapter.h"
+#include "General/EnumNames.h"
+#include "General/Helper.h"
 #include "engine/core/Log.h"
 
 using Json = nlohmann::ordered_json;
@@ -37,7 +40,7 @@ template <class T>
 concept JsonRecord = requires(T& t, JsonIn& in) { t.Fields(in); };
 
 template <class T>
-concept JsonNamedEnum = std::is_enum_v<T> && requires { EnumNames<T>::values; };
+concept JsonNamedEnum = NamedEnum<T>;
 
 template <class T, class Enable = void>
 struct JsonCodec;
@@ -80,6 +83,13 @@ inline double ReadFloating(const Json& j, const std::string& path) {
         if (s == "-Infinity") return -std::numeric_limits<double>::infinity();
     }
     Fail(path, "a number", j);
+}
+inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
 }
 template <class V>
 V MakeForKey(const std::string& key) {
@@ -193,9 +203,13 @@ template <JsonNamedEnum E>
 struct JsonCodec<E> {
     static void Read(const Json& j, E& v, const std::string& path) {
         if (j.is_string()) {
-            auto found = UtilAdapter::FindEnum<E>(j.get<std::string>());
-            if (!found) throw JsonReadError("\"" + path + "\" names no member: " + j.get<std::string>());
-            v = *found;
+            const auto& text = j.get_ref<const std::string&>();
+            for (const auto& entry : EnumNames<E>::entries)
+                if (JsonDetail::EqualsIgnoreCase(entry.name, text)) {
+                    v = entry.value;
+                    return;
+                }
+            throw JsonReadError("\"" + path + "\" names no member: " + text);
         } else if (j.is_number()) {
             v = static_cast<E>(JsonDetail::ReadInteger<int>(j, path));
         } else {
@@ -203,8 +217,9 @@ struct JsonCodec<E> {
         }
     }
     static void Write(JsonWriter& w, E v) {
-        if (const char* name = UtilAdapter::EnumName(v)) w.String(name);
-        else w.Int(static_cast<int>(v));
+        for (const auto& entry : EnumNames<E>::entries)
+            if (entry.value == v) return w.String(entry.name);
+        w.Int(static_cast<int64_t>(v));
     }
 };
 
