@@ -90,7 +90,7 @@ std::optional<Result> RunParser(const GoogleSheetsJSONWrapper& sheet, const char
 }
 
 template <class R>
-void AddUnique(SheetTable<R>& table, const std::string& key, R record, const Row& row) {
+void AddUnique(SheetTable<R>& table, std::string key, R record, const Row& row) {
     if (!table.TryAdd(key, std::move(record))) throw ImportError(row.Label() + ": repeated key \"" + key + "\"");
 }
 
@@ -266,7 +266,8 @@ std::optional<SheetTable<TicketData>> GoogleSheetsImporter::ParseTicketData(cons
         TicketData t(r.S("id"), r.S("description"), r.D("price"), r.I("hardness"), r.I("baseLuck"),
                      r.F("scratchRatio"), r.I("xpNeeded"), r.F("xpIncreaseMult"), r.F("valueMultIncrease"),
                      r.I("catalog"));
-        AddUnique(table, t.id, std::move(t), r);
+        std::string key = t.id;
+        AddUnique(table, key, std::move(t), r);
     });
 }
 
@@ -280,7 +281,8 @@ std::optional<SheetTable<SymbolData>> GoogleSheetsImporter::ParseSymbolData(cons
         Helper::TryParseEnum<SymbolType>(RemoveSpaces(r.S("type")), type);
         SymbolData s(r.S("ticketID"), r.S("id"), r.D("value"), r.I("countNeeded"), r.I("maxCount"),
                      std::move(chances), type);
-        AddUnique(table, s.id, std::move(s), r);
+        std::string key = s.id;
+        AddUnique(table, key, std::move(s), r);
     });
 }
 
@@ -356,7 +358,8 @@ std::optional<SheetTable<ChallengeData>> GoogleSheetsImporter::ParseChallengeDat
     return RunParser<SheetTable<ChallengeData>>(sheet, "Challenges", [](auto& table, const SheetRow& cells, const Row& r, size_t) {
         if (!Included(cells)) return;
         ChallengeData c(r.S("id"), r.S("description"), r.S("goal"), r.S("reward"), r.S("unlockCondition"));
-        AddUnique(table, c.id, std::move(c), r);
+        std::string key = c.id;
+        AddUnique(table, key, std::move(c), r);
     });
 }
 
@@ -367,7 +370,8 @@ std::optional<SheetTable<AchievementData>> GoogleSheetsImporter::ParseAchievemen
             if (!Included(cells)) return;
             AchievementData a(r.S("id"), r.S("displayName"), r.S("description"), r.D("tokens"), r.S("extraReward"),
                               false, r.Y("smallPopup"));
-            AddUnique(table, a.id, std::move(a), r);
+            std::string key = a.id;
+        AddUnique(table, key, std::move(a), r);
         });
 }
 
@@ -375,7 +379,8 @@ std::optional<SheetTable<LoanData>> GoogleSheetsImporter::ParseLoanData(const Go
     return RunParser<SheetTable<LoanData>>(sheet, "Loans", [](auto& table, const SheetRow& cells, const Row& r, size_t) {
         if (!Included(cells)) return;
         LoanData l(r.S("id"), r.S("description"), r.F("lowValue"), r.F("mediumValue"), r.F("highValue"));
-        AddUnique(table, l.id, std::move(l), r);
+        std::string key = l.id;
+        AddUnique(table, key, std::move(l), r);
     });
 }
 
@@ -383,7 +388,8 @@ std::optional<SheetTable<CosmeticData>> GoogleSheetsImporter::ParseCosmeticData(
     return RunParser<SheetTable<CosmeticData>>(sheet, "Cosmetics", [](auto& table, const SheetRow& cells, const Row& r, size_t) {
         if (!Included(cells)) return;
         CosmeticData c(r.S("id"), r.S("displayName"), r.D("price"), r.S("unlockCondition"), r.S("unlockDescription"));
-        AddUnique(table, c.id, std::move(c), r);
+        std::string key = c.id;
+        AddUnique(table, key, std::move(c), r);
     });
 }
 

@@ -37,6 +37,9 @@ public:
     // Where to read from; empty means the shipped assets (Platform::AssetsPath()).
     std::string assetsFolder;
 
+    StaticData() = default;
+    explicit StaticData(std::string _assetsFolder) : assetsFolder(std::move(_assetsFolder)) {}
+
     OrderedMap<std::string, TicketData> ticketData;
     OrderedMap<std::string, UpgradeData> upgradeData;
     OrderedMap<std::string, PerkData> perkData;
