@@ -9,7 +9,8 @@
 template <class K, class V>
 class OrderedMap {
 public:
-    using value_type = std::pair<const K, V>;
+    // Keys are not const so that maps stay assignable; do not change a key through an iterator.
+    using value_type = std::pair<K, V>;
     using iterator = typename std::deque<value_type>::iterator;
     using const_iterator = typename std::deque<value_type>::const_iterator;
 
