@@ -174,6 +174,23 @@ TEST(StaticDataTest, ARepeatedMemberKeepsTheLaterRecordInTheFirstPlace) {
     EXPECT_EQ(data->GetLoanData("A")->mediumValue, 0.0f);  // missing member: the default
 }
 
+TEST(StaticDataTest, EnumsReadByNameInAnyCaseOrByNumber) {
+    TestWorld w;
+    std::array<std::optional<std::string>, 11> texts;
+    texts[static_cast<size_t>(DesignTableIndex::Symbols)] =
+        R"({"a": {"type": "jackpot"}, "b": {"type": 4}, "c": {"type": "SuperJackpot"}})";
+    texts[static_cast<size_t>(DesignTableIndex::Upgrades)] = R"({"u": {"valueIncreaseOperator": "Golden"}})";
+    w.EmptyScene();
+    StaticData* data = GameObject::Create("d")->AddComponent<StaticData>("/nonexistent");
+    data->LoadDocuments(texts);
+    EXPECT_EQ(data->GetSingleSymbol("a")->type, SymbolType::Jackpot);
+    EXPECT_EQ(data->GetSingleSymbol("b")->type, SymbolType::Mult);
+    EXPECT_EQ(data->GetSingleSymbol("c")->type, SymbolType::SuperJackpot);
+    // A document naming no member is broken: its table stays empty.
+    EXPECT_TRUE(data->upgradeData.empty());
+    EXPECT_TRUE(w.log().Contains(LogType::Error, "names no member: Golden"));
+}
+
 TEST(StaticDataTest, ImportedDocumentsReadBackToTheSameText) {
     TestWorld w;
     FixtureAssets assets("roundtrip");

@@ -410,3 +410,39 @@ TEST(ContentTest, TheSheetsNameOnlyKnownEnumMembers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sprite names the code builds from ids, over the shipped art. Runs once the art is in the tree.
+TEST(ContentTest, EverySpriteNameRuleResolves) {
+    const char* other = std::getenv("ST_CONTENT_ASSETS");
+    std::string assets = other ? other : SourcePath("assets");
+    if (!std::filesystem::is_directory(assets + "/data") || !std::filesystem::is_directory(assets + "/sprites"))
+        GTEST_SKIP() << "no shipped sprites in this checkout yet";
+    TestWorld w;
+    w.EmptyScene();
+    StaticData* data = GameObject::Create("Static Data")->AddComponent<StaticData>(assets);
+    EXPECT_TRUE(data->RepeatedAssetNames().empty()) << "a sprite name is used twice across the registry folders";
+    std::vector<std::string> needed{"SuperJPC", "Day Job Broken", "Upgrade Catalog", "Badge Collection_Small",
+                                    "Act 1 Catalog", "Act 2 Catalog", "Act 3 Catalog", "Act 4 Catalog"};
+    for (auto& [id, t] : data->ticketData) {
+        needed.push_back(t.SharedID());
+        needed.push_back(t.SharedID() + "_Small");
+        for (auto* s : t.symbols) needed.push_back(s->SharedID());
+    }
+    for (auto& [id, u] : data->upgradeData) needed.push_back(id);
+    for (auto& [id, p] : data->perkData) needed.push_back(id);
+    for (auto& [id, c] : data->challengeData) needed.push_back(TicketData::GetSharedID(id));
+    for (auto& [id, a] : data->achievementData) {
+        needed.push_back(id);
+        needed.push_back(id + "_unachieved");
+    }
+    for (auto& [id, c] : data->cosmeticData) needed.push_back(id);
+    std::string missing;
+    std::set<std::string> reported;
+    for (const auto& name : needed)
+        if (!data->HasSprite(name) && reported.insert(name).second) missing += "\n  " + name;
+    EXPECT_TRUE(missing.empty()) << "sprites missing:" << missing;
+}
+
+}  // namespace
