@@ -34,6 +34,10 @@ public:
         auto it = index_.find(key);
         return it == index_.end() ? nullptr : &entries_[it->second].second;
     }
+    const value_type* FindEntry(const K& key) const {
+        auto it = index_.find(key);
+        return it == index_.end() ? nullptr : &entries_[it->second];
+    }
     // Adds at the end, or replaces the value in place when the key is already there.
     V& Set(const K& key, V value) {
         if (V* existing = Find(key)) {

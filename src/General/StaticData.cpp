@@ -193,13 +193,8 @@ const std::vector<const SymbolData*>* StaticData::GetSymbols(const std::string& 
 }
 
 const std::string* StaticData::GetUpgradeID(const std::string& id) const {
-    auto* data = upgradeData.Find(id);
-    if (!data) {
-        eng::Log::Error("Could not find upgrade ID: " + id);
-        return nullptr;
-    }
-    for (const auto& entry : upgradeData)
-        if (entry.first == id) return &entry.first;
+    if (const auto* entry = upgradeData.FindEntry(id)) return &entry->first;
+    eng::Log::Error("Could not find upgrade ID: " + id);
     return nullptr;
 }
 

@@ -180,12 +180,15 @@ TEST(StaticDataTest, EnumsReadByNameInAnyCaseOrByNumber) {
     texts[static_cast<size_t>(DesignTableIndex::Symbols)] =
         R"({"a": {"type": "jackpot"}, "b": {"type": 4}, "c": {"type": "SuperJackpot"}})";
     texts[static_cast<size_t>(DesignTableIndex::Upgrades)] = R"({"u": {"valueIncreaseOperator": "Golden"}})";
+    texts[static_cast<size_t>(DesignTableIndex::Cosmetics)] = R"({"gold_coin": {"price": 2.5}})";
     w.EmptyScene();
     StaticData* data = GameObject::Create("d")->AddComponent<StaticData>("/nonexistent");
     data->LoadDocuments(texts);
     EXPECT_EQ(data->GetSingleSymbol("a")->type, SymbolType::Jackpot);
     EXPECT_EQ(data->GetSingleSymbol("b")->type, SymbolType::Mult);
     EXPECT_EQ(data->GetSingleSymbol("c")->type, SymbolType::SuperJackpot);
+    EXPECT_EQ(data->GetCosmeticData("gold_coin")->Price(), 3);  // token prices are whole
+    EXPECT_EQ(data->GetCosmeticData("gold_coin")->Type(), "coin");
     // A document naming no member is broken: its table stays empty.
     EXPECT_TRUE(data->upgradeData.empty());
     EXPECT_TRUE(w.log().Contains(LogType::Error, "names no member: Golden"));
