@@ -180,7 +180,7 @@ TEST(StaticDataTest, EnumsReadByNameInAnyCaseOrByNumber) {
     texts[static_cast<size_t>(DesignTableIndex::Symbols)] =
         R"({"a": {"type": "jackpot"}, "b": {"type": 4}, "c": {"type": "SuperJackpot"}})";
     texts[static_cast<size_t>(DesignTableIndex::Upgrades)] = R"({"u": {"valueIncreaseOperator": "Golden"}})";
-    texts[static_cast<size_t>(DesignTableIndex::Cosmetics)] = R"({"gold_coin": {"price": 2.5}})";
+    texts[static_cast<size_t>(DesignTableIndex::Cosmetics)] = R"({"gold_coin": {"id": "gold_coin", "price": 2.5}})";
     w.EmptyScene();
     StaticData* data = GameObject::Create("d")->AddComponent<StaticData>("/nonexistent");
     data->LoadDocuments(texts);
