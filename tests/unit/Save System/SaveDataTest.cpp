@@ -41,7 +41,8 @@ TEST_F(SaveDataTest, ANewDocumentHasTheDefaultsAndARecordPerTicketAndUpgrade) {
     EXPECT_EQ(Keys(save.layerOne.ticketProgressionDict),
               (std::vector<std::string>{"Day Job", "Lucky Seven", "Super_Lucky Seven", "Empty Card"}));
     EXPECT_EQ(save.layerOne.ticketProgressionDict.Find("Lucky Seven")->id, "Lucky Seven");
-    EXPECT_EQ(Keys(save.layerOne.upgradeDataDict), (std::vector<std::string>{"Trash Can", "Scratch Luck", "Fan Speed"}));
+    EXPECT_EQ(Keys(save.layerOne.upgradeDataDict),
+              (std::vector<std::string>{"Trash Can", "Scratch Luck", "Fan Speed"}));
     // A bare run layer (a new run) has empty maps until the next load fills them.
     EXPECT_TRUE(PrestigeLayerOneData().ticketProgressionDict.empty());
 }
@@ -107,7 +108,8 @@ TEST_F(SaveDataTest, EveryFieldSurvivesAWriteAndARead) {
     ASSERT_NE(back, nullptr) << error;
     EXPECT_EQ(back->ToJson(), text);
     EXPECT_EQ(Keys(back->layerOne.ticketProgressionDict),
-              (std::vector<std::string>{"Day Job", "Lucky Seven", "Super_Lucky Seven", "Empty Card", "Retired Ticket"}));
+              (std::vector<std::string>{"Day Job", "Lucky Seven", "Super_Lucky Seven", "Empty Card",
+                                        "Retired Ticket"}));
     EXPECT_EQ(Keys(back->boughtPrestigeUpgrades), (std::vector<std::string>{"Honest Work", "Allowance"}));
     EXPECT_EQ(back->layerOne.tableItemSaves[0].cachedSymbols, item.cachedSymbols);
     EXPECT_EQ(back->layerOne.timeSpentInThisPrestige, 0.1f);
@@ -115,10 +117,11 @@ TEST_F(SaveDataTest, EveryFieldSurvivesAWriteAndARead) {
     EXPECT_EQ(back->activeChallenge, "Hard mode");
 
     // The exact form of a few members.
-    for (const char* line : {"\n  \"saveVersion\": \"0.1\",\n", "\n    \"money\": 2.5E+21,\n",
-                             "\n    \"timeSpentInThisPrestige\": 0.1,\n", "\n  \"tokens\": 75.0\n}",
-                             "\n    \"lastTicketUnlocked\": null,\n", "\n  \"diamondsGottenFromTicket\": [],\n",
-                             "\n        \"posX\": -1.25,\n", "\n  \"boughtPrestigeUpgrades\": {\n    \"Honest Work\": 2,\n"})
+    for (const char* line :
+         {"\n  \"saveVersion\": \"0.1\",\n", "\n    \"money\": 2.5E+21,\n",
+          "\n    \"timeSpentInThisPrestige\": 0.1,\n", "\n  \"tokens\": 75.0\n}",
+          "\n    \"lastTicketUnlocked\": null,\n", "\n  \"diamondsGottenFromTicket\": [],\n",
+          "\n        \"posX\": -1.25,\n", "\n  \"boughtPrestigeUpgrades\": {\n    \"Honest Work\": 2,\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
@@ -199,8 +202,8 @@ TEST_F(SaveDataTest, TheRepairAddsMissingRecordsMovesOldTableItemsAndFixesTheDea
     save->CheckForChanges(registry);
     auto& l = save->layerOne;
     // Missing ids are added in table order after the stored ones; an id the tables no longer have stays.
-    EXPECT_EQ(Keys(l.ticketProgressionDict),
-              (std::vector<std::string>{"Retired", "Day Job", "Lucky Seven", "Super_Lucky Seven", "Empty Card"}));
+    EXPECT_EQ(Keys(l.ticketProgressionDict), (std::vector<std::string>{"Retired", "Day Job", "Lucky Seven",
+                                                                       "Super_Lucky Seven", "Empty Card"}));
     EXPECT_EQ(Keys(l.upgradeDataDict), (std::vector<std::string>{"Fan Speed", "Trash Can", "Scratch Luck"}));
     EXPECT_EQ(l.upgradeDataDict.Find("Fan Speed")->buyCount, 2);
     ASSERT_EQ(l.tableItemSaves.size(), 3u);

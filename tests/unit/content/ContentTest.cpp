@@ -25,8 +25,9 @@ using Faults = std::vector<std::string>;
 // Ids the code names as literals.
 const std::vector<std::string> TICKET_IDS{"Day Job", "Loan", "Final Chance_4", "Final Chance_Win",
                                           "Super_Final Chance_Win"};
-const std::vector<std::string> COINS{"Base Coin",  "Tin Coin",  "Aluminum Coin", "Copper Coin",  "Bronze Coin",
-                                     "Iron Coin",  "Steel Coin", "Titanium Coin", "Tungsten Coin"};
+const std::vector<std::string> COINS{"Base Coin",   "Tin Coin",      "Aluminum Coin",
+                                     "Copper Coin", "Bronze Coin",   "Iron Coin",
+                                     "Steel Coin",  "Titanium Coin", "Tungsten Coin"};
 const std::vector<std::string> EFFECT_UPGRADES{"Trash Can",
                                                "Scratch Bot",
                                                "Fan",
@@ -87,10 +88,22 @@ const std::vector<std::string> ACHIEVEMENTS{"Take Loan",
                                             "Trash Catalog",
                                             "Trash Loan",
                                             "Spend Last Money On Upgrade"};
-const std::vector<std::string> QUEUED_DIALOGUES{"ending",    "theMachine", "firstLoan",  "trashingStoryItem",
-                                                "totalBankruptcyWarning", "totalBankruptcy", "moneyTrouble",
-                                                "bankrupt",  "tooManyLoans", "notBankrupt", "death1", "death2",
-                                                "death3",    "death4",     "death5",     "trashCanTutorial"};
+const std::vector<std::string> QUEUED_DIALOGUES{"ending",
+                                                "theMachine",
+                                                "firstLoan",
+                                                "trashingStoryItem",
+                                                "totalBankruptcyWarning",
+                                                "totalBankruptcy",
+                                                "moneyTrouble",
+                                                "bankrupt",
+                                                "tooManyLoans",
+                                                "notBankrupt",
+                                                "death1",
+                                                "death2",
+                                                "death3",
+                                                "death4",
+                                                "death5",
+                                                "trashCanTutorial"};
 const std::vector<std::string> LOANS{"Income reduction", "Ticket price increase", "Scratch bot slowed",
                                      "Smaller scratch size", "Wrong delivery"};
 const std::vector<std::string> CHALLENGES{"Zero waste", "Hard mode"};
@@ -98,12 +111,16 @@ const std::vector<std::string> REWARD_TYPES{"Ticket", "Gadget", "Dialogue", "Cus
 const std::vector<std::string> CUSTOM_ITEMS{"Upgrade Catalog", "Badge Collection", "Act 1 Catalog",
                                             "Act 2 Catalog",   "Act 3 Catalog",    "Act 4 Catalog"};
 
-bool StartsWith(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
+bool StartsWith(const std::string& s, const std::string& p) {
+    return s.rfind(p, 0) == 0;
+}
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
-bool IsFinalChance(const std::string& id) { return Lower(id).find("final chance") != std::string::npos; }
+bool IsFinalChance(const std::string& id) {
+    return Lower(id).find("final chance") != std::string::npos;
+}
 
 template <class Table>
 Faults Missing(const Table& table, const std::vector<std::string>& ids, const char* kind) {
@@ -136,30 +153,37 @@ const std::vector<Rule>& Rules() {
              for (auto& [id, t] : d.ticketData) {
                  if (t.symbols.empty()) f.push_back(id + " has no symbols");
                  for (auto* s : t.symbols)
-                     if (s->chances.size() != 7) f.push_back(s->id + " has " + std::to_string(s->chances.size()) + " chances");
+                     if (s->chances.size() != 7)
+                         f.push_back(s->id + " has " + std::to_string(s->chances.size()) + " chances");
              }
              return f;
          }},
-        {"every symbol belongs to a ticket", [](StaticData& d) {
+        {"every symbol belongs to a ticket",
+         [](StaticData& d) {
              Faults f;
              for (auto& [ticket, list] : d.groupedSymbols)
-                 if (!d.ticketData.Contains(ticket)) f.push_back("symbols of unknown ticket \"" + ticket + "\"");
+                 if (!d.ticketData.Contains(ticket))
+                     f.push_back("symbols of unknown ticket \"" + ticket + "\"");
              return f;
          }},
         {"\"Day Job\" is the first ticket and has \"Clean\", \"Broken\" (Bad) and \"Gold Ring_DJ\"",
          [](StaticData& d) {
              Faults f;
-             if (d.ticketData.empty() || d.ticketData.begin()->first != "Day Job") f.push_back("Day Job is not first");
+             if (d.ticketData.empty() || d.ticketData.begin()->first != "Day Job")
+                 f.push_back("Day Job is not first");
              std::set<std::string> have;
              if (auto* t = d.ticketData.Find("Day Job"))
                  for (auto* s : t->symbols) have.insert(s->id);
              for (const char* s : {"Clean", "Broken", "Gold Ring_DJ"})
                  if (!have.count(s)) f.push_back(std::string("Day Job lacks ") + s);
-             if (auto* s = d.GetSingleSymbol("Broken"); s && s->type != SymbolType::Bad) f.push_back("Broken is not Bad");
+             if (auto* s = d.GetSingleSymbol("Broken"); s && s->type != SymbolType::Bad)
+                 f.push_back("Broken is not Bad");
              return f;
          }},
-        {"the ticket ids the code names exist", [](StaticData& d) { return Missing(d.ticketData, TICKET_IDS, "ticket"); }},
-        {"every ticket with a jackpot has its \"Super_\" twin", [](StaticData& d) {
+        {"the ticket ids the code names exist",
+         [](StaticData& d) { return Missing(d.ticketData, TICKET_IDS, "ticket"); }},
+        {"every ticket with a jackpot has its \"Super_\" twin",
+         [](StaticData& d) {
              Faults f;
              for (auto& [id, t] : d.ticketData) {
                  if (StartsWith(id, "Super_")) continue;
@@ -169,32 +193,38 @@ const std::vector<Rule>& Rules() {
              }
              return f;
          }},
-        {"never-sold tickets (Loan, Final Chance_Win, Super_) have a negative catalog", [](StaticData& d) {
+        {"never-sold tickets (Loan, Final Chance_Win, Super_) have a negative catalog",
+         [](StaticData& d) {
              Faults f;
              for (auto& [id, t] : d.ticketData)
                  if ((id == "Loan" || id == "Final Chance_Win" || StartsWith(id, "Super_")) && t.catalog >= 0)
                      f.push_back(id + " has catalog " + std::to_string(t.catalog));
              return f;
          }},
-        {"every super ticket has a SuperJackpot symbol ending \"SJP\"", [](StaticData& d) {
+        {"every super ticket has a SuperJackpot symbol ending \"SJP\"",
+         [](StaticData& d) {
              Faults f;
              for (auto& [id, t] : d.ticketData) {
                  if (!StartsWith(id, "Super_")) continue;
                  bool ok = false;
-                 for (auto* s : t.symbols) ok |= s->IsSuperJackpotSymbol() && s->type == SymbolType::SuperJackpot;
+                 for (auto* s : t.symbols)
+                     ok |= s->IsSuperJackpotSymbol() && s->type == SymbolType::SuperJackpot;
                  if (!ok) f.push_back(id);
                  if (!d.ticketData.Contains(id.substr(6))) f.push_back(id + " has no base ticket");
              }
              return f;
          }},
-        {"every Final Chance id starts with \"Final Chance\"", [](StaticData& d) {
+        {"every Final Chance id starts with \"Final Chance\"",
+         [](StaticData& d) {
              Faults f;
              for (auto& [id, t] : d.ticketData)
-                 if (IsFinalChance(id) && !StartsWith(id, "Final Chance") && !StartsWith(id, "Super_Final Chance"))
+                 if (IsFinalChance(id) && !StartsWith(id, "Final Chance") &&
+                     !StartsWith(id, "Super_Final Chance"))
                      f.push_back(id);
              return f;
          }},
-        {"sold tickets come in ascending price, before every never-sold one, with catalogs 0-4", [](StaticData& d) {
+        {"sold tickets come in ascending price, before every never-sold one, with catalogs 0-4",
+         [](StaticData& d) {
              Faults f;
              double last = -1;
              bool unsoldSeen = false;
@@ -210,7 +240,8 @@ const std::vector<Rule>& Rules() {
              }
              return f;
          }},
-        {"ticket numbers are usable (xpNeeded >= 1, scratchRatio in (0, 1], hardness 0-18)", [](StaticData& d) {
+        {"ticket numbers are usable (xpNeeded >= 1, scratchRatio in (0, 1], hardness 0-18)",
+         [](StaticData& d) {
              Faults f;
              for (auto& [id, t] : d.ticketData) {
                  if (t.xpNeeded < 1) f.push_back(id + ": xpNeeded");
@@ -219,32 +250,40 @@ const std::vector<Rule>& Rules() {
              }
              return f;
          }},
-        {"every perk kind has its record under its display name", [](StaticData& d) {
+        {"every perk kind has its record under its display name",
+         [](StaticData& d) {
              Faults f;
              for (const auto& entry : EnumNames<PerkType>::entries) {
                  if (entry.value == PerkType::Null) continue;
                  std::string id = Helper::EnumToDisplayName(entry.value);
                  const PerkData* p = d.perkData.Find(id);
-                 if (!p) f.push_back("no perk \"" + id + "\"");
-                 else if (p->type != entry.value) f.push_back("perk \"" + id + "\" has another type");
+                 if (!p)
+                     f.push_back("no perk \"" + id + "\"");
+                 else if (p->type != entry.value)
+                     f.push_back("perk \"" + id + "\" has another type");
              }
              for (auto& [id, p] : d.perkData)
-                 if (id != Helper::EnumToDisplayName(p.type)) f.push_back("perk key \"" + id + "\" is not its type's name");
+                 if (id != Helper::EnumToDisplayName(p.type))
+                     f.push_back("perk key \"" + id + "\" is not its type's name");
              return f;
          }},
-        {"perk values: whole experience factors >= 1, Built Different below 100 %, Tool Belt at most 9", [](StaticData& d) {
+        {"perk values: whole experience factors >= 1, Built Different below 100 %, Tool Belt at most 9",
+         [](StaticData& d) {
              Faults f;
-             for (const char* id : {"Quick Learner", "Honest Work", "Learn by Doing", "Recycling", "PlateMaster5000"})
+             for (const char* id :
+                  {"Quick Learner", "Honest Work", "Learn by Doing", "Recycling", "PlateMaster5000"})
                  if (auto* p = d.perkData.Find(id); p && (p->value < 1 || std::floor(p->value) != p->value))
                      f.push_back(std::string(id) + " value");
-             if (auto* p = d.perkData.Find("Built Different"); p && !(p->IsPercentage() && p->value * p->count < 100))
+             if (auto* p = d.perkData.Find("Built Different");
+                 p && !(p->IsPercentage() && p->value * p->count < 100))
                  f.push_back("Built Different");
              if (auto* p = d.perkData.Find("Tool Belt"); p && p->count > 9) f.push_back("Tool Belt count");
              for (auto& [id, p] : d.perkData)
                  if (p.count < 1) f.push_back(id + " count");
              return f;
          }},
-        {"the upgrades the code names exist, each buyable at least once", [](StaticData& d) {
+        {"the upgrades the code names exist, each buyable at least once",
+         [](StaticData& d) {
              std::vector<std::string> ids = EFFECT_UPGRADES;
              for (auto& c : COINS) {
                  ids.push_back(c);
@@ -254,7 +293,8 @@ const std::vector<Rule>& Rules() {
              for (auto& [id, u] : d.upgradeData) {
                  if (u.upgradeCount < 1) f.push_back(id + ": upgradeCount");
                  if (u.panelIndex != 0 && u.panelIndex != 1) f.push_back(id + ": panelIndex");
-                 if (!std::isfinite(u.basePrice * std::pow(u.priceIncrease, u.upgradeCount))) f.push_back(id + ": price");
+                 if (!std::isfinite(u.basePrice * std::pow(u.priceIncrease, u.upgradeCount)))
+                     f.push_back(id + ": price");
              }
              return f;
          }},
@@ -264,18 +304,18 @@ const std::vector<Rule>& Rules() {
              for (auto& [id, c] : d.challengeData) ids.push_back("Challenge Completed_" + id);
              return Missing(d.achievementData, ids, "achievement");
          }},
-        {"the dialogues the code queues exist", [](StaticData& d) {
-             return Missing(d.dialogueData, QUEUED_DIALOGUES, "dialogue");
-         }},
-        {"every dialogue has lines, each with its text in all twelve languages", [](StaticData& d) {
+        {"the dialogues the code queues exist",
+         [](StaticData& d) { return Missing(d.dialogueData, QUEUED_DIALOGUES, "dialogue"); }},
+        {"every dialogue has lines, each with its text in all twelve languages",
+         [](StaticData& d) {
              Faults f;
              for (auto& [id, dialogue] : d.dialogueData) {
                  if (dialogue.lines.empty()) f.push_back(id + " has no lines");
                  for (size_t i = 0; i < dialogue.lines.size(); ++i) {
                      const auto& l = dialogue.lines[i];
-                     for (const auto* text : {&l.english, &l.chineseSimplified, &l.german, &l.russian,
-                                              &l.brazilianPortuguese, &l.japanese, &l.french, &l.korean, &l.spanish,
-                                              &l.polish, &l.turkish, &l.italian})
+                     for (const auto* text :
+                          {&l.english, &l.chineseSimplified, &l.german, &l.russian, &l.brazilianPortuguese,
+                           &l.japanese, &l.french, &l.korean, &l.spanish, &l.polish, &l.turkish, &l.italian})
                          if (!*text || (*text)->empty()) {
                              f.push_back(id + " line " + std::to_string(i + 1) + " lacks a language");
                              break;
@@ -284,18 +324,20 @@ const std::vector<Rule>& Rules() {
              }
              return f;
          }},
-        {"every goal has rewards of a known type naming existing ids", [](StaticData& d) {
+        {"every goal has rewards of a known type naming existing ids",
+         [](StaticData& d) {
              Faults f;
              for (const auto& g : d.progressionGoalData) {
                  std::string at = "goal " + JsonWriter::ShortestText(g.moneyNeeded);
                  if (g.rewards.empty()) f.push_back(at + " has no rewards");
                  for (const auto& r : g.rewards) {
-                     bool ok = (r.type == "Ticket" && d.ticketData.Contains(r.id)) ||
-                               (r.type == "Gadget" && d.upgradeData.Contains(r.id)) ||
-                               (r.type == "Dialogue" && d.dialogueData.Contains(r.id)) ||
-                               (r.type == "Custom Table Item" &&
-                                std::find(CUSTOM_ITEMS.begin(), CUSTOM_ITEMS.end(), r.id) != CUSTOM_ITEMS.end()) ||
-                               (r.type == "Mechanic" && r.id == "Prestige Button");
+                     bool ok =
+                         (r.type == "Ticket" && d.ticketData.Contains(r.id)) ||
+                         (r.type == "Gadget" && d.upgradeData.Contains(r.id)) ||
+                         (r.type == "Dialogue" && d.dialogueData.Contains(r.id)) ||
+                         (r.type == "Custom Table Item" &&
+                          std::find(CUSTOM_ITEMS.begin(), CUSTOM_ITEMS.end(), r.id) != CUSTOM_ITEMS.end()) ||
+                         (r.type == "Mechanic" && r.id == "Prestige Button");
                      if (!ok) f.push_back(at + ": " + r.type + " \"" + r.id + "\"");
                      if (!r.dialogue.empty() && !d.dialogueData.Contains(r.dialogue))
                          f.push_back(at + ": dialogue \"" + r.dialogue + "\"");
@@ -303,7 +345,8 @@ const std::vector<Rule>& Rules() {
              }
              return f;
          }},
-        {"goal conditions parse and instant claims name perks on first rewards only", [](StaticData& d) {
+        {"goal conditions parse and instant claims name perks on first rewards only",
+         [](StaticData& d) {
              Faults f;
              for (const auto& g : d.progressionGoalData)
                  for (size_t i = 0; i < g.rewards.size(); ++i) {
@@ -314,38 +357,48 @@ const std::vector<Rule>& Rules() {
                  }
              return f;
          }},
-        {"goal amounts are unique and goal dialogues are not repeated", [](StaticData& d) {
+        {"goal amounts are unique and goal dialogues are not repeated",
+         [](StaticData& d) {
              Faults f;
              std::set<double> amounts;
              std::set<std::string> calls;
              for (const auto& g : d.progressionGoalData) {
-                 if (!amounts.insert(g.moneyNeeded).second) f.push_back("amount " + std::to_string(g.moneyNeeded));
+                 if (!amounts.insert(g.moneyNeeded).second)
+                     f.push_back("amount " + std::to_string(g.moneyNeeded));
                  for (const auto& r : g.rewards) {
-                     if (!r.dialogue.empty() && !calls.insert(r.dialogue).second) f.push_back("call " + r.dialogue);
+                     if (!r.dialogue.empty() && !calls.insert(r.dialogue).second)
+                         f.push_back("call " + r.dialogue);
                      if (r.type == "Dialogue" && !calls.insert(r.id).second) f.push_back("call " + r.id);
                  }
              }
              return f;
          }},
-        {"a goal rewards \"Final Chance_4\" and each act catalog can open", [](StaticData& d) {
+        {"a goal rewards \"Final Chance_4\" and each act catalog can open",
+         [](StaticData& d) {
              std::set<std::string> rewarded;
              for (const auto& g : d.progressionGoalData)
                  for (const auto& r : g.rewards) rewarded.insert(r.id);
              Faults f;
-             for (const char* id : {"Final Chance_4", "Act 1 Catalog", "Act 2 Catalog", "Act 3 Catalog", "Act 4 Catalog"})
+             for (const char* id :
+                  {"Final Chance_4", "Act 1 Catalog", "Act 2 Catalog", "Act 3 Catalog", "Act 4 Catalog"})
                  if (!rewarded.count(id)) f.push_back(std::string("no goal gives ") + id);
              return f;
          }},
-        {"exactly the five loan kinds, with values that do something", [](StaticData& d) {
+        {"exactly the five loan kinds, with values that do something",
+         [](StaticData& d) {
              Faults f = Missing(d.loanData, LOANS, "loan");
-             if (d.loanData.size() != LOANS.size()) f.push_back(std::to_string(d.loanData.size()) + " loan kinds");
-             if (auto* l = d.loanData.Find("Income reduction"); l && 3 * l->highValue >= 100) f.push_back("income");
+             if (d.loanData.size() != LOANS.size())
+                 f.push_back(std::to_string(d.loanData.size()) + " loan kinds");
+             if (auto* l = d.loanData.Find("Income reduction"); l && 3 * l->highValue >= 100)
+                 f.push_back("income");
              for (const char* id : {"Smaller scratch size", "Wrong delivery"})
-                 if (auto* l = d.loanData.Find(id); l && (l->lowValue < 1 || l->mediumValue < 1 || l->highValue < 1))
+                 if (auto* l = d.loanData.Find(id);
+                     l && (l->lowValue < 1 || l->mediumValue < 1 || l->highValue < 1))
                      f.push_back(id);
              return f;
          }},
-        {"the challenges the code names exist, with \"act\" goals and known unlocks", [](StaticData& d) {
+        {"the challenges the code names exist, with \"act\" goals and known unlocks",
+         [](StaticData& d) {
              Faults f = Missing(d.challengeData, CHALLENGES, "challenge");
              for (auto& [id, c] : d.challengeData) {
                  if (!StartsWith(c.goal, "act") || c.goal.size() < 4 ||
@@ -354,7 +407,8 @@ const std::vector<Rule>& Rules() {
                  size_t start = 0;
                  while (!c.unlockCondition.empty() && start <= c.unlockCondition.size()) {
                      size_t end = c.unlockCondition.find(',', start);
-                     std::string part = c.unlockCondition.substr(start, end == std::string::npos ? end : end - start);
+                     std::string part =
+                         c.unlockCondition.substr(start, end == std::string::npos ? end : end - start);
                      if (!d.challengeData.Contains(part)) f.push_back(id + " unlock \"" + part + "\"");
                      if (end == std::string::npos) break;
                      start = end + 1;
@@ -362,10 +416,10 @@ const std::vector<Rule>& Rules() {
              }
              return f;
          }},
-        {"at least one machine tier", [](StaticData& d) {
-             return d.machineTiersData.empty() ? Faults{"no machine tiers"} : Faults{};
-         }},
-        {"cosmetic ids are \"skin_type\" and unlock by a challenge or a ticket", [](StaticData& d) {
+        {"at least one machine tier",
+         [](StaticData& d) { return d.machineTiersData.empty() ? Faults{"no machine tiers"} : Faults{}; }},
+        {"cosmetic ids are \"skin_type\" and unlock by a challenge or a ticket",
+         [](StaticData& d) {
              Faults f;
              if (d.cosmeticData.empty()) f.push_back("no cosmetics");
              for (auto& [id, c] : d.cosmeticData) {
@@ -384,7 +438,8 @@ TEST(ContentTest, TheShippedTablesKeepEveryRule) {
     // ST_CONTENT_ASSETS checks another checkout's assets (a content branch before it is merged).
     const char* other = std::getenv("ST_CONTENT_ASSETS");
     std::string assets = other ? other : SourcePath("assets");
-    if (!std::filesystem::is_directory(assets + "/data")) GTEST_SKIP() << "no assets/data in this checkout yet";
+    if (!std::filesystem::is_directory(assets + "/data"))
+        GTEST_SKIP() << "no assets/data in this checkout yet";
     TestWorld w;
     w.EmptyScene();
     StaticData* data = GameObject::Create("Static Data")->AddComponent<StaticData>(assets);
@@ -401,11 +456,13 @@ TEST(ContentTest, TheShippedTablesKeepEveryRule) {
 // The importer only logs an enum cell that names no member (the row takes the zero value); here it
 // must not happen at all.
 TEST(ContentTest, TheSheetsNameOnlyKnownEnumMembers) {
-    std::string sheets = SourcePath("design/sheets");
+    const char* other = std::getenv("ST_CONTENT_SHEETS");
+    std::string sheets = other ? other : SourcePath("design/sheets");
     if (!std::filesystem::is_directory(sheets)) GTEST_SKIP() << "no design/sheets in this checkout yet";
     ScopedLogCapture log;
     EXPECT_TRUE(GoogleSheetsImporter::ConvertSheets(sheets).has_value());
-    EXPECT_FALSE(log.Contains("Could not parse enum")) << "a symbol type or perk id in the sheets names no member";
+    EXPECT_FALSE(log.Contains("Could not parse enum"))
+        << "a symbol type or perk id in the sheets names no member";
     EXPECT_FALSE(log.Contains("Could not find enum")) << "an upgrade operator in the sheets names no member";
 }
 
@@ -417,14 +474,17 @@ namespace {
 TEST(ContentTest, EverySpriteNameRuleResolves) {
     const char* other = std::getenv("ST_CONTENT_ASSETS");
     std::string assets = other ? other : SourcePath("assets");
-    if (!std::filesystem::is_directory(assets + "/data") || !std::filesystem::is_directory(assets + "/sprites"))
+    if (!std::filesystem::is_directory(assets + "/data") ||
+        !std::filesystem::is_directory(assets + "/sprites"))
         GTEST_SKIP() << "no shipped sprites in this checkout yet";
     TestWorld w;
     w.EmptyScene();
     StaticData* data = GameObject::Create("Static Data")->AddComponent<StaticData>(assets);
-    EXPECT_TRUE(data->RepeatedAssetNames().empty()) << "a sprite name is used twice across the registry folders";
-    std::vector<std::string> needed{"SuperJPC", "Day Job Broken", "Upgrade Catalog", "Badge Collection_Small",
-                                    "Act 1 Catalog", "Act 2 Catalog", "Act 3 Catalog", "Act 4 Catalog"};
+    EXPECT_TRUE(data->RepeatedAssetNames().empty())
+        << "a sprite name is used twice across the registry folders";
+    std::vector<std::string> needed{
+        "SuperJPC",      "Day Job Broken", "Upgrade Catalog", "Badge Collection_Small",
+        "Act 1 Catalog", "Act 2 Catalog",  "Act 3 Catalog",   "Act 4 Catalog"};
     for (auto& [id, t] : data->ticketData) {
         needed.push_back(t.SharedID());
         needed.push_back(t.SharedID() + "_Small");
