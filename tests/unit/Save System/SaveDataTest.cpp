@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "General/JsonCodec.h"
 #include "General/StaticData.h"
 #include "engine/backends/null/TestWorld.h"
@@ -30,25 +32,10 @@ std::vector<std::string> Keys(const auto& map) {
     return keys;
 }
 
-TEST_F(SaveDataTest, ANewDocumentHasTheDefaultsAndARecordPerTicketAndUpgrade) {
+// A document with every field away from its default, lists and maps in a telling order.
+SaveData PopulatedSave(const StaticData* registry) {
     SaveData save(registry);
-    EXPECT_EQ(save.saveVersion, "0.1");
-    EXPECT_EQ(save.gameVersion, Helper::GetVersion());
-    EXPECT_EQ(save.timestamp, 1767323045000);  // the test world's frozen clock, in milliseconds
-    EXPECT_EQ(save.currentAct, 1);
-    EXPECT_EQ(save.layerOne.money, 1.0);
-    EXPECT_FALSE(save.activeChallenge.has_value());
-    EXPECT_EQ(Keys(save.layerOne.ticketProgressionDict),
-              (std::vector<std::string>{"Day Job", "Lucky Seven", "Super_Lucky Seven", "Empty Card"}));
-    EXPECT_EQ(save.layerOne.ticketProgressionDict.Find("Lucky Seven")->id, "Lucky Seven");
-    EXPECT_EQ(Keys(save.layerOne.upgradeDataDict),
-              (std::vector<std::string>{"Trash Can", "Scratch Luck", "Fan Speed"}));
-    // A bare run layer (a new run) has empty maps until the next load fills them.
-    EXPECT_TRUE(PrestigeLayerOneData().ticketProgressionDict.empty());
-}
-
-TEST_F(SaveDataTest, EveryFieldSurvivesAWriteAndARead) {
-    SaveData save(registry);
+    save.gameVersion = "0.9.4";  // fixed, so a version bump does not move the golden text
     save.playedTime = 123456789012;
     save.prestigeCount = 3;
     save.prestigeCurrency = 40;
@@ -102,6 +89,29 @@ TEST_F(SaveDataTest, EveryFieldSurvivesAWriteAndARead) {
     l.eggTimerChargeLeft = 12.5f;
     l.mundoDead = l.trashCanDead = l.boughtScratchOff = true;
 
+    return save;
+}
+
+TEST_F(SaveDataTest, ANewDocumentHasTheDefaultsAndARecordPerTicketAndUpgrade) {
+    SaveData save(registry);
+    EXPECT_EQ(save.saveVersion, "0.1");
+    EXPECT_EQ(save.gameVersion, Helper::GetVersion());
+    EXPECT_EQ(save.timestamp, 1767323045000);  // the test world's frozen clock, in milliseconds
+    EXPECT_EQ(save.currentAct, 1);
+    EXPECT_EQ(save.layerOne.money, 1.0);
+    EXPECT_FALSE(save.activeChallenge.has_value());
+    EXPECT_EQ(Keys(save.layerOne.ticketProgressionDict),
+              (std::vector<std::string>{"Day Job", "Lucky Seven", "Super_Lucky Seven", "Empty Card"}));
+    EXPECT_EQ(save.layerOne.ticketProgressionDict.Find("Lucky Seven")->id, "Lucky Seven");
+    EXPECT_EQ(Keys(save.layerOne.upgradeDataDict),
+              (std::vector<std::string>{"Trash Can", "Scratch Luck", "Fan Speed"}));
+    // A bare run layer (a new run) has empty maps until the next load fills them.
+    EXPECT_TRUE(PrestigeLayerOneData().ticketProgressionDict.empty());
+}
+
+TEST_F(SaveDataTest, EveryFieldSurvivesAWriteAndARead) {
+    SaveData save = PopulatedSave(registry);
+    const TableItemSave& item = save.layerOne.tableItemSaves[0];
     std::string text = save.ToJson();
     std::string error;
     auto back = SaveData::FromJson(text, registry, &error);
@@ -123,6 +133,19 @@ TEST_F(SaveDataTest, EveryFieldSurvivesAWriteAndARead) {
           "\n    \"lastTicketUnlocked\": null,\n", "\n  \"diamondsGottenFromTicket\": [],\n",
           "\n        \"posX\": -1.25,\n", "\n  \"boughtPrestigeUpgrades\": {\n    \"Honest Work\": 2,\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+// The exact text of a save document; update deliberately with ST_UPDATE_GOLDEN=1 when the form changes.
+TEST_F(SaveDataTest, TheDocumentTextMatchesTheGoldenFile) {
+    std::string path = SourcePath("tests/fixtures/golden/save.json");
+    std::string text = PopulatedSave(registry).ToJson();
+    if (std::getenv("ST_UPDATE_GOLDEN")) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ASSERT_TRUE(eng::Files::WriteText(path, text));
+    }
+    auto golden = eng::Files::ReadText(path);
+    ASSERT_TRUE(golden.has_value()) << path << " is missing; run with ST_UPDATE_GOLDEN=1 once";
+    EXPECT_EQ(text, *golden);
 }
 
 TEST_F(SaveDataTest, ReadingFillsANewDocumentInPlace) {
