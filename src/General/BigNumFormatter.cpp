@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -21,8 +20,10 @@ struct SignificantDigits {
 };
 
 SignificantDigits FifteenDigits(double v) {
+    // to_chars, unlike printf, never follows the process locale.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", v);
+    char* end = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific, 14).ptr;
+    *end = '\0';
     SignificantDigits out;
     out.digits.push_back(buf[0]);
     out.digits.append(buf + 2, 14);
