@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "General/Helper.h"
 #include "General/LayoutGroup.h"
 #include "engine/backends/null/TestWorld.h"
 #include "engine/core/GameObject.h"
@@ -185,4 +186,9 @@ TEST(LayoutGroup, SceneLoadLaysOutChildrenBuiltWithIt) {
     w.LoadScene("Layout");
     EXPECT_EQ(a->transform().localPosition, Vec3(0, 0, 0));
     EXPECT_EQ(c->transform().localPosition, Vec3(0, 4, 0));
+}
+
+TEST(LayoutGroup, ModesHaveNamesForLayoutFiles) {
+    EXPECT_EQ(Helper::ParseEnum<Mode>("grid"), Mode::Grid);
+    EXPECT_EQ(Helper::EnumToDisplayName(Mode::Vertical), "Vertical");
 }
