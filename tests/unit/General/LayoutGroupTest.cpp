@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "General/Helper.h"
 #include "General/LayoutGroup.h"
 #include "engine/backends/null/TestWorld.h"
 #include "engine/core/GameObject.h"
@@ -21,33 +22,95 @@ struct LayoutCase {
     bool reverse;
     bool center;
     int columns;
-    std::vector<bool> active;       // per child, in sibling order
-    std::vector<Vec3> positions;    // per child; inactive children keep UNTOUCHED
+    std::vector<bool> active;     // per child, in sibling order
+    std::vector<Vec3> positions;  // per child; inactive children keep UNTOUCHED
 };
 
 }  // namespace
 
 TEST(LayoutGroup, LaysOutActiveChildrenByMode) {
     const std::vector<LayoutCase> cases = {
-        {"row centred", Mode::Horizontal, 1, false, true, 2, {true, true, true}, {{-1, 0, 0}, {0, 0, 0}, {1, 0, 0}}},
-        {"row skips inactive", Mode::Horizontal, 1, false, true, 2, {true, false, true},
+        {"row centred",
+         Mode::Horizontal,
+         1,
+         false,
+         true,
+         2,
+         {true, true, true},
+         {{-1, 0, 0}, {0, 0, 0}, {1, 0, 0}}},
+        {"row skips inactive",
+         Mode::Horizontal,
+         1,
+         false,
+         true,
+         2,
+         {true, false, true},
          {{-0.5f, 0, 0}, UNTOUCHED, {0.5f, 0, 0}}},
         {"row from origin", Mode::Horizontal, 1.5f, false, false, 2, {true, true}, {{0, 0, 0}, {1.5f, 0, 0}}},
-        {"row reversed", Mode::Horizontal, 1, true, false, 2, {true, true, true}, {{2, 0, 0}, {1, 0, 0}, {0, 0, 0}}},
-        {"column grows upwards", Mode::Vertical, 2, false, false, 2, {true, true, true},
+        {"row reversed",
+         Mode::Horizontal,
+         1,
+         true,
+         false,
+         2,
+         {true, true, true},
+         {{2, 0, 0}, {1, 0, 0}, {0, 0, 0}}},
+        {"column grows upwards",
+         Mode::Vertical,
+         2,
+         false,
+         false,
+         2,
+         {true, true, true},
          {{0, 0, 0}, {0, 2, 0}, {0, 4, 0}}},
         {"column centred", Mode::Vertical, 1, false, true, 2, {true, true}, {{0, -0.5f, 0}, {0, 0.5f, 0}}},
-        {"grid of five centred", Mode::Grid, 1, false, true, 2, {true, true, true, true, true},
+        {"grid of five centred",
+         Mode::Grid,
+         1,
+         false,
+         true,
+         2,
+         {true, true, true, true, true},
          {{-0.5f, 1, 0}, {0.5f, 1, 0}, {-0.5f, 0, 0}, {0.5f, 0, 0}, {-0.5f, -1, 0}}},
-        {"grid short last row centres on full columns", Mode::Grid, 1, false, true, 2, {true, true, true},
+        {"grid short last row centres on full columns",
+         Mode::Grid,
+         1,
+         false,
+         true,
+         2,
+         {true, true, true},
          {{-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, -0.5f, 0}}},
-        {"grid rows run down", Mode::Grid, 2, false, false, 3, {true, true, true, true},
+        {"grid rows run down",
+         Mode::Grid,
+         2,
+         false,
+         false,
+         3,
+         {true, true, true, true},
          {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {0, -2, 0}}},
-        {"grid reversed with a gap", Mode::Grid, 1, true, false, 2, {true, false, true, true},
+        {"grid reversed with a gap",
+         Mode::Grid,
+         1,
+         true,
+         false,
+         2,
+         {true, false, true, true},
          {{0, -1, 0}, UNTOUCHED, {1, 0, 0}, {0, 0, 0}}},
-        {"grid of zero columns is one column", Mode::Grid, 1, false, false, 0, {true, true, true},
+        {"grid of zero columns is one column",
+         Mode::Grid,
+         1,
+         false,
+         false,
+         0,
+         {true, true, true},
          {{0, 0, 0}, {0, -1, 0}, {0, -2, 0}}},
-        {"grid of negative columns is one column", Mode::Grid, 1, false, true, -4, {true, true, true},
+        {"grid of negative columns is one column",
+         Mode::Grid,
+         1,
+         false,
+         true,
+         -4,
+         {true, true, true},
          {{0, 1, 0}, {0, 0, 0}, {0, -1, 0}}},
         {"nothing to lay out", Mode::Grid, 1, false, true, 2, {false}, {UNTOUCHED}},
     };
@@ -123,4 +186,9 @@ TEST(LayoutGroup, SceneLoadLaysOutChildrenBuiltWithIt) {
     w.LoadScene("Layout");
     EXPECT_EQ(a->transform().localPosition, Vec3(0, 0, 0));
     EXPECT_EQ(c->transform().localPosition, Vec3(0, 4, 0));
+}
+
+TEST(LayoutGroup, ModesHaveNamesForLayoutFiles) {
+    EXPECT_EQ(Helper::ParseEnum<Mode>("grid"), Mode::Grid);
+    EXPECT_EQ(Helper::EnumToDisplayName(Mode::Vertical), "Vertical");
 }

@@ -77,8 +77,8 @@ TEST(SO_TarnwickSettings, AMissingFileIsFineAndABrokenOneNeverEchoesItsText) {
     EXPECT_TRUE(settings.ReadFile(w.DataPath() + "/absent.json"));
     EXPECT_TRUE(w.log().Entries().empty());
 
-    for (const char* text : {R"({"googleSheetsImporterSettings": {"googleSheetsAPIKey": "key-secret)",
-                             R"(["key-secret"])"}) {
+    for (const char* text :
+         {R"({"googleSheetsImporterSettings": {"googleSheetsAPIKey": "key-secret)", R"(["key-secret"])"}) {
         w.log().Clear();
         std::string path = WriteFile(w.DataPath(), text);
         EXPECT_FALSE(settings.ReadFile(path));
@@ -88,7 +88,8 @@ TEST(SO_TarnwickSettings, AMissingFileIsFineAndABrokenOneNeverEchoesItsText) {
     }
 
     w.log().Clear();
-    std::string path = WriteFile(w.DataPath(), R"({"googleSheetsImporterSettings": {"googleSheetsAPIKey": 12345}})");
+    std::string path =
+        WriteFile(w.DataPath(), R"({"googleSheetsImporterSettings": {"googleSheetsAPIKey": 12345}})");
     EXPECT_TRUE(settings.ReadFile(path));
     EXPECT_TRUE(settings.googleSheetsImporterSettings.googleSheetsAPIKey.empty());
     EXPECT_TRUE(w.log().Contains(eng::LogType::Warning, "googleSheetsAPIKey"));
