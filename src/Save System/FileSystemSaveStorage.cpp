@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "General/JsonCodec.h"
 #include "General/StaticData.h"
 #include "Save System/JsonSerializer.h"
 #include "Save System/SaveData.h"
@@ -21,6 +22,16 @@ bool IsJsonNull(const std::string& text) {
     size_t first = text.find_first_not_of(" \n\r\t");
     size_t last = text.find_last_not_of(" \n\r\t");
     return first != std::string::npos && text.compare(first, last - first + 1, "null") == 0;
+}
+// Where and why the parser stopped, for the log; only asked after a failed read.
+std::string ParserMessage(const std::string& text) {
+    try {
+        Json parsed = Json::parse(text);
+        (void)parsed;
+    } catch (const std::exception& e) {
+        return std::string(" (") + e.what() + ")";
+    }
+    return "";
 }
 }  // namespace
 
@@ -79,7 +90,7 @@ bool FileSystemSaveStorage::TryLoad(const std::string& saveName, std::shared_ptr
     if (IsJsonNull(*text)) return false;
     std::string error;
     data = SaveData::FromJson(*text, StaticData::Current(), &error);
-    if (!data) return fail(error);
+    if (!data) return fail(error + ParserMessage(*text));
     return true;
 }
 
