@@ -321,3 +321,33 @@ TEST_F(SaveManagerTest, AFailedWriteIsLoggedAndTheGameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveManagerTest, AHalfPlayedRunSurvivesAReloadExactly) {
+    SaveData d(registry);
+    d.currentAct = 2;
+    d.prestigeCount = 1;
+    d.deathCount = 1;
+    d.playedTime = 123456;
+    d.layerOne.money = 98765;
+    d.layerOne.ticketProgressionDict.Find("Lucky Seven")->level = 3;
+    d.layerOne.ticketProgressionDict.Find("Lucky Seven")->xp = 7;
+    d.layerOne.upgradeDataDict.Find("Fan Speed")->buyCount = 2;
+    TableItemSave resting = Item("Lucky Seven", true);
+    resting.posX = -1.25f;
+    resting.posY = 0.1f;
+    d.layerOne.tableItemSaves = {Item("Day Job"), resting, Item("Lucky Seven", false, true), Item("Day Job")};
+    WriteSave(d.ToJson());
+
+    StartManager();
+    w.Step(5);
+    manager->Save();
+    // Only the clock fields move (frozen clock: no play time passed).
+    d.timestamp = SaveData::Current()->timestamp;
+    // The rebuild puts resting items first, so that is the table order from now on.
+    d.layerOne.tableItemSaves = {resting, Item("Lucky Seven", false, true), Item("Day Job"), Item("Day Job")};
+    EXPECT_EQ(ReadSave(), d.ToJson());
+}
+
+}  // namespace
