@@ -47,14 +47,13 @@ void SaveManager::Awake() {
     hooks->SyncAchievements();
     subscriptions += saveStorage->ConflictingSaveDetected().Subscribe([this] { ConflictingSaveDetected.Invoke(); });
 
-    std::optional<ISaveStorage::PendingOperation> sync;
     try {
-        sync = saveStorage->SyncFromCloud(saveName);
+        cloudSync = saveStorage->SyncFromCloud(saveName);
     } catch (const std::exception& e) {
         eng::Log::Error(std::string("Syncing the save failed: ") + e.what());
         return;
     }
-    StartRoutine(CloudSyncRoutine(std::move(sync)));
+    StartRoutine(CloudSyncRoutine());
 }
 
 eng::Routine SaveManager::RebuildRoutine() {
@@ -87,17 +86,17 @@ eng::Routine SaveManager::RebuildRoutine() {
     }
 }
 
-eng::Routine SaveManager::CloudSyncRoutine(std::optional<ISaveStorage::PendingOperation> operation) {
+eng::Routine SaveManager::CloudSyncRoutine() {
     // Picked up in the frame poll, even when the storage had finished before answering.
-    if (operation) {
-        ISaveStorage::PendingOperation pending = *operation;
-        co_await eng::WaitUntil([pending] { return pending.IsReady(); });
-        if (!pending.Get()) {
-            eng::Log::Error("Syncing the save ended with an error; going on with the local save");
-            co_return;
-        }
-    } else {
+    co_await eng::NextFrame{};
+    while (cloudSync && !cloudSync->IsReady()) {
         co_await eng::NextFrame{};
+    }
+    bool ok = !cloudSync || cloudSync->Get();
+    cloudSync.reset();
+    if (!ok) {
+        eng::Log::Error("Syncing the save ended with an error; going on with the local save");
+        co_return;
     }
     eng::Log::Info("Done syncing save");
 }

@@ -53,10 +53,11 @@ public:
 
 private:
     eng::Routine RebuildRoutine();
-    eng::Routine CloudSyncRoutine(std::optional<ISaveStorage::PendingOperation> operation);
+    eng::Routine CloudSyncRoutine();
 
     std::shared_ptr<ISaveStorage> saveStorage;
     std::shared_ptr<ISaveSceneHooks> hooks;
     std::deque<TableItemSave> pendingTableItems;
     eng::RoutineHandle rebuild;
+    std::optional<ISaveStorage::PendingOperation> cloudSync;  // kept here, not in the routine's frame
 };
