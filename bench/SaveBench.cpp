@@ -52,9 +52,12 @@ struct World {
     std::string assets;
     StaticData* registry = nullptr;
     World() {
-        assets = (std::filesystem::temp_directory_path() / ("scratch-table-bench-" + std::to_string(::getpid()))).string();
+        assets =
+            (std::filesystem::temp_directory_path() / ("scratch-table-bench-" + std::to_string(::getpid())))
+                .string();
         std::filesystem::create_directories(assets + "/data");
-        auto docs = GoogleSheetsImporter::ConvertSheets(std::string(ST_SOURCE_DIR) + "/tests/fixtures/sheets");
+        auto docs =
+            GoogleSheetsImporter::ConvertSheets(std::string(ST_SOURCE_DIR) + "/tests/fixtures/sheets");
         if (docs)
             for (auto& d : *docs) eng::Files::WriteText(assets + "/data/" + d.name, d.text);
         w.EmptyScene();
@@ -83,12 +86,13 @@ void FillRun(SaveData& d) {
 void BM_SaveWith200Items(benchmark::State& state) {
     World world;
     auto table = std::make_shared<FullTable>();
-    SaveManager* manager =
-        eng::GameObject::Create("Save Manager")->AddComponent<SaveManager>(std::make_shared<FileSystemSaveStorage>(), table);
+    SaveManager* manager = eng::GameObject::Create("Save Manager")
+                               ->AddComponent<SaveManager>(std::make_shared<FileSystemSaveStorage>(), table);
     FillRun(*SaveData::Current());
     world.w.Step();
     for (auto _ : state) manager->Save();
-    state.counters["bytes"] = static_cast<double>(eng::Files::ReadText(eng::Files::Join(world.w.DataPath(), "save.json"))->size());
+    state.counters["bytes"] =
+        static_cast<double>(eng::Files::ReadText(eng::Files::Join(world.w.DataPath(), "save.json"))->size());
 }
 BENCHMARK(BM_SaveWith200Items)->Unit(benchmark::kMillisecond);
 

@@ -10,7 +10,7 @@ class ISaveStorage;
 class AutoSaver : public eng::Component {
 public:
     float timeBetweenAutoSaves = 120.0f;
-    int autoSaveCount = 5;                        // designer field; nothing reads it
+    int autoSaveCount = 5;  // designer field; nothing reads it
     float elapsedTime = 0.0f;
     std::shared_ptr<ISaveStorage> autoSaveStorage;  // designer field; nothing sets or reads it
 

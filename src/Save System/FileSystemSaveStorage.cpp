@@ -41,7 +41,8 @@ FileSystemSaveStorage::FileSystemSaveStorage()
       }) {}
 
 std::optional<std::string> FileSystemSaveStorage::SavePath(const std::string& saveName) {
-    if (!JsonSerializer::IsPlainName(saveName) || (!saveDirectory.empty() && !JsonSerializer::IsPlainName(saveDirectory, true))) {
+    if (!JsonSerializer::IsPlainName(saveName) ||
+        (!saveDirectory.empty() && !JsonSerializer::IsPlainName(saveDirectory, true))) {
         eng::Log::Error("Refusing save name \"" + saveName + "\" in folder \"" + saveDirectory +
                         "\": it must be a plain file name");
         return std::nullopt;
@@ -58,8 +59,8 @@ std::optional<std::string> FileSystemSaveStorage::SavePath(const std::string& sa
 std::string FileSystemSaveStorage::BackupStamp() {
     std::tm local = eng::Clock::LocalTime(eng::Clock::Now());
     char stamp[80];
-    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d-%02d-%02d", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     return stamp;
 }
 

@@ -18,12 +18,13 @@ public:
 
     std::string saveDirectory;  // empty: the files lie directly in the persistent data folder
     bool prettyPrint = true;
-    Writer writer;              // eng::Files::WriteAtomic unless replaced
+    Writer writer;  // eng::Files::WriteAtomic unless replaced
 
     FileSystemSaveStorage();
 
     bool Exists(const std::string& saveName) override;
-    std::shared_ptr<SaveData> LoadCreate(const std::string& saveName, std::shared_ptr<SaveData> newObject) override;
+    std::shared_ptr<SaveData> LoadCreate(const std::string& saveName,
+                                         std::shared_ptr<SaveData> newObject) override;
     bool TryLoad(const std::string& saveName, std::shared_ptr<SaveData>& data) override;
     bool Save(const std::string& saveName, const SaveData& saveData) override;
     std::optional<std::string> GetSaveAsJson(const std::string& saveName) override;

@@ -24,7 +24,8 @@ public:
     virtual bool Exists(const std::string& saveName) = 0;
     // The stored document, or `newObject` (stored first) when there is none or it cannot be read.
     // Never null.
-    virtual std::shared_ptr<SaveData> LoadCreate(const std::string& saveName, std::shared_ptr<SaveData> newObject) = 0;
+    virtual std::shared_ptr<SaveData> LoadCreate(const std::string& saveName,
+                                                 std::shared_ptr<SaveData> newObject) = 0;
     // True and the document when one is stored and reads; false and null otherwise.
     virtual bool TryLoad(const std::string& saveName, std::shared_ptr<SaveData>& data) = 0;
     // Writes the document; a failure is logged and leaves the stored copy as it was. True when written.

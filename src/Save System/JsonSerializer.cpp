@@ -4,8 +4,8 @@
 
 std::optional<std::string> JsonSerializer::FilePath(const std::string& folder, const std::string& fileName) {
     if (!IsPlainName(fileName) || (!folder.empty() && !IsPlainName(folder, true))) {
-        eng::Log::Error("Refusing a JSON file name that leaves the data folder: \"" + folder + "\", \"" + fileName +
-                        "\"");
+        eng::Log::Error("Refusing a JSON file name that leaves the data folder: \"" + folder + "\", \"" +
+                        fileName + "\"");
         return std::nullopt;
     }
     std::string dir = eng::Platform::PersistentDataPath();

@@ -12,7 +12,8 @@ class JsonSerializer {
 public:
     // Writes the record; false, with a logged error, when the names are not plain or the write fails.
     template <JsonRecord T>
-    static bool Save(const T& object, const std::string& folder, const std::string& fileName, bool prettyPrint = true) {
+    static bool Save(const T& object, const std::string& folder, const std::string& fileName,
+                     bool prettyPrint = true) {
         std::optional<std::string> path = FilePath(folder, fileName);
         if (!path) return false;
         JsonWriter w;

@@ -45,7 +45,8 @@ void SaveManager::Awake() {
     rebuild = StartRoutine(RebuildRoutine());
 
     hooks->SyncAchievements();
-    subscriptions += saveStorage->ConflictingSaveDetected().Subscribe([this] { ConflictingSaveDetected.Invoke(); });
+    subscriptions +=
+        saveStorage->ConflictingSaveDetected().Subscribe([this] { ConflictingSaveDetected.Invoke(); });
 
     try {
         cloudSync = saveStorage->SyncFromCloud(saveName);
@@ -132,7 +133,9 @@ void SaveManager::ResetLayerOne() {
     Save();
 }
 
-std::optional<std::string> SaveManager::Export() { return saveStorage->GetSaveAsJson(saveName); }
+std::optional<std::string> SaveManager::Export() {
+    return saveStorage->GetSaveAsJson(saveName);
+}
 
 void SaveManager::Import(SaveData& saveData) {
     saveData.saveVersion = SaveData::CURRENT_SAVE_VERSION;

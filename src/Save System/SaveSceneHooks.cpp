@@ -24,7 +24,8 @@ T* Require(const char* what) {
 
 void SaveSceneHooks::ResumeDeath(bool deathByFinalChance) {
     if (auto* prestige = Require<PrestigeManager>("prestige manager"))
-        prestige->Death(deathByFinalChance, /*giveJP*/ false, /*loadingIn*/ true, nullptr, /*disableDeathSound*/ false);
+        prestige->Death(deathByFinalChance, /*giveJP*/ false, /*loadingIn*/ true, nullptr,
+                        /*disableDeathSound*/ false);
 }
 
 void SaveSceneHooks::LoadTicketShop() {
@@ -50,7 +51,8 @@ void SaveSceneHooks::SpawnTableItem(const TableItemSave& record) {
 void SaveSceneHooks::SyncAchievements() {
     // The achievement manager catches the back end's failures itself; this guards the load too.
     try {
-        if (auto* achievements = Require<AchievementManager>("achievement manager")) achievements->SyncAchievements();
+        if (auto* achievements = Require<AchievementManager>("achievement manager"))
+            achievements->SyncAchievements();
     } catch (const std::exception& e) {
         eng::Log::Error(std::string("Failed to sync achievements! ") + e.what());
     }

@@ -16,7 +16,9 @@ std::string BackupKey(const std::string& key) {
 }
 }  // namespace
 
-bool WebSaveStorage::Exists(const std::string& saveName) { return eng::Prefs::HasKey(Key(saveName)); }
+bool WebSaveStorage::Exists(const std::string& saveName) {
+    return eng::Prefs::HasKey(Key(saveName));
+}
 
 bool WebSaveStorage::TryLoad(const std::string& saveName, std::shared_ptr<SaveData>& data) {
     data = nullptr;
@@ -31,7 +33,8 @@ bool WebSaveStorage::TryLoad(const std::string& saveName, std::shared_ptr<SaveDa
     return true;
 }
 
-std::shared_ptr<SaveData> WebSaveStorage::LoadCreate(const std::string& saveName, std::shared_ptr<SaveData> newObject) {
+std::shared_ptr<SaveData> WebSaveStorage::LoadCreate(const std::string& saveName,
+                                                     std::shared_ptr<SaveData> newObject) {
     if (!newObject) newObject = std::make_shared<SaveData>();
     if (Exists(saveName)) {
         std::shared_ptr<SaveData> loaded;

@@ -18,7 +18,8 @@ public:
     bool Exists(const std::string& saveName) override;
     // Like the file storage: a stored text that does not read is kept under a dated ".bak" key and the
     // new document is stored and given; never null.
-    std::shared_ptr<SaveData> LoadCreate(const std::string& saveName, std::shared_ptr<SaveData> newObject) override;
+    std::shared_ptr<SaveData> LoadCreate(const std::string& saveName,
+                                         std::shared_ptr<SaveData> newObject) override;
     bool TryLoad(const std::string& saveName, std::shared_ptr<SaveData>& data) override;
     bool Save(const std::string& saveName, const SaveData& saveData) override;
     std::optional<std::string> GetSaveAsJson(const std::string& saveName) override;

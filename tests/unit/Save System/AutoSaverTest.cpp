@@ -24,7 +24,8 @@ class AutoSaverTest : public SaveFixture {
 protected:
     AutoSaverTest() {
         w.SetFrameDelta(0.25f);
-        GameObject::Create("Save Manager")->AddComponent<SaveManager>(storage, std::make_shared<RecordingHooks>());
+        GameObject::Create("Save Manager")
+            ->AddComponent<SaveManager>(storage, std::make_shared<RecordingHooks>());
         ending = GameObject::Create("Ending")->AddComponent<EndingManager>();
         saver = GameObject::Create("Auto Saver")->AddComponent<AutoSaver>();
         storage->savedAt.clear();  // the first start's write

@@ -49,11 +49,13 @@ TEST_F(FileSystemSaveStorageTest, AnUnreadableFileIsMovedAsideWithItsDateAndAFre
     };
     const std::string half = StoredDocument(2, 50).substr(0, 200);
     const std::vector<Case> cases{
-        {"half a JSON object", half, "Failed to load save save: the save text is not valid JSON ([json.exception.parse_error"},
+        {"half a JSON object", half,
+         "Failed to load save save: the save text is not valid JSON ([json.exception.parse_error"},
         {"an empty file", "", "Failed to load save save: the file is empty"},
         {"only whitespace", " \n\t\n", "Failed to load save save: the file is empty"},
         {"a JSON array", "[1, 2]", "Failed to load save save: the save text is array, not an object"},
-        {"a wrong member type", R"({"currentAct": "three"})", "Failed to load save save: \"currentAct\" must be"},
+        {"a wrong member type", R"({"currentAct": "three"})",
+         "Failed to load save save: \"currentAct\" must be"},
         {"the literal null", "null", ""},
     };
     for (const auto& c : cases) {
@@ -96,7 +98,8 @@ TEST_F(FileSystemSaveStorageTest, ATakenBackupNameGetsACounterSoNoDamagedFileIsO
         storage.LoadCreate("save", std::make_shared<SaveData>(registry));
     }
     const std::string base = "save.json." + STAMP;
-    EXPECT_EQ(DataFiles(), (std::vector<std::string>{"save.json", base + ".1.bak", base + ".2.bak", base + ".bak"}));
+    EXPECT_EQ(DataFiles(),
+              (std::vector<std::string>{"save.json", base + ".1.bak", base + ".2.bak", base + ".bak"}));
     EXPECT_EQ(Files::ReadText(Files::Join(w.DataPath(), base + ".bak")), "{ damaged 0");
     EXPECT_EQ(Files::ReadText(Files::Join(w.DataPath(), base + ".1.bak")), "{ damaged 1");
     EXPECT_EQ(Files::ReadText(Files::Join(w.DataPath(), base + ".2.bak")), "{ damaged 2");
@@ -185,7 +188,8 @@ TEST_F(FileSystemSaveStorageTest, SaveDirectoryAndCompactTextRoundTrip) {
 }
 
 TEST_F(FileSystemSaveStorageTest, NamesThatLeaveTheDataFolderAreRefused) {
-    const std::string outside = Files::Join(std::filesystem::path(w.DataPath()).parent_path().string(), "escaped.json");
+    const std::string outside =
+        Files::Join(std::filesystem::path(w.DataPath()).parent_path().string(), "escaped.json");
     for (const std::string name : {"../escaped", "a/b", "", "..", "x\\y"}) {
         SCOPED_TRACE(name);
         w.log().Clear();

@@ -56,8 +56,12 @@ TEST(JsonSerializerTest, ADamagedFileGivesTheDefaultAndIsLeftAlone) {
 
 TEST(JsonSerializerTest, NamesThatLeaveTheDataFolderAreRefused) {
     TestWorld w;
-    for (auto [folder, file] : std::vector<std::pair<std::string, std::string>>{
-             {"..", "x"}, {"a/../..", "x"}, {"/etc", "x"}, {"Config", "../x"}, {"Config", ""}, {"Config", "a/b"}}) {
+    for (auto [folder, file] : std::vector<std::pair<std::string, std::string>>{{"..", "x"},
+                                                                                {"a/../..", "x"},
+                                                                                {"/etc", "x"},
+                                                                                {"Config", "../x"},
+                                                                                {"Config", ""},
+                                                                                {"Config", "a/b"}}) {
         SCOPED_TRACE(folder + " | " + file);
         EXPECT_FALSE(JsonSerializer::Save(Settings{}, folder, file));
         EXPECT_EQ(JsonSerializer::FilePath(folder, file), std::nullopt);
@@ -66,8 +70,9 @@ TEST(JsonSerializerTest, NamesThatLeaveTheDataFolderAreRefused) {
 }
 
 TEST(JsonSerializerTest, MinifyDropsOnlyTheWhitespaceBetweenTokens) {
-    EXPECT_EQ(JsonSerializer::Minify("{\n  \"a b\": [1.0, 2E+21],\n  \"c\": \"x \\\" y\\\\\", \"d\": null\n}"),
-              "{\"a b\":[1.0,2E+21],\"c\":\"x \\\" y\\\\\",\"d\":null}");
+    EXPECT_EQ(
+        JsonSerializer::Minify("{\n  \"a b\": [1.0, 2E+21],\n  \"c\": \"x \\\" y\\\\\", \"d\": null\n}"),
+        "{\"a b\":[1.0,2E+21],\"c\":\"x \\\" y\\\\\",\"d\":null}");
 }
 
 }  // namespace

@@ -73,8 +73,9 @@ TEST_F(SaveManagerTest, FirstStartWritesAFreshDocumentAndTheShopsLoadOneFrameLat
     // Only the achievement sync runs inside the load.
     EXPECT_EQ(hooks->calls, std::vector<std::string>{"SyncAchievements"});
     w.Step();
-    EXPECT_EQ(hooks->calls, (std::vector<std::string>{"SyncAchievements", "TicketShop.LoadData", "UpgradeShop.LoadData",
-                                                      "Player.LoadData", "ProgressionManager.LoadData"}));
+    EXPECT_EQ(hooks->calls,
+              (std::vector<std::string>{"SyncAchievements", "TicketShop.LoadData", "UpgradeShop.LoadData",
+                                        "Player.LoadData", "ProgressionManager.LoadData"}));
     EXPECT_TRUE(hooks->table.empty());
     EXPECT_FALSE(manager->IsRebuilding());
 }
@@ -90,7 +91,8 @@ TEST_F(SaveManagerTest, TheLoadStampsAndRepairsTheStoredDocument) {
 
     StartManager();
     SaveData* d = SaveData::Current();
-    EXPECT_EQ(d->timestamp, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::Now().time_since_epoch()).count());
+    EXPECT_EQ(d->timestamp,
+              std::chrono::duration_cast<std::chrono::milliseconds>(Clock::Now().time_since_epoch()).count());
     EXPECT_EQ(d->deathCount, 1);
     EXPECT_TRUE(d->layerOne.tableItems.empty());
     ASSERT_EQ(d->layerOne.tableItemSaves.size(), 1u);
@@ -130,8 +132,8 @@ TEST_F(SaveManagerTest, StickyAndAutoScratchedItemsComeFirstThenTheOthersFallInO
     w.Step(10);
     std::vector<std::string> order;
     for (const auto& r : hooks->table) order.push_back(r.id);
-    EXPECT_EQ(order, (std::vector<std::string>{"item3", "item7", "item0", "item1", "item2", "item4", "item5", "item6",
-                                               "item8", "item9"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"item3", "item7", "item0", "item1", "item2", "item4", "item5",
+                                               "item6", "item8", "item9"}));
     // The two resting items in the rebuild's first frame, then one falling item per frame.
     std::vector<uint64_t> frames = hooks->spawnFrames;
     std::vector<uint64_t> expected{first, first};
@@ -179,7 +181,8 @@ TEST_F(SaveManagerTest, SaveWritesTheTableAsItLiesNow) {
     ASSERT_EQ(stored->layerOne.tableItemSaves.size(), 2u);
     EXPECT_EQ(stored->layerOne.tableItemSaves[0].id, "Lucky Seven");
     EXPECT_TRUE(stored->layerOne.tableItemSaves[1].onStickyMat);
-    EXPECT_EQ(stored->layerOne.tableItemSaves[1].cachedSymbols, (std::vector<std::string>{"Clean", "Broken"}));
+    EXPECT_EQ(stored->layerOne.tableItemSaves[1].cachedSymbols,
+              (std::vector<std::string>{"Clean", "Broken"}));
 }
 
 TEST_F(SaveManagerTest, PlayedTimeCountsOnlyRunningTimeAndNeverShrinks) {
@@ -276,7 +279,8 @@ TEST_F(SaveManagerTest, TheStoragesConflictIsRelayedAndItsSyncIsPickedUpInTheFra
     w.Step(3);
     EXPECT_FALSE(w.log().Contains("Done syncing save"));
     sync.SetValue(true);
-    EXPECT_FALSE(w.log().Contains("Done syncing save")) << "completing the operation does not run the manager's step";
+    EXPECT_FALSE(w.log().Contains("Done syncing save"))
+        << "completing the operation does not run the manager's step";
     w.Step();
     EXPECT_EQ(w.log().Count("Done syncing save"), 1u);
 }
