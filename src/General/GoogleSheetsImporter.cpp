@@ -81,7 +81,8 @@ std::optional<Result> RunParser(const GoogleSheetsJSONWrapper& sheet, const char
     if (!rows) return std::nullopt;
     try {
         Result result{};
-        for (size_t i = 0; i < rows->size(); ++i) body(result, (*rows)[i], Row((*rows)[i], RowLabel(sheet, i)), i);
+        for (size_t i = 0; i < rows->size(); ++i)
+            body(result, (*rows)[i], Row((*rows)[i], RowLabel(sheet, i)), i);
         return result;
     } catch (const ImportError& e) {
         eng::Log::Error(std::string("Sheet \"") + table + "\" not imported: " + e.what());
@@ -91,7 +92,8 @@ std::optional<Result> RunParser(const GoogleSheetsJSONWrapper& sheet, const char
 
 template <class R>
 void AddUnique(SheetTable<R>& table, std::string key, R record, const Row& row) {
-    if (!table.TryAdd(key, std::move(record))) throw ImportError(row.Label() + ": repeated key \"" + key + "\"");
+    if (!table.TryAdd(key, std::move(record)))
+        throw ImportError(row.Label() + ": repeated key \"" + key + "\"");
 }
 
 std::string RemoveSpaces(const std::string& s) {
@@ -118,14 +120,16 @@ std::optional<std::vector<SheetRow>> GoogleSheetsImporter::ConvertToDict(
     for (size_t k = 0; k < header.size(); ++k)
         for (size_t m = 0; m < k; ++m)
             if (header[k] == header[m] && !header[k].empty()) {
-                eng::Log::Error("Sheet \"" + sheet + "\" not imported: repeated column name \"" + header[k] + "\"");
+                eng::Log::Error("Sheet \"" + sheet + "\" not imported: repeated column name \"" + header[k] +
+                                "\"");
                 return std::nullopt;
             }
     for (size_t r = 1; r < valueList.size(); ++r) {
         const auto& cells = valueList[r];
         if (cells.size() > header.size()) {
             eng::Log::Error("Sheet \"" + sheet + "\" not imported: row " + std::to_string(r + 1) + " has " +
-                            std::to_string(cells.size()) + " cells, its header " + std::to_string(header.size()));
+                            std::to_string(cells.size()) + " cells, its header " +
+                            std::to_string(header.size()));
             return std::nullopt;
         }
         SheetRow row;
@@ -244,8 +248,8 @@ std::optional<GoogleSheetsJSONWrapper> GoogleSheetsImporter::ReadCsv(const std::
         }
     }
     if (inQuotes) {
-        eng::Log::Error("Sheet \"" + range + "\" not imported: a quoted cell from line " + std::to_string(rowLine) +
-                        " is never closed");
+        eng::Log::Error("Sheet \"" + range + "\" not imported: a quoted cell from line " +
+                        std::to_string(rowLine) + " is never closed");
         return std::nullopt;
     }
     if (!cell.empty() || !row.empty()) endRow();
@@ -260,89 +264,101 @@ std::optional<GoogleSheetsJSONWrapper> GoogleSheetsImporter::ReadCsv(const std::
     return sheet;
 }
 
-std::optional<SheetTable<TicketData>> GoogleSheetsImporter::ParseTicketData(const GoogleSheetsJSONWrapper& sheet) {
-    return RunParser<SheetTable<TicketData>>(sheet, "Tickets", [](auto& table, const SheetRow& cells, const Row& r, size_t) {
-        if (!Included(cells)) return;
-        TicketData t(r.S("id"), r.S("description"), r.D("price"), r.I("hardness"), r.I("baseLuck"),
-                     r.F("scratchRatio"), r.I("xpNeeded"), r.F("xpIncreaseMult"), r.F("valueMultIncrease"),
-                     r.I("catalog"));
-        std::string key = t.id;
-        AddUnique(table, key, std::move(t), r);
-    });
+std::optional<SheetTable<TicketData>> GoogleSheetsImporter::ParseTicketData(
+    const GoogleSheetsJSONWrapper& sheet) {
+    return RunParser<SheetTable<TicketData>>(
+        sheet, "Tickets", [](auto& table, const SheetRow& cells, const Row& r, size_t) {
+            if (!Included(cells)) return;
+            TicketData t(r.S("id"), r.S("description"), r.D("price"), r.I("hardness"), r.I("baseLuck"),
+                         r.F("scratchRatio"), r.I("xpNeeded"), r.F("xpIncreaseMult"),
+                         r.F("valueMultIncrease"), r.I("catalog"));
+            std::string key = t.id;
+            AddUnique(table, key, std::move(t), r);
+        });
 }
 
-std::optional<SheetTable<SymbolData>> GoogleSheetsImporter::ParseSymbolData(const GoogleSheetsJSONWrapper& sheet) {
-    return RunParser<SheetTable<SymbolData>>(sheet, "Symbols", [](auto& table, const SheetRow& cells, const Row& r, size_t) {
-        if (!Included(cells)) return;
-        std::vector<float> chances;
-        for (const char* column : {"-3chance", "-2chance", "-1chance", "chance", "1chance", "2chance", "3chance"})
-            chances.push_back(r.F(column));
-        SymbolType type{};
-        Helper::TryParseEnum<SymbolType>(RemoveSpaces(r.S("type")), type);
-        SymbolData s(r.S("ticketID"), r.S("id"), r.D("value"), r.I("countNeeded"), r.I("maxCount"),
-                     std::move(chances), type);
-        std::string key = s.id;
-        AddUnique(table, key, std::move(s), r);
-    });
+std::optional<SheetTable<SymbolData>> GoogleSheetsImporter::ParseSymbolData(
+    const GoogleSheetsJSONWrapper& sheet) {
+    return RunParser<SheetTable<SymbolData>>(
+        sheet, "Symbols", [](auto& table, const SheetRow& cells, const Row& r, size_t) {
+            if (!Included(cells)) return;
+            std::vector<float> chances;
+            for (const char* column :
+                 {"-3chance", "-2chance", "-1chance", "chance", "1chance", "2chance", "3chance"})
+                chances.push_back(r.F(column));
+            SymbolType type{};
+            Helper::TryParseEnum<SymbolType>(RemoveSpaces(r.S("type")), type);
+            SymbolData s(r.S("ticketID"), r.S("id"), r.D("value"), r.I("countNeeded"), r.I("maxCount"),
+                         std::move(chances), type);
+            std::string key = s.id;
+            AddUnique(table, key, std::move(s), r);
+        });
 }
 
-std::optional<SheetTable<UpgradeData>> GoogleSheetsImporter::ParseUpgradeData(const GoogleSheetsJSONWrapper& sheet) {
-    return RunParser<SheetTable<UpgradeData>>(sheet, "Upgrades", [](auto& table, const SheetRow& cells, const Row& r, size_t) {
-        if (!Included(cells)) return;
-        UpgradeData u(r.S("id"), r.I("upgradeCount"), r.D("basePrice"), r.F("priceIncrease"),
-                      Helper::ParseEnum<MathOperator>(r.S("valueIncreaseOperator")), r.F("valueIncrease"),
-                      r.I("panelIndex"));
-        std::string key = u.id;
-        AddUnique(table, key, std::move(u), r);
-    });
+std::optional<SheetTable<UpgradeData>> GoogleSheetsImporter::ParseUpgradeData(
+    const GoogleSheetsJSONWrapper& sheet) {
+    return RunParser<SheetTable<UpgradeData>>(
+        sheet, "Upgrades", [](auto& table, const SheetRow& cells, const Row& r, size_t) {
+            if (!Included(cells)) return;
+            UpgradeData u(r.S("id"), r.I("upgradeCount"), r.D("basePrice"), r.F("priceIncrease"),
+                          Helper::ParseEnum<MathOperator>(r.S("valueIncreaseOperator")), r.F("valueIncrease"),
+                          r.I("panelIndex"));
+            std::string key = u.id;
+            AddUnique(table, key, std::move(u), r);
+        });
 }
 
-std::optional<SheetTable<PerkData>> GoogleSheetsImporter::ParsePerkData(const GoogleSheetsJSONWrapper& sheet) {
-    return RunParser<SheetTable<PerkData>>(sheet, "Perks", [](auto& table, const SheetRow& cells, const Row& r, size_t) {
-        if (!Included(cells)) return;
-        std::string id = r.S("id");
-        PerkType type{};
-        Helper::TryParseEnum<PerkType>(RemoveSpaces(id), type);
-        float value = r.F("value");
-        // The value is written into the text here, so the shipped description already shows it.
-        std::string description = r.S("description");
-        const std::string valueText = JsonWriter::ShortestText(value);
-        for (size_t p = description.find("{x}"); p != std::string::npos; p = description.find("{x}", p + valueText.size()))
-            description.replace(p, 3, valueText);
-        PerkData perk(id, type, description, r.I("price"), r.F("priceIncrease"), r.I("count"), value);
-        AddUnique(table, id, std::move(perk), r);
-    });
+std::optional<SheetTable<PerkData>> GoogleSheetsImporter::ParsePerkData(
+    const GoogleSheetsJSONWrapper& sheet) {
+    return RunParser<SheetTable<PerkData>>(
+        sheet, "Perks", [](auto& table, const SheetRow& cells, const Row& r, size_t) {
+            if (!Included(cells)) return;
+            std::string id = r.S("id");
+            PerkType type{};
+            Helper::TryParseEnum<PerkType>(RemoveSpaces(id), type);
+            float value = r.F("value");
+            // The value is written into the text here, so the shipped description already shows it.
+            std::string description = r.S("description");
+            const std::string valueText = JsonWriter::ShortestText(value);
+            for (size_t p = description.find("{x}"); p != std::string::npos;
+                 p = description.find("{x}", p + valueText.size()))
+                description.replace(p, 3, valueText);
+            PerkData perk(id, type, description, r.I("price"), r.F("priceIncrease"), r.I("count"), value);
+            AddUnique(table, id, std::move(perk), r);
+        });
 }
 
-std::optional<SheetTable<DialogueData>> GoogleSheetsImporter::ParseDialogueData(const GoogleSheetsJSONWrapper& sheet) {
-    return RunParser<SheetTable<DialogueData>>(sheet, "Dialogues", [](auto& table, const SheetRow&, const Row& r, size_t) {
-        DialogueLineData line;
-        line.voice = r.S("voice");
-        line.english = r.S("en");
-        line.chineseSimplified = r.S("zh-Hans");
-        line.german = r.S("de");
-        line.russian = r.S("ru");
-        line.brazilianPortuguese = r.S("pt");
-        line.japanese = r.S("ja");
-        line.french = r.S("fr");
-        line.korean = r.S("ko");
-        line.spanish = r.S("es");
-        line.polish = r.S("pl");
-        line.turkish = r.S("tr");
-        line.italian = r.Optional("it");  // optional: sheets from before Italian have no column
-        std::string id = r.S("ID");
-        DialogueData* dialogue = table.Find(id);
-        if (!dialogue) dialogue = &table.Set(id, DialogueData(id, {}));
-        dialogue->lines.push_back(std::move(line));
-    });
+std::optional<SheetTable<DialogueData>> GoogleSheetsImporter::ParseDialogueData(
+    const GoogleSheetsJSONWrapper& sheet) {
+    return RunParser<SheetTable<DialogueData>>(
+        sheet, "Dialogues", [](auto& table, const SheetRow&, const Row& r, size_t) {
+            DialogueLineData line;
+            line.voice = r.S("voice");
+            line.english = r.S("en");
+            line.chineseSimplified = r.S("zh-Hans");
+            line.german = r.S("de");
+            line.russian = r.S("ru");
+            line.brazilianPortuguese = r.S("pt");
+            line.japanese = r.S("ja");
+            line.french = r.S("fr");
+            line.korean = r.S("ko");
+            line.spanish = r.S("es");
+            line.polish = r.S("pl");
+            line.turkish = r.S("tr");
+            line.italian = r.Optional("it");  // optional: sheets from before Italian have no column
+            std::string id = r.S("ID");
+            DialogueData* dialogue = table.Find(id);
+            if (!dialogue) dialogue = &table.Set(id, DialogueData(id, {}));
+            dialogue->lines.push_back(std::move(line));
+        });
 }
 
 std::optional<std::vector<ProgressionGoalData>> GoogleSheetsImporter::ParseProgressionGoalData(
     const GoogleSheetsJSONWrapper& sheet) {
     return RunParser<std::vector<ProgressionGoalData>>(
         sheet, "Money goals", [](auto& goals, const SheetRow&, const Row& r, size_t) {
-            ProgressionRewardData reward(r.S("type"), r.S("ID"), r.Optional("dialogue"), r.Optional("condition"),
-                                         r.Optional("instantClaim"));
+            ProgressionRewardData reward(r.S("type"), r.S("ID"), r.Optional("dialogue"),
+                                         r.Optional("condition"), r.Optional("instantClaim"));
             std::string money = r.S("moneyNeeded");
             if (money == "-") {
                 // Joins the goal of the last amount above it (two goals may need the same amount).
@@ -354,13 +370,16 @@ std::optional<std::vector<ProgressionGoalData>> GoogleSheetsImporter::ParseProgr
         });
 }
 
-std::optional<SheetTable<ChallengeData>> GoogleSheetsImporter::ParseChallengeData(const GoogleSheetsJSONWrapper& sheet) {
-    return RunParser<SheetTable<ChallengeData>>(sheet, "Challenges", [](auto& table, const SheetRow& cells, const Row& r, size_t) {
-        if (!Included(cells)) return;
-        ChallengeData c(r.S("id"), r.S("description"), r.S("goal"), r.S("reward"), r.S("unlockCondition"));
-        std::string key = c.id;
-        AddUnique(table, key, std::move(c), r);
-    });
+std::optional<SheetTable<ChallengeData>> GoogleSheetsImporter::ParseChallengeData(
+    const GoogleSheetsJSONWrapper& sheet) {
+    return RunParser<SheetTable<ChallengeData>>(
+        sheet, "Challenges", [](auto& table, const SheetRow& cells, const Row& r, size_t) {
+            if (!Included(cells)) return;
+            ChallengeData c(r.S("id"), r.S("description"), r.S("goal"), r.S("reward"),
+                            r.S("unlockCondition"));
+            std::string key = c.id;
+            AddUnique(table, key, std::move(c), r);
+        });
 }
 
 std::optional<SheetTable<AchievementData>> GoogleSheetsImporter::ParseAchievementData(
@@ -368,29 +387,34 @@ std::optional<SheetTable<AchievementData>> GoogleSheetsImporter::ParseAchievemen
     return RunParser<SheetTable<AchievementData>>(
         sheet, "Achievements", [](auto& table, const SheetRow& cells, const Row& r, size_t) {
             if (!Included(cells)) return;
-            AchievementData a(r.S("id"), r.S("displayName"), r.S("description"), r.D("tokens"), r.S("extraReward"),
-                              false, r.Y("smallPopup"));
+            AchievementData a(r.S("id"), r.S("displayName"), r.S("description"), r.D("tokens"),
+                              r.S("extraReward"), false, r.Y("smallPopup"));
             std::string key = a.id;
-        AddUnique(table, key, std::move(a), r);
+            AddUnique(table, key, std::move(a), r);
         });
 }
 
-std::optional<SheetTable<LoanData>> GoogleSheetsImporter::ParseLoanData(const GoogleSheetsJSONWrapper& sheet) {
-    return RunParser<SheetTable<LoanData>>(sheet, "Loans", [](auto& table, const SheetRow& cells, const Row& r, size_t) {
-        if (!Included(cells)) return;
-        LoanData l(r.S("id"), r.S("description"), r.F("lowValue"), r.F("mediumValue"), r.F("highValue"));
-        std::string key = l.id;
-        AddUnique(table, key, std::move(l), r);
-    });
+std::optional<SheetTable<LoanData>> GoogleSheetsImporter::ParseLoanData(
+    const GoogleSheetsJSONWrapper& sheet) {
+    return RunParser<SheetTable<LoanData>>(
+        sheet, "Loans", [](auto& table, const SheetRow& cells, const Row& r, size_t) {
+            if (!Included(cells)) return;
+            LoanData l(r.S("id"), r.S("description"), r.F("lowValue"), r.F("mediumValue"), r.F("highValue"));
+            std::string key = l.id;
+            AddUnique(table, key, std::move(l), r);
+        });
 }
 
-std::optional<SheetTable<CosmeticData>> GoogleSheetsImporter::ParseCosmeticData(const GoogleSheetsJSONWrapper& sheet) {
-    return RunParser<SheetTable<CosmeticData>>(sheet, "Cosmetics", [](auto& table, const SheetRow& cells, const Row& r, size_t) {
-        if (!Included(cells)) return;
-        CosmeticData c(r.S("id"), r.S("displayName"), r.D("price"), r.S("unlockCondition"), r.S("unlockDescription"));
-        std::string key = c.id;
-        AddUnique(table, key, std::move(c), r);
-    });
+std::optional<SheetTable<CosmeticData>> GoogleSheetsImporter::ParseCosmeticData(
+    const GoogleSheetsJSONWrapper& sheet) {
+    return RunParser<SheetTable<CosmeticData>>(
+        sheet, "Cosmetics", [](auto& table, const SheetRow& cells, const Row& r, size_t) {
+            if (!Included(cells)) return;
+            CosmeticData c(r.S("id"), r.S("displayName"), r.D("price"), r.S("unlockCondition"),
+                           r.S("unlockDescription"));
+            std::string key = c.id;
+            AddUnique(table, key, std::move(c), r);
+        });
 }
 
 std::optional<SheetTable<MachineTierData>> GoogleSheetsImporter::ParseMachineTiersData(
@@ -423,17 +447,39 @@ std::optional<std::vector<GoogleSheetsImporter::Document>> GoogleSheetsImporter:
                 return ToDocument(*table);
             };
             switch (static_cast<DesignTableIndex>(i)) {
-                case DesignTableIndex::Tickets: text = convert(ParseTicketData(*sheet)); break;
-                case DesignTableIndex::Symbols: text = convert(ParseSymbolData(*sheet)); break;
-                case DesignTableIndex::Upgrades: text = convert(ParseUpgradeData(*sheet)); break;
-                case DesignTableIndex::Perks: text = convert(ParsePerkData(*sheet)); break;
-                case DesignTableIndex::Dialogues: text = convert(ParseDialogueData(*sheet)); break;
-                case DesignTableIndex::ProgressionGoals: text = convert(ParseProgressionGoalData(*sheet)); break;
-                case DesignTableIndex::Challenges: text = convert(ParseChallengeData(*sheet)); break;
-                case DesignTableIndex::Achievements: text = convert(ParseAchievementData(*sheet)); break;
-                case DesignTableIndex::Loans: text = convert(ParseLoanData(*sheet)); break;
-                case DesignTableIndex::Cosmetics: text = convert(ParseCosmeticData(*sheet)); break;
-                case DesignTableIndex::MachineTiers: text = convert(ParseMachineTiersData(*sheet)); break;
+                case DesignTableIndex::Tickets:
+                    text = convert(ParseTicketData(*sheet));
+                    break;
+                case DesignTableIndex::Symbols:
+                    text = convert(ParseSymbolData(*sheet));
+                    break;
+                case DesignTableIndex::Upgrades:
+                    text = convert(ParseUpgradeData(*sheet));
+                    break;
+                case DesignTableIndex::Perks:
+                    text = convert(ParsePerkData(*sheet));
+                    break;
+                case DesignTableIndex::Dialogues:
+                    text = convert(ParseDialogueData(*sheet));
+                    break;
+                case DesignTableIndex::ProgressionGoals:
+                    text = convert(ParseProgressionGoalData(*sheet));
+                    break;
+                case DesignTableIndex::Challenges:
+                    text = convert(ParseChallengeData(*sheet));
+                    break;
+                case DesignTableIndex::Achievements:
+                    text = convert(ParseAchievementData(*sheet));
+                    break;
+                case DesignTableIndex::Loans:
+                    text = convert(ParseLoanData(*sheet));
+                    break;
+                case DesignTableIndex::Cosmetics:
+                    text = convert(ParseCosmeticData(*sheet));
+                    break;
+                case DesignTableIndex::MachineTiers:
+                    text = convert(ParseMachineTiersData(*sheet));
+                    break;
             }
         }
         if (!text) {

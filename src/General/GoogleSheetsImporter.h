@@ -33,8 +33,8 @@ public:
     static inline const std::string sheetsUrlStart = "https://sheets.googleapis.com/v4/spreadsheets/";
 
     // The data rows: cell k under the name in cell k of row 0, for as many cells as the row has.
-    static std::optional<std::vector<SheetRow>> ConvertToDict(const std::vector<std::vector<std::string>>& valueList,
-                                                              const std::string& sheet = "sheet");
+    static std::optional<std::vector<SheetRow>> ConvertToDict(
+        const std::vector<std::vector<std::string>>& valueList, const std::string& sheet = "sheet");
     static std::optional<float> ParseFloat(const std::string& text);
     // The short form of amounts ("1.5M", "200T", "999.99T"). Throws std::invalid_argument when the text
     // is not a number: callers pass built-in constants or check with TryParseDouble.
@@ -45,7 +45,8 @@ public:
     // The service's JSON response text, or a CSV sheet read into the same shape (rows padded to the
     // header's length; blank rows and rows whose first cell starts with "#" are notes and are left out).
     static std::optional<GoogleSheetsJSONWrapper> ReadResponse(const std::string& jsonData);
-    static std::optional<GoogleSheetsJSONWrapper> ReadCsv(const std::string& csvText, const std::string& range);
+    static std::optional<GoogleSheetsJSONWrapper> ReadCsv(const std::string& csvText,
+                                                          const std::string& range);
 
     static std::optional<SheetTable<TicketData>> ParseTicketData(const GoogleSheetsJSONWrapper& sheet);
     static std::optional<SheetTable<SymbolData>> ParseSymbolData(const GoogleSheetsJSONWrapper& sheet);
@@ -55,14 +56,17 @@ public:
     static std::optional<std::vector<ProgressionGoalData>> ParseProgressionGoalData(
         const GoogleSheetsJSONWrapper& sheet);
     static std::optional<SheetTable<ChallengeData>> ParseChallengeData(const GoogleSheetsJSONWrapper& sheet);
-    static std::optional<SheetTable<AchievementData>> ParseAchievementData(const GoogleSheetsJSONWrapper& sheet);
+    static std::optional<SheetTable<AchievementData>> ParseAchievementData(
+        const GoogleSheetsJSONWrapper& sheet);
     static std::optional<SheetTable<LoanData>> ParseLoanData(const GoogleSheetsJSONWrapper& sheet);
     static std::optional<SheetTable<CosmeticData>> ParseCosmeticData(const GoogleSheetsJSONWrapper& sheet);
-    static std::optional<SheetTable<MachineTierData>> ParseMachineTiersData(const GoogleSheetsJSONWrapper& sheet);
+    static std::optional<SheetTable<MachineTierData>> ParseMachineTiersData(
+        const GoogleSheetsJSONWrapper& sheet);
 
     // The same parsers over the service's JSON response text (`jsonData`).
     template <class Parser>
-    static auto ParseResponse(const std::string& jsonData, Parser parser) -> decltype(parser(GoogleSheetsJSONWrapper{})) {
+    static auto ParseResponse(const std::string& jsonData, Parser parser)
+        -> decltype(parser(GoogleSheetsJSONWrapper{})) {
         auto sheet = ReadResponse(jsonData);
         if (!sheet) return std::nullopt;
         return parser(*sheet);

@@ -37,7 +37,9 @@ class JsonIn;
 class JsonOut;
 
 template <class T>
-concept JsonRecord = requires(T& t, JsonIn& in) { t.Fields(in); };
+concept JsonRecord = requires(T& t, JsonIn& in) {
+    t.Fields(in);
+};
 
 template <class T>
 concept JsonNamedEnum = NamedEnum<T>;
@@ -60,14 +62,16 @@ I ReadInteger(const Json& j, const std::string& path) {
             if (u <= static_cast<uint64_t>(std::numeric_limits<I>::max())) return static_cast<I>(u);
         } else {
             auto s = j.get<int64_t>();
-            if (s >= std::numeric_limits<I>::min() && s <= std::numeric_limits<I>::max()) return static_cast<I>(s);
+            if (s >= std::numeric_limits<I>::min() && s <= std::numeric_limits<I>::max())
+                return static_cast<I>(s);
         }
         throw JsonReadError("\"" + path + "\" is out of range");
     }
     if (j.is_number_float()) {
         // A whole number written with a decimal point (5.0) is still that integer; 5.5 is not.
         double d = j.get<double>();
-        if (std::isfinite(d) && std::floor(d) == d && d >= static_cast<double>(std::numeric_limits<I>::min()) &&
+        if (std::isfinite(d) && std::floor(d) == d &&
+            d >= static_cast<double>(std::numeric_limits<I>::min()) &&
             d <= static_cast<double>(std::numeric_limits<I>::max()))
             return static_cast<I>(d);
         throw JsonReadError("\"" + path + "\" must be a whole number");
@@ -141,9 +145,12 @@ void WriteJson(JsonWriter& w, const T& value) {
 template <>
 struct JsonCodec<std::string> {
     static void Read(const Json& j, std::string& v, const std::string& path) {
-        if (j.is_null()) v.clear();
-        else if (j.is_string()) v = j.get<std::string>();
-        else JsonDetail::Fail(path, "a string", j);
+        if (j.is_null())
+            v.clear();
+        else if (j.is_string())
+            v = j.get<std::string>();
+        else
+            JsonDetail::Fail(path, "a string", j);
     }
     static void Write(JsonWriter& w, const std::string& v) { w.String(v); }
 };
@@ -151,13 +158,18 @@ struct JsonCodec<std::string> {
 template <>
 struct JsonCodec<std::optional<std::string>> {
     static void Read(const Json& j, std::optional<std::string>& v, const std::string& path) {
-        if (j.is_null()) v.reset();
-        else if (j.is_string()) v = j.get<std::string>();
-        else JsonDetail::Fail(path, "a string", j);
+        if (j.is_null())
+            v.reset();
+        else if (j.is_string())
+            v = j.get<std::string>();
+        else
+            JsonDetail::Fail(path, "a string", j);
     }
     static void Write(JsonWriter& w, const std::optional<std::string>& v) {
-        if (v) w.String(*v);
-        else w.Null();
+        if (v)
+            w.String(*v);
+        else
+            w.Null();
     }
 };
 
@@ -172,7 +184,9 @@ struct JsonCodec<bool> {
 
 template <>
 struct JsonCodec<int> {
-    static void Read(const Json& j, int& v, const std::string& path) { v = JsonDetail::ReadInteger<int>(j, path); }
+    static void Read(const Json& j, int& v, const std::string& path) {
+        v = JsonDetail::ReadInteger<int>(j, path);
+    }
     static void Write(JsonWriter& w, int v) { w.Int(v); }
 };
 
@@ -186,7 +200,9 @@ struct JsonCodec<int64_t> {
 
 template <>
 struct JsonCodec<double> {
-    static void Read(const Json& j, double& v, const std::string& path) { v = JsonDetail::ReadFloating(j, path); }
+    static void Read(const Json& j, double& v, const std::string& path) {
+        v = JsonDetail::ReadFloating(j, path);
+    }
     static void Write(JsonWriter& w, double v) { w.Double(v); }
 };
 

@@ -30,7 +30,8 @@ public:
     static constexpr int EXECUTION_ORDER = -1000;
     // The resource folders whose sprites share one name map, in load order.
     static constexpr std::array<const char*, 7> SPRITE_FOLDERS{
-        "Tickets/Sprites", "Tickets/Symbols", "Upgrades", "Perks", "Challenges", "Achievements/Sprites", "Cosmetics"};
+        "Tickets/Sprites", "Tickets/Symbols",      "Upgrades", "Perks",
+        "Challenges",      "Achievements/Sprites", "Cosmetics"};
     static constexpr const char* ANIMATION_FOLDER = "Cosmetics";
     static constexpr const char* TICKET_PREFAB_FOLDER = "Tickets/Prefabs";
 
@@ -96,8 +97,8 @@ public:
     static bool NaturalLess(const std::string& a, const std::string& b);
     // (name without extension, path) of the files of `folder` (not its sub-folders) with one of
     // `extensions`, in natural name order.
-    static std::vector<std::pair<std::string, std::string>> ListAssetFolder(const std::string& folder,
-                                                                           const std::vector<std::string>& extensions);
+    static std::vector<std::pair<std::string, std::string>> ListAssetFolder(
+        const std::string& folder, const std::vector<std::string>& extensions);
 
 private:
     OrderedMap<std::string, SymbolData> symbolData;

@@ -7,7 +7,7 @@
 // One cosmetic skin: a row of the cosmetic table. Its id is "<skin>_<type>", e.g. "gold_coin".
 struct CosmeticData {
     std::string id;
-    std::string displayName;  // carried; the shown name is localized
+    std::string displayName;        // carried; the shown name is localized
     std::string unlockCondition;    // "", a challenge id or a ticket id
     std::string unlockDescription;  // only tested for being empty
 

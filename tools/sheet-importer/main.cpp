@@ -18,9 +18,12 @@ int main(int argc, char** argv) {
     bool check = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--sheets" && i + 1 < argc) sheets = argv[++i];
-        else if (arg == "--out" && i + 1 < argc) out = argv[++i];
-        else if (arg == "--check") check = true;
+        if (arg == "--sheets" && i + 1 < argc)
+            sheets = argv[++i];
+        else if (arg == "--out" && i + 1 < argc)
+            out = argv[++i];
+        else if (arg == "--check")
+            check = true;
         else {
             std::fprintf(stderr, "usage: sheet-importer [--sheets DIR] [--out DIR] [--check]\n");
             return 2;
@@ -28,7 +31,8 @@ int main(int argc, char** argv) {
     }
     auto documents = GoogleSheetsImporter::ConvertSheets(sheets);
     if (!documents) {
-        std::fprintf(stderr, "sheet-importer: the sheets in %s did not convert; nothing written\n", sheets.c_str());
+        std::fprintf(stderr, "sheet-importer: the sheets in %s did not convert; nothing written\n",
+                     sheets.c_str());
         return 1;
     }
     int differing = 0;

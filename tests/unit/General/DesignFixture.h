@@ -12,13 +12,16 @@
 #include "General/GoogleSheetsImporter.h"
 #include "engine/platform/Files.h"
 
-inline std::string SourcePath(const std::string& relative) { return std::string(ST_SOURCE_DIR) + "/" + relative; }
+inline std::string SourcePath(const std::string& relative) {
+    return std::string(ST_SOURCE_DIR) + "/" + relative;
+}
 
 // A temporary assets folder holding the fixture documents under data/; removed with the object.
 class FixtureAssets {
 public:
     explicit FixtureAssets(const std::string& tag) {
-        root = (std::filesystem::temp_directory_path() / ("scratch-table-assets-" + tag + "-" + std::to_string(::getpid())))
+        root = (std::filesystem::temp_directory_path() /
+                ("scratch-table-assets-" + tag + "-" + std::to_string(::getpid())))
                    .string();
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root + "/data");

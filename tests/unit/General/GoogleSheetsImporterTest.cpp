@@ -18,17 +18,19 @@ GoogleSheetsJSONWrapper Sheet(Rows values) {
     return sheet;
 }
 
-const std::vector<std::string> TICKET_HEADER{"id",           "include",  "description",    "price",
-                                             "hardness",     "baseLuck", "scratchRatio",   "xpNeeded",
-                                             "xpIncreaseMult", "valueMultIncrease", "catalog"};
+const std::vector<std::string> TICKET_HEADER{
+    "id",       "include",        "description",       "price",  "hardness", "baseLuck", "scratchRatio",
+    "xpNeeded", "xpIncreaseMult", "valueMultIncrease", "catalog"};
 
-std::vector<std::string> TicketRow(const std::string& id, const std::string& include, const std::string& price = "1") {
+std::vector<std::string> TicketRow(const std::string& id, const std::string& include,
+                                   const std::string& price = "1") {
     return {id, include, "text", price, "2", "1", "0.5", "10", "1.5", "1.15", "1"};
 }
 
 TEST(GoogleSheetsImporterTest, RowsAreTakenOnlyWhenIncludeIsExactlyYes) {
-    auto table = GoogleSheetsImporter::ParseTicketData(Sheet(
-        {TICKET_HEADER, TicketRow("A", "yes", "2.5K"), TicketRow("B", "Yes"), TicketRow("C", ""), TicketRow("D", "no")}));
+    auto table = GoogleSheetsImporter::ParseTicketData(
+        Sheet({TICKET_HEADER, TicketRow("A", "yes", "2.5K"), TicketRow("B", "Yes"), TicketRow("C", ""),
+               TicketRow("D", "no")}));
     ASSERT_TRUE(table.has_value());
     ASSERT_EQ(table->size(), 1u);
     const TicketData* a = table->Find("A");
@@ -70,14 +72,16 @@ TEST(GoogleSheetsImporterTest, BrokenSheetsGiveNoTableAndSayWhy) {
 }
 
 TEST(GoogleSheetsImporterTest, EnumCellsIgnoreCaseAndSpacesAndUnknownNamesAreLogged) {
-    const std::vector<std::string> header{"ticketID", "id", "include", "value", "countNeeded", "maxCount", "-3chance",
-                                          "-2chance", "-1chance", "chance", "1chance", "2chance", "3chance", "type"};
+    const std::vector<std::string> header{"ticketID", "id",       "include",  "value",    "countNeeded",
+                                          "maxCount", "-3chance", "-2chance", "-1chance", "chance",
+                                          "1chance",  "2chance",  "3chance",  "type"};
     auto row = [](const std::string& id, const std::string& type) {
-        return std::vector<std::string>{"T", id, "yes", "1", "3", "0", "1", "2", "3", "4", "5", "6", "7", type};
+        return std::vector<std::string>{"T", id,  "yes", "1", "3", "0", "1",
+                                        "2", "3", "4",   "5", "6", "7", type};
     };
     ScopedLogCapture log;
-    auto table = GoogleSheetsImporter::ParseSymbolData(
-        Sheet({header, row("a", "Super Jackpot"), row("b", "super jackpot"), row("c", "BAD"), row("d", "Golden")}));
+    auto table = GoogleSheetsImporter::ParseSymbolData(Sheet(
+        {header, row("a", "Super Jackpot"), row("b", "super jackpot"), row("c", "BAD"), row("d", "Golden")}));
     ASSERT_TRUE(table.has_value());
     EXPECT_EQ(table->Find("a")->type, SymbolType::SuperJackpot);
     EXPECT_EQ(table->Find("b")->type, SymbolType::SuperJackpot);
@@ -86,11 +90,18 @@ TEST(GoogleSheetsImporterTest, EnumCellsIgnoreCaseAndSpacesAndUnknownNamesAreLog
     EXPECT_TRUE(log.Contains(LogType::Error, "Could not parse enum: Golden"));
     EXPECT_EQ(table->Find("a")->chances, (std::vector<float>{1, 2, 3, 4, 5, 6, 7}));
 
-    const std::vector<std::string> upgradeHeader{"id",          "include",       "upgradeCount", "basePrice",
-                                                 "priceIncrease", "valueIncreaseOperator", "valueIncrease", "panelIndex"};
-    auto upgrades = GoogleSheetsImporter::ParseUpgradeData(Sheet({upgradeHeader,
-                                                                 {"A", "yes", "1", "5", "1", "mult", "2", "0"},
-                                                                 {"B", "yes", "1", "5", "1", "Times", "2", "1"}}));
+    const std::vector<std::string> upgradeHeader{"id",
+                                                 "include",
+                                                 "upgradeCount",
+                                                 "basePrice",
+                                                 "priceIncrease",
+                                                 "valueIncreaseOperator",
+                                                 "valueIncrease",
+                                                 "panelIndex"};
+    auto upgrades =
+        GoogleSheetsImporter::ParseUpgradeData(Sheet({upgradeHeader,
+                                                      {"A", "yes", "1", "5", "1", "mult", "2", "0"},
+                                                      {"B", "yes", "1", "5", "1", "Times", "2", "1"}}));
     ASSERT_TRUE(upgrades.has_value());
     EXPECT_EQ(upgrades->Find("A")->valueIncreaseOperator, MathOperator::Mult);
     EXPECT_EQ(upgrades->Find("B")->valueIncreaseOperator, MathOperator::Null);
@@ -98,7 +109,8 @@ TEST(GoogleSheetsImporterTest, EnumCellsIgnoreCaseAndSpacesAndUnknownNamesAreLog
 }
 
 TEST(GoogleSheetsImporterTest, PerksKeepTheirDisplayNameAndGetTheValueWrittenIn) {
-    const std::vector<std::string> header{"id", "include", "description", "price", "priceIncrease", "count", "value"};
+    const std::vector<std::string> header{"id",    "include", "description", "price", "priceIncrease",
+                                          "count", "value"};
     auto table = GoogleSheetsImporter::ParsePerkData(
         Sheet({header,
                {"Ignorance is Bliss", "yes", "+{x}% per window", "5", "1.6", "5", "0.5"},
@@ -116,13 +128,13 @@ TEST(GoogleSheetsImporterTest, PerksKeepTheirDisplayNameAndGetTheValueWrittenIn)
 TEST(GoogleSheetsImporterTest, MoneyGoalDashRowsJoinTheGoalAbove) {
     const std::vector<std::string> header{"moneyNeeded", "type", "ID", "dialogue"};
     auto goals = GoogleSheetsImporter::ParseProgressionGoalData(Sheet({header,
-                                                                      {"100", "Ticket", "a", "hello"},
-                                                                      {"-", "Gadget", "b"},
-                                                                      {"500", "Ticket", "c"},
-                                                                      {"-", "Dialogue", "d"},
-                                                                      {"-", "Mechanic", "Prestige Button"},
-                                                                      {"100", "Ticket", "e"},
-                                                                      {"-", "Ticket", "f"}}));
+                                                                       {"100", "Ticket", "a", "hello"},
+                                                                       {"-", "Gadget", "b"},
+                                                                       {"500", "Ticket", "c"},
+                                                                       {"-", "Dialogue", "d"},
+                                                                       {"-", "Mechanic", "Prestige Button"},
+                                                                       {"100", "Ticket", "e"},
+                                                                       {"-", "Ticket", "f"}}));
     ASSERT_TRUE(goals.has_value());
     ASSERT_EQ(goals->size(), 3u);
     EXPECT_EQ((*goals)[0].moneyNeeded, 100);
@@ -135,33 +147,37 @@ TEST(GoogleSheetsImporterTest, MoneyGoalDashRowsJoinTheGoalAbove) {
     EXPECT_EQ((*goals)[2].rewards[1].id, "f");
 
     ScopedLogCapture log;
-    EXPECT_FALSE(GoogleSheetsImporter::ParseProgressionGoalData(Sheet({header, {"-", "Ticket", "a"}})).has_value());
+    EXPECT_FALSE(
+        GoogleSheetsImporter::ParseProgressionGoalData(Sheet({header, {"-", "Ticket", "a"}})).has_value());
     EXPECT_TRUE(log.Contains(LogType::Error, "the first goal row cannot be \"-\""));
 }
 
 TEST(GoogleSheetsImporterTest, MachineTiersAreKeyedByDataRowIndex) {
     const std::vector<std::string> header{"price", "paymentCount", "souls", "bonusIncome", "include"};
-    auto tiers = GoogleSheetsImporter::ParseMachineTiersData(Sheet(
-        {header, {"1B", "3", "1", "1.1", "yes"}, {"2B", "3", "1", "1.2", "no"}, {"3B", "3", "1", "1.3", "yes"}}));
+    auto tiers = GoogleSheetsImporter::ParseMachineTiersData(Sheet({header,
+                                                                    {"1B", "3", "1", "1.1", "yes"},
+                                                                    {"2B", "3", "1", "1.2", "no"},
+                                                                    {"3B", "3", "1", "1.3", "yes"}}));
     ASSERT_TRUE(tiers.has_value());
     std::vector<std::string> keys;
     for (auto& [key, tier] : *tiers) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"0", "2"}));
     EXPECT_EQ(tiers->Find("2")->price, 3e9);
     // Without the column every row is taken.
-    auto all = GoogleSheetsImporter::ParseMachineTiersData(
-        Sheet({{"price", "paymentCount", "souls", "bonusIncome"}, {"1", "1", "1", "1"}, {"2", "1", "1", "1"}}));
+    auto all = GoogleSheetsImporter::ParseMachineTiersData(Sheet(
+        {{"price", "paymentCount", "souls", "bonusIncome"}, {"1", "1", "1", "1"}, {"2", "1", "1", "1"}}));
     ASSERT_TRUE(all.has_value());
     EXPECT_EQ(all->size(), 2u);
 }
 
 TEST(GoogleSheetsImporterTest, DialogueLinesGroupByIdInSheetOrder) {
-    std::vector<std::string> header{"ID", "voice", "en", "zh-Hans", "de", "ru", "pt", "ja", "fr", "ko", "es", "pl", "tr"};
+    std::vector<std::string> header{"ID", "voice", "en", "zh-Hans", "de", "ru", "pt",
+                                    "ja", "fr",    "ko", "es",      "pl", "tr"};
     auto row = [](const std::string& id, const std::string& en) {
         return std::vector<std::string>{id, "blue", en, "z", "d", "r", "p", "j", "f", "k", "e", "po", "t"};
     };
-    auto table =
-        GoogleSheetsImporter::ParseDialogueData(Sheet({header, row("a", "a1"), row("b", "b1"), row("a", "a2")}));
+    auto table = GoogleSheetsImporter::ParseDialogueData(
+        Sheet({header, row("a", "a1"), row("b", "b1"), row("a", "a2")}));
     ASSERT_TRUE(table.has_value());
     ASSERT_EQ(table->Find("a")->lines.size(), 2u);
     EXPECT_EQ(table->Find("a")->lines[1].english, "a2");
@@ -179,11 +195,13 @@ TEST(GoogleSheetsImporterTest, DialogueLinesGroupByIdInSheetOrder) {
 
 TEST(GoogleSheetsImporterTest, CsvSheetsReadLikeTheServiceRows) {
     auto sheet = GoogleSheetsImporter::ReadCsv(
-        "\xEF\xBB\xBFid,include,note\r\n# a note row\r\nA,yes,\"quoted, with \"\"quotes\"\"\nand a line\"\r\n\r\nB,yes\n",
+        "\xEF\xBB\xBFid,include,note\r\n# a note row\r\nA,yes,\"quoted, with \"\"quotes\"\"\nand a "
+        "line\"\r\n\r\nB,yes\n",
         "Test");
     ASSERT_TRUE(sheet.has_value());
     ASSERT_EQ(sheet->values.size(), 3u);
-    EXPECT_EQ(sheet->values[1], (std::vector<std::string>{"A", "yes", "quoted, with \"quotes\"\nand a line"}));
+    EXPECT_EQ(sheet->values[1],
+              (std::vector<std::string>{"A", "yes", "quoted, with \"quotes\"\nand a line"}));
     EXPECT_EQ(sheet->values[2], (std::vector<std::string>{"B", "yes", ""}));  // padded to the header
     EXPECT_EQ(sheet->sourceLines, (std::vector<int>{1, 3, 6}));
 
@@ -207,8 +225,14 @@ TEST(GoogleSheetsImporterTest, NumberCells) {
         const char* text;
         std::optional<double> value;
     };
-    for (const auto& c : std::vector<Case>{{"1.5M", 1.5e6}, {"200T", 2e14}, {"42", 42.0}, {" 999.99T ", 999.99e12},
-                                           {"1,000", 1000.0}, {"-3K", -3000.0}, {"1k", std::nullopt}, {"", std::nullopt}}) {
+    for (const auto& c : std::vector<Case>{{"1.5M", 1.5e6},
+                                           {"200T", 2e14},
+                                           {"42", 42.0},
+                                           {" 999.99T ", 999.99e12},
+                                           {"1,000", 1000.0},
+                                           {"-3K", -3000.0},
+                                           {"1k", std::nullopt},
+                                           {"", std::nullopt}}) {
         auto v = GoogleSheetsImporter::TryParseDouble(c.text);
         EXPECT_EQ(v.has_value(), c.value.has_value()) << c.text;
         if (v && c.value) {
@@ -232,7 +256,8 @@ TEST(GoogleSheetsImporterTest, ShippedDocumentsAreCurrentWithTheSheets) {
     for (const auto& doc : *documents) {
         auto committed = eng::Files::ReadText(SourcePath("assets/data/" + doc.name));
         ASSERT_TRUE(committed.has_value()) << "assets/data/" << doc.name << " is missing: run sheet-importer";
-        EXPECT_EQ(*committed, doc.text) << "assets/data/" << doc.name << " is out of date: run sheet-importer";
+        EXPECT_EQ(*committed, doc.text)
+            << "assets/data/" << doc.name << " is out of date: run sheet-importer";
     }
 }
 

@@ -22,9 +22,8 @@ TEST(StaticDataTest, LookupsAnswerTheRecordOrNullWithTheirMessage) {
     FixtureAssets assets("lookups");
     assets.AddFile("sprites/Tickets/Sprites/Day Job.svg");
     assets.AddFile("sprites/Cosmetics/gold_coin_Small.anim.json", "{}");
-    w.scenes().RegisterTemplate("Tickets/Prefabs/Day Job", [](GameObject* parent) {
-        return GameObject::Create("Day Job", parent);
-    });
+    w.scenes().RegisterTemplate("Tickets/Prefabs/Day Job",
+                                [](GameObject* parent) { return GameObject::Create("Day Job", parent); });
     StaticData* data = MakeRegistry(w, assets.root);
 
     struct Case {
@@ -51,7 +50,8 @@ TEST(StaticDataTest, LookupsAnswerTheRecordOrNullWithTheirMessage) {
         EXPECT_NE(c.lookup(c.hit), nullptr) << c.kind;
         EXPECT_FALSE(w.log().Contains("Could not find")) << c.kind;
         EXPECT_EQ(c.lookup("day job"), nullptr) << c.kind << ": keys are case-sensitive";
-        EXPECT_TRUE(w.log().Contains(LogType::Error, std::string("Could not find ") + c.kind + " with ID: day job"))
+        EXPECT_TRUE(
+            w.log().Contains(LogType::Error, std::string("Could not find ") + c.kind + " with ID: day job"))
             << c.kind;
     }
 
@@ -96,6 +96,14 @@ TEST(StaticDataTest, AssetFoldersLoadByNameInNaturalOrderAndKeepTheFirstOfARepea
     EXPECT_EQ(data->RepeatedAssetNames(), std::vector<std::string>{"Card2"});
     EXPECT_TRUE(w.log().Contains(LogType::Error, "Repeated asset name \"Card2\""));
     EXPECT_TRUE(data->HasAnimatorController("gold_coin"));
+    EXPECT_FALSE(data->HasAnimatorController("Card2"));
+
+    // Ticket art by the shared id: the registry in the scene is found through Current().
+    assets.AddFile("sprites/Tickets/Sprites/Lucky Seven_Small.svg");
+    data->LoadAssets(assets.root);
+    const SpriteRef* small = TicketData::GetTableItemSprite("Lucky Seven_Gold");
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->name, "Lucky Seven_Small");
 }
 
 TEST(StaticDataTest, SymbolsGroupByTicketInDocumentOrder) {
@@ -110,7 +118,8 @@ TEST(StaticDataTest, SymbolsGroupByTicketInDocumentOrder) {
     };
     EXPECT_EQ(ids(data->GetTicketData("Day Job")->symbols),
               (std::vector<std::string>{"Clean", "Broken", "Gold Ring_DJ"}));
-    EXPECT_EQ(ids(data->GetTicketData("Lucky Seven")->symbols), (std::vector<std::string>{"Cherry_L7", "Seven_L7"}));
+    EXPECT_EQ(ids(data->GetTicketData("Lucky Seven")->symbols),
+              (std::vector<std::string>{"Cherry_L7", "Seven_L7"}));
     // The symbol is the table's own record, not a copy.
     EXPECT_EQ(data->GetTicketData("Day Job")->symbols[0], data->GetSingleSymbol("Clean"));
 
@@ -148,7 +157,8 @@ TEST(StaticDataTest, ABrokenDocumentLeavesOnlyItsTableEmpty) {
     TestWorld w;
     FixtureAssets assets("broken");
     eng::Files::WriteText(assets.root + "/data/upgrades.json", "{ \"Trash Can\": { \"upgradeCount\": 1, }");
-    eng::Files::WriteText(assets.root + "/data/loans.json", "{ \"Wrong delivery\": { \"lowValue\": \"ten\" } }");
+    eng::Files::WriteText(assets.root + "/data/loans.json",
+                          "{ \"Wrong delivery\": { \"lowValue\": \"ten\" } }");
     std::filesystem::remove(assets.root + "/data/cosmetics.json");
     StaticData* data = MakeRegistry(w, assets.root);
     EXPECT_TRUE(data->upgradeData.empty());
@@ -174,6 +184,27 @@ TEST(StaticDataTest, ARepeatedMemberKeepsTheLaterRecordInTheFirstPlace) {
     EXPECT_EQ(data->GetLoanData("A")->mediumValue, 0.0f);  // missing member: the default
 }
 
+TEST(StaticDataTest, EnumsReadByNameInAnyCaseOrByNumber) {
+    TestWorld w;
+    std::array<std::optional<std::string>, 11> texts;
+    texts[static_cast<size_t>(DesignTableIndex::Symbols)] =
+        R"({"a": {"type": "jackpot"}, "b": {"type": 4}, "c": {"type": "SuperJackpot"}})";
+    texts[static_cast<size_t>(DesignTableIndex::Upgrades)] = R"({"u": {"valueIncreaseOperator": "Golden"}})";
+    texts[static_cast<size_t>(DesignTableIndex::Cosmetics)] =
+        R"({"gold_coin": {"id": "gold_coin", "price": 2.5}})";
+    w.EmptyScene();
+    StaticData* data = GameObject::Create("d")->AddComponent<StaticData>("/nonexistent");
+    data->LoadDocuments(texts);
+    EXPECT_EQ(data->GetSingleSymbol("a")->type, SymbolType::Jackpot);
+    EXPECT_EQ(data->GetSingleSymbol("b")->type, SymbolType::Mult);
+    EXPECT_EQ(data->GetSingleSymbol("c")->type, SymbolType::SuperJackpot);
+    EXPECT_EQ(data->GetCosmeticData("gold_coin")->Price(), 3);  // token prices are whole
+    EXPECT_EQ(data->GetCosmeticData("gold_coin")->Type(), "coin");
+    // A document naming no member is broken: its table stays empty.
+    EXPECT_TRUE(data->upgradeData.empty());
+    EXPECT_TRUE(w.log().Contains(LogType::Error, "names no member: Golden"));
+}
+
 TEST(StaticDataTest, ImportedDocumentsReadBackToTheSameText) {
     TestWorld w;
     FixtureAssets assets("roundtrip");
@@ -186,10 +217,14 @@ TEST(StaticDataTest, ImportedDocumentsReadBackToTheSameText) {
     ASSERT_EQ(assets.documents.size(), 11u);
     std::vector<std::string> reread{text(data->ticketData),
                                     "",  // symbols are private; checked through the tickets below
-                                    text(data->upgradeData),       text(data->perkData),
-                                    text(data->dialogueData),      text(data->progressionGoalData),
-                                    text(data->challengeData),     text(data->achievementData),
-                                    text(data->loanData),          text(data->cosmeticData),
+                                    text(data->upgradeData),
+                                    text(data->perkData),
+                                    text(data->dialogueData),
+                                    text(data->progressionGoalData),
+                                    text(data->challengeData),
+                                    text(data->achievementData),
+                                    text(data->loanData),
+                                    text(data->cosmeticData),
                                     text(data->machineTiersData)};
     for (size_t i = 0; i < reread.size(); ++i)
         if (!reread[i].empty()) {
