@@ -25,7 +25,13 @@ SaveManager::SaveManager(std::shared_ptr<ISaveStorage> storage, std::shared_ptr<
       hooks(_hooks ? std::move(_hooks) : std::make_shared<SaveSceneHooks>()) {}
 
 void SaveManager::Awake() {
-    std::shared_ptr<SaveData> document = saveStorage->LoadCreate(saveName, std::make_shared<SaveData>());
+    std::shared_ptr<SaveData> document;
+    try {
+        document = saveStorage->LoadCreate(saveName, std::make_shared<SaveData>());
+    } catch (const std::exception& e) {
+        // Nothing is written here: whatever is stored stays as it is for the next start.
+        eng::Log::Error(std::string("Loading the save failed: ") + e.what());
+    }
     if (!document) {
         eng::Log::Error("The save storage gave no document; starting from a fresh one");
         document = std::make_shared<SaveData>();
@@ -105,16 +111,20 @@ eng::Routine SaveManager::CloudSyncRoutine() {
 void SaveManager::Save() {
     SaveData* document = SaveData::Current();
     if (!document) return;
-    std::vector<TableItemSave>& records = document->layerOne.tableItemSaves;
-    records.clear();
-    hooks->CollectTableItemSaves(records);
-    records.insert(records.end(), pendingTableItems.begin(), pendingTableItems.end());
+    try {
+        std::vector<TableItemSave>& records = document->layerOne.tableItemSaves;
+        records.clear();
+        hooks->CollectTableItemSaves(records);
+        records.insert(records.end(), pendingTableItems.begin(), pendingTableItems.end());
 
-    // A clock set back must not take play time away; the count goes on from the new time.
-    int64_t now = NowMilliseconds();
-    if (now > document->timestamp) document->playedTime += now - document->timestamp;
-    document->timestamp = now;
-    saveStorage->Save(saveName, *document);
+        // A clock set back must not take play time away; the count goes on from the new time.
+        int64_t now = NowMilliseconds();
+        if (now > document->timestamp) document->playedTime += now - document->timestamp;
+        document->timestamp = now;
+        saveStorage->Save(saveName, *document);
+    } catch (const std::exception& e) {
+        eng::Log::Error(std::string("Save failed: ") + e.what());
+    }
 }
 
 void SaveManager::ClearSave() {
