@@ -9,14 +9,6 @@
 
 namespace eng {
 
-struct TextLayout::Measured {
-    float advance = 0, kern = 0;
-    float ascent = 0, descent = 0, lineHeight = 0;
-    int face = 0, px = 0;
-    bool bold = false;
-    bool space = false, newline = false, combining = false, cjk = false;
-    bool noBreakBefore = false, noBreakAfter = false, hyphen = false;
-};
 
 namespace {
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c == 0x2009 || c == 0x200B; }

@@ -80,7 +80,14 @@ private:
     std::vector<RichChar> chars_;
     std::vector<PlacedGlyph> glyphs_;
     std::vector<TextLine> lines_;
-    struct Measured;
+    struct Measured {
+        float advance = 0, kern = 0;
+        float ascent = 0, descent = 0, lineHeight = 0;
+        int face = 0, px = 0;
+        bool bold = false;
+        bool space = false, newline = false, combining = false, cjk = false;
+        bool noBreakBefore = false, noBreakAfter = false, hyphen = false;
+    };
     std::vector<Measured> measured_;
     Vec2 contentSize_;
     float fontSize_ = 0;
