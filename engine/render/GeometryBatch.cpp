@@ -58,4 +58,14 @@ void GeometryBatch::Flush() {
     open_ = false;
 }
 
+void GeometryBatch::SetClipRect(const IntRect& r) {
+    Flush();
+    graphics_->SetClipRect(r);
+}
+
+void GeometryBatch::ClearClipRect() {
+    Flush();
+    graphics_->ClearClipRect();
+}
+
 }  // namespace eng
