@@ -154,6 +154,51 @@ TEST(RenderSmoke, TableFrameWithSpritesTextParticlesAndWipeIsNotBlank) {
     std::printf("smoke picture: %s\n", path.c_str());
 }
 
+TEST(RenderSmoke, WipeCoversFromOneCornerAndUncoversTowardsTheOther) {
+    auto engine = MakeEngine(480, 270);
+    ASSERT_TRUE(engine);
+    engine->Scenes().CreateScene("Wipe");
+    auto* wipe = GameObject::Create("Wipe")->AddComponent<ScreenEffect>();
+    wipe->material = WipeEffect::CreateMaterial();
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    auto probe = RenderPipeline::Get().AddLayer(RenderPipeline::CAPTURE_ORDER - 1, "Probe",
+                                                [&](RenderContext& c) { c.graphics.ReadPixels(px, w, h); });
+    auto green = [&](int x, int y) {
+        const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+        return p[1] > p[0] + 20 && p[1] > p[2] + 10;
+    };
+    auto share = [&] {
+        int n = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) n += green(x, y);
+        return n / static_cast<float>(w * h);
+    };
+    struct Step {
+        float progress, invert;
+        float minShare, maxShare;
+        bool bottomLeft, topRight;
+    } steps[] = {
+        {0.0f, 0, 0, 0, false, false},  {0.05f, 0, 0.3f, 0.7f, true, false}, {0.1f, 0, 1, 1, true, true},
+        {0.1f, 1, 1, 1, true, true},    {0.05f, 1, 0.3f, 0.7f, false, true}, {0.0f, 1, 0, 0, false, false},
+    };
+    int i = 0;
+    for (auto& st : steps) {
+        wipe->material->SetFloat("_Progress", st.progress);
+        wipe->material->SetFloat("_InvertDirection", st.invert);
+        std::string path =
+            (std::filesystem::temp_directory_path() / ("scratch-table-wipe-" + std::to_string(i++) + ".png")).string();
+        Screenshot::CaptureNextFrame(path);
+        engine->RunFrame(1.0f / 60.0f);
+        ASSERT_EQ(w, 480);
+        float s = share();
+        EXPECT_GE(s, st.minShare - 0.001f) << st.progress << " " << st.invert;
+        EXPECT_LE(s, st.maxShare + 0.001f) << st.progress << " " << st.invert;
+        EXPECT_EQ(green(1, h - 2), st.bottomLeft) << st.progress << " " << st.invert;
+        EXPECT_EQ(green(w - 2, 1), st.topRight) << st.progress << " " << st.invert;
+    }
+}
+
 TEST(RenderSmoke, CjkTextFallsBackToTheCjkFaceWithRealFonts) {
     auto engine = MakeEngine(320, 200);
     ASSERT_TRUE(engine);
