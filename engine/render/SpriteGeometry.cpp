@@ -41,9 +41,11 @@ void SpriteGeometry::AddSliced(GeometryBatch& batch, const Sprite& sprite, Vec2 
         std::swap(vs[1], vs[2]);
     }
     TextureId tex = sprite.TextureHandle();
+    // Cells squeezed to nothing (borders meeting in the middle) are left out.
+    const float epsX = 1e-4f * std::max(1.0f, size.x), epsY = 1e-4f * std::max(1.0f, size.y);
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
-            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            if (xs[i + 1] - xs[i] <= epsX || ys[j + 1] - ys[j] <= epsY) continue;
             Vec2 c[4] = {o + ax * xs[i] + ay * ys[j], o + ax * xs[i + 1] + ay * ys[j], o + ax * xs[i + 1] + ay * ys[j + 1],
                          o + ax * xs[i] + ay * ys[j + 1]};
             Rect cell{us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]};
