@@ -73,6 +73,8 @@ bool Screenshot::SaveNow(const std::string& path) {
     return true;
 }
 
-bool Screenshot::IsPending() { return !State().requests.empty(); }
+bool Screenshot::IsPending() {
+    return !State().requests.empty();
+}
 
 }  // namespace eng

@@ -6,15 +6,15 @@
 
 namespace eng {
 
-void SpriteGeometry::AddSimple(GeometryBatch& batch, const Sprite& sprite, Vec2 o, Vec2 ax, Vec2 ay, Vec2 size,
-                               Color color, bool flipX, bool flipY) {
+void SpriteGeometry::AddSimple(GeometryBatch& batch, const Sprite& sprite, Vec2 o, Vec2 ax, Vec2 ay,
+                               Vec2 size, Color color, bool flipX, bool flipY) {
     Vec2 w = ax * size.x, h = ay * size.y;
     Vec2 c[4] = {o, o + w, o + w + h, o + h};
     batch.AddQuad(sprite.TextureHandle(), c, sprite.UvRect(), color, flipX, flipY);
 }
 
-void SpriteGeometry::AddSliced(GeometryBatch& batch, const Sprite& sprite, Vec2 o, Vec2 ax, Vec2 ay, Vec2 size,
-                               float unitsPerPixel, Color color, bool flipX, bool flipY) {
+void SpriteGeometry::AddSliced(GeometryBatch& batch, const Sprite& sprite, Vec2 o, Vec2 ax, Vec2 ay,
+                               Vec2 size, float unitsPerPixel, Color color, bool flipX, bool flipY) {
     const SpriteBorder& b = sprite.border;
     if (b.IsZero()) {
         AddSimple(batch, sprite, o, ax, ay, size, color, flipX, flipY);
@@ -46,8 +46,8 @@ void SpriteGeometry::AddSliced(GeometryBatch& batch, const Sprite& sprite, Vec2 
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] - xs[i] <= epsX || ys[j + 1] - ys[j] <= epsY) continue;
-            Vec2 c[4] = {o + ax * xs[i] + ay * ys[j], o + ax * xs[i + 1] + ay * ys[j], o + ax * xs[i + 1] + ay * ys[j + 1],
-                         o + ax * xs[i] + ay * ys[j + 1]};
+            Vec2 c[4] = {o + ax * xs[i] + ay * ys[j], o + ax * xs[i + 1] + ay * ys[j],
+                         o + ax * xs[i + 1] + ay * ys[j + 1], o + ax * xs[i] + ay * ys[j + 1]};
             Rect cell{us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]};
             batch.AddQuad(tex, c, cell, color);
         }

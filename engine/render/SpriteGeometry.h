@@ -12,13 +12,14 @@ class GeometryBatch;
 class SpriteGeometry {
 public:
     // The sprite stretched over size.x x size.y local units.
-    static void AddSimple(GeometryBatch& batch, const Sprite& sprite, Vec2 origin, Vec2 xAxis, Vec2 yAxis, Vec2 size,
-                          Color color, bool flipX = false, bool flipY = false);
+    static void AddSimple(GeometryBatch& batch, const Sprite& sprite, Vec2 origin, Vec2 xAxis, Vec2 yAxis,
+                          Vec2 size, Color color, bool flipX = false, bool flipY = false);
     // Nine slices: the border keeps its size (texture pixels x `unitsPerPixel` local units; borders
     // shrink evenly when the rectangle is smaller than both together), the middle stretches.
     // World: unitsPerPixel = 1 / pixelsPerUnit; canvas: 100 / pixelsPerUnit.
-    static void AddSliced(GeometryBatch& batch, const Sprite& sprite, Vec2 origin, Vec2 xAxis, Vec2 yAxis, Vec2 size,
-                          float unitsPerPixel, Color color, bool flipX = false, bool flipY = false);
+    static void AddSliced(GeometryBatch& batch, const Sprite& sprite, Vec2 origin, Vec2 xAxis, Vec2 yAxis,
+                          Vec2 size, float unitsPerPixel, Color color, bool flipX = false,
+                          bool flipY = false);
 };
 
 }  // namespace eng

@@ -56,13 +56,14 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
         Vec2 s0 = ctx.WorldToScreen(f.origin);
         Vec2 sx = ctx.WorldToScreen(f.origin + f.ax) - s0, sy = ctx.WorldToScreen(f.origin + f.ay) - s0;
         Vec2 origin = s0 + sx * (-sprite->pivot.x * size.x) + sy * (-sprite->pivot.y * size.y);
-        SpriteGeometry::AddSliced(ctx.batch, *sprite, origin, sx, sy, size, 1.0f / sprite->pixelsPerUnit, color, flipX,
-                                  flipY);
+        SpriteGeometry::AddSliced(ctx.batch, *sprite, origin, sx, sy, size, 1.0f / sprite->pixelsPerUnit,
+                                  color, flipX, flipY);
         return;
     }
     Vec2 w[4];
     if (!WorldCorners(w)) return;
-    Vec2 c[4] = {ctx.WorldToScreen(w[0]), ctx.WorldToScreen(w[1]), ctx.WorldToScreen(w[2]), ctx.WorldToScreen(w[3])};
+    Vec2 c[4] = {ctx.WorldToScreen(w[0]), ctx.WorldToScreen(w[1]), ctx.WorldToScreen(w[2]),
+                 ctx.WorldToScreen(w[3])};
     if (material && material->effect) {
         EffectQuad q;
         for (int i = 0; i < 4; ++i) q.corners[i] = c[i];

@@ -26,7 +26,8 @@ void Fill(GeometryBatch& batch, const QuadFrame& f, const EffectGeometry::Polygo
     Vertex v[12];
     int idx[30];
     int n = 0;
-    for (int i = 0; i < p.count; ++i) v[i] = {f.origin + f.ax * p.points[i].x + f.ay * p.points[i].y, c, {0, 0}};
+    for (int i = 0; i < p.count; ++i)
+        v[i] = {f.origin + f.ax * p.points[i].x + f.ay * p.points[i].y, c, {0, 0}};
     for (int i = 1; i + 1 < p.count; ++i) {
         idx[n++] = 0;
         idx[n++] = i;

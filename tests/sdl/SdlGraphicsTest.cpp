@@ -48,7 +48,9 @@ protected:
     bool IsColor(int x, int y, int r, int g, int b) const {
         const uint8_t* p = At(x, y);
         bool ok = std::abs(p[0] - r) < 40 && std::abs(p[1] - g) < 40 && std::abs(p[2] - b) < 40;
-        if (!ok) ADD_FAILURE() << "pixel " << x << "," << y << " is " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+        if (!ok)
+            ADD_FAILURE() << "pixel " << x << "," << y << " is " << int(p[0]) << " " << int(p[1]) << " "
+                          << int(p[2]);
         return ok;
     }
     std::unique_ptr<Engine> engine_;
@@ -79,7 +81,9 @@ TEST_F(SdlPixels, StreamingTextureTakesDirtyRectangles) {
             p[1] = p[3] = 255;  // green, opaque
         }
     ASSERT_TRUE(tex->Update({1, 1, 2, 2}, full.data()));
-    Frame([&](RenderContext& c) { c.batch.AddRect(tex->Id(), {0, 0, 64, 64}, {0, 0, 1, 1}, Color::White()); });
+    Frame([&](RenderContext& c) {
+        c.batch.AddRect(tex->Id(), {0, 0, 64, 64}, {0, 0, 1, 1}, Color::White());
+    });
     ASSERT_EQ(w_, 64);
     EXPECT_TRUE(IsColor(32, 32, 0, 255, 0));
     EXPECT_TRUE(IsColor(4, 4, 0, 0, 0)) << "untouched texels start transparent";
@@ -88,19 +92,22 @@ TEST_F(SdlPixels, StreamingTextureTakesDirtyRectangles) {
     full[(1 * 4 + 1) * 4 + 0] = 255;
     full[(1 * 4 + 1) * 4 + 3] = 255;
     ASSERT_TRUE(tex->Update({1, 1, 1, 1}, full.data()));
-    Frame([&](RenderContext& c) { c.batch.AddRect(tex->Id(), {0, 0, 64, 64}, {0, 0, 1, 1}, Color::White()); });
+    Frame([&](RenderContext& c) {
+        c.batch.AddRect(tex->Id(), {0, 0, 64, 64}, {0, 0, 1, 1}, Color::White());
+    });
     EXPECT_TRUE(IsColor(24, 24, 255, 0, 0));
     EXPECT_TRUE(IsColor(40, 40, 0, 255, 0));
 }
 
 TEST_F(SdlPixels, SpritesKeepTheirTopUpWhetherBlittedOrTurned) {
     auto* cam = GameObject::Create("cam")->AddComponent<Camera>();
-    cam->orthographicSize = 0.32f;  // 100 px per unit on 64 px
+    cam->orthographicSize = 0.32f;                                          // 100 px per unit on 64 px
     auto sprite = Sprite::FromTexture(RedOverBlue(), "rb", 16.0f / 0.64f);  // fills the screen
     auto* r = GameObject::Create("s")->AddComponent<SpriteRenderer>();
     r->sprite = sprite;
-    auto probe = RenderPipeline::Get().AddLayer(RenderPipeline::CAPTURE_ORDER - 1, "probe",
-                                                [&](RenderContext& c) { c.graphics.ReadPixels(pixels_, w_, h_); });
+    auto probe =
+        RenderPipeline::Get().AddLayer(RenderPipeline::CAPTURE_ORDER - 1, "probe",
+                                       [&](RenderContext& c) { c.graphics.ReadPixels(pixels_, w_, h_); });
     RenderPipeline::Get().RenderFrame(Color::Black());
     EXPECT_TRUE(IsColor(32, 8, 255, 0, 0)) << "upright: red on top";
     EXPECT_TRUE(IsColor(32, 56, 0, 0, 255));

@@ -108,14 +108,18 @@ TEST(RenderPipeline, LayersDrawByOrderAndUnsubscribeWithTheirHandle) {
     TestWorld w;
     w.EmptyScene();
     Add("world", 0, 0);
-    auto ui = RenderPipeline::Get().AddLayer(RenderPipeline::UI_ORDER, "UI", [](RenderContext&) { g_drawn.push_back("ui"); });
-    auto under = RenderPipeline::Get().AddLayer(-10, "Under", [](RenderContext&) { g_drawn.push_back("under"); });
+    auto ui = RenderPipeline::Get().AddLayer(RenderPipeline::UI_ORDER, "UI",
+                                             [](RenderContext&) { g_drawn.push_back("ui"); });
+    auto under =
+        RenderPipeline::Get().AddLayer(-10, "Under", [](RenderContext&) { g_drawn.push_back("under"); });
     Subscription late;
     auto adder = RenderPipeline::Get().AddLayer(5, "Adder", [&](RenderContext&) {
         if (!late.Active())
-            late = RenderPipeline::Get().AddLayer(6, "Late", [](RenderContext&) { g_drawn.push_back("late"); });
+            late =
+                RenderPipeline::Get().AddLayer(6, "Late", [](RenderContext&) { g_drawn.push_back("late"); });
     });
-    EXPECT_EQ(Frame(w), (V{"under", "world", "ui"})) << "a layer added while drawing waits for the next frame";
+    EXPECT_EQ(Frame(w), (V{"under", "world", "ui"}))
+        << "a layer added while drawing waits for the next frame";
     EXPECT_EQ(Frame(w), (V{"under", "world", "late", "ui"}));
     ui.Reset();
     EXPECT_EQ(Frame(w), (V{"under", "world", "late"}));
