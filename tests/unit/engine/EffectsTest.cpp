@@ -165,6 +165,18 @@ TEST(Screenshot, HeadlessWritesAPngOfTheScreenSize) {
     Screenshot::CaptureNextFrame(w.DataPath() + "/no/such/folder/shot.png", [&](bool r) { ok = r; });
     RenderPipeline::Get().RenderFrame();
     EXPECT_FALSE(ok);
+
+    // Stepping the headless engine (which draws nothing) still delivers the picture next frame.
+    calls = 0;
+    Screenshot::CaptureNextFrame(w.DataPath() + "/stepped.png", [&](bool r) {
+        ++calls;
+        ok = r;
+    });
+    EXPECT_EQ(calls, 0);
+    w.Step();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(std::filesystem::exists(w.DataPath() + "/stepped.png"));
     EXPECT_TRUE(w.log().Contains("Could not write"));
 }
 
