@@ -160,6 +160,7 @@ void ParticleSystem::Draw(RenderContext& ctx) {
         float size = p.size * math::Lerp(1.0f, s.endSizeFactor, t);
         float alpha = 1.0f;
         if (s.fadeOutShare > 0 && t > 1 - s.fadeOutShare) alpha = (1 - t) / s.fadeOutShare;
+        if (s.fadeInShare > 0 && t < s.fadeInShare) alpha = std::min(alpha, t / s.fadeInShare);
         float rad = p.rotation * math::DEG2RAD;
         float cs = std::cos(rad), sn = std::sin(rad);
         float hw = size * 0.5f * aspect, hh = size * 0.5f;

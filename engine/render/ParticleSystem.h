@@ -39,6 +39,7 @@ public:
         float startRotationMax = 0.0f;              // random start rotation 0..this
         std::vector<Color> colors{Color::White()};  // each particle picks one
         float fadeOutShare = 0.3f;                  // last share of its life over which a particle fades
+        float fadeInShare = 0.0f;                   // first share of its life over which it appears
         bool flutter = false;                       // confetti: width oscillates with the spin
     };
 

@@ -104,10 +104,12 @@ char32_t RichText::DecodeUtf8(std::string_view t, size_t& i) {
 
 void RichText::Parse(std::string_view text, const Style& base, bool parseTags, std::vector<RichChar>& out) {
     out.clear();
-    std::vector<Color> colors;
-    std::vector<float> sizes;
+    // Tag stacks are kept between calls: labels rebuilt every frame allocate nothing.
+    static thread_local std::vector<Color> colors;
+    static thread_local std::vector<float> sizes;
+    colors.clear();
+    sizes.clear();
     int bold = base.bold ? 1 : 0;
-    std::vector<int> boldStack;
     float pendingSpace = 0;
     auto color = [&] { return colors.empty() ? base.color : colors.back(); };
     auto size = [&] { return sizes.empty() ? base.size : sizes.back(); };

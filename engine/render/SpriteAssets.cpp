@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -38,6 +39,7 @@ struct Cache {
     float scale = 1.0f;
     std::unordered_map<std::string, float> folderScales;
     std::unordered_map<std::string, FolderData> folders;
+    std::unordered_set<std::string> reported;
 };
 
 Cache& TheCache() {
@@ -108,6 +110,7 @@ void CheckGeneration() {
     std::string assets = Platform::AssetsPath();
     if (c.generation != gen || c.assetsPath != assets) {
         c.folders.clear();
+        c.reported.clear();
         c.generation = gen;
         c.assetsPath = assets;
     }
@@ -242,7 +245,9 @@ std::shared_ptr<Sprite> SpriteAssets::Find(const std::string& folder, const std:
 
 std::shared_ptr<Sprite> SpriteAssets::Get(const std::string& folder, const std::string& name) {
     auto s = Find(folder, name);
-    if (!s) Log::Error("Sprite not found: " + folder + "/" + name);
+    // Once per name: a caller asking every frame must not flood the log.
+    if (!s && TheCache().reported.insert(folder + "/" + name).second)
+        Log::Error("Sprite not found: " + folder + "/" + name);
     return s;
 }
 

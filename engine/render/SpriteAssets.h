@@ -25,7 +25,7 @@ public:
 
     // The folder's sprites (loaded on first use). A missing folder logs once and gives an empty one.
     static const Folder& Load(const std::string& folder);
-    // One sprite; null and a log line ("Sprite not found: folder/name") when it is missing.
+    // One sprite; null and a log line ("Sprite not found: folder/name", once per name) when missing.
     static std::shared_ptr<Sprite> Get(const std::string& folder, const std::string& name);
     // Null without a log line.
     static std::shared_ptr<Sprite> Find(const std::string& folder, const std::string& name);

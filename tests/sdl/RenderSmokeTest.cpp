@@ -14,6 +14,7 @@
 #include "engine/render/ImageHeader.h"
 #include "engine/render/Material.h"
 #include "engine/render/Palette.h"
+#include "engine/render/ParticlePresets.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/ScreenEffect.h"
@@ -96,15 +97,10 @@ TEST(RenderSmoke, TableFrameWithSpritesTextParticlesAndWipeIsNotBlank) {
     auto* fx = GameObject::Create("Confetti")->AddComponent<ParticleSystem>();
     fx->sprite = SpriteAssets::Get("Particles", "Confetti");
     fx->sortingOrder = 100;
-    fx->settings.colors = {Palette::RED, Palette::YELLOW, Palette::BLUE, Palette::GREEN, Palette::PINK};
-    fx->settings.spread = 60;
-    fx->settings.speedMin = 2;
-    fx->settings.speedMax = 4;
-    fx->settings.spinMin = -360;
-    fx->settings.spinMax = 360;
-    fx->settings.flutter = true;
+    fx->settings = ParticlePresets::Confetti();
+    fx->transform().localPosition = {0, -0.5f, 0};
     fx->Emit(120);
-    fx->Simulate(0.5f);
+    for (int i = 0; i < 27; ++i) fx->Simulate(1.0f / 60.0f);
 
     // A label drawn through the UI's extension point.
     TextLayout label;

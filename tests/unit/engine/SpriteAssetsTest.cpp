@@ -89,7 +89,8 @@ TEST_F(SpriteAssetsTest, BadInputLogsAndFallsBack) {
     EXPECT_EQ(SpriteAssets::Names("Things"), (std::vector<std::string>{"good"}));
     EXPECT_TRUE(w.log().Contains("Could not read sprite Things/broken.svg"));
     EXPECT_EQ(SpriteAssets::Get("Things", "missing"), nullptr);
-    EXPECT_TRUE(w.log().Contains("Sprite not found: Things/missing"));
+    EXPECT_EQ(SpriteAssets::Get("Things", "missing"), nullptr);
+    EXPECT_EQ(w.log().Count("Sprite not found: Things/missing"), 1u) << "logged once per name";
     EXPECT_TRUE(SpriteAssets::Load("NoFolder").empty());
     EXPECT_TRUE(w.log().Contains("Sprite folder not found: NoFolder"));
     EXPECT_TRUE(SpriteAssets::Load("../sprites/Things").empty());
