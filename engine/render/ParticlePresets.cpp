@@ -23,8 +23,8 @@ ParticleSystem::Settings ParticlePresets::Confetti() {
     s.spinMax = 540;
     s.startRotationMax = 360;
     s.flutter = true;
-    s.colors = {Palette::RED, Palette::YELLOW, Palette::BLUE, Palette::GREEN, Palette::PINK, Palette::PURPLE,
-                Palette::ORANGE};
+    s.colors = {Palette::RED,  Palette::YELLOW, Palette::BLUE,  Palette::GREEN,
+                Palette::PINK, Palette::PURPLE, Palette::ORANGE};
     s.fadeOutShare = 0.25f;
     return s;
 }

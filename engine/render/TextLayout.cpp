@@ -239,16 +239,75 @@ void TextLayout::LayoutAt(const TextSettings& s, float size, Vec2 box, bool plac
     if (!place) return;
 
     float areaW = box.x > 0 ? box.x : widest;
+    // Truncate and Ellipsis keep the lines that fit the box's height (always the first).
+    size_t visible = lines_.size();
+    if (s.overflow != TextOverflow::Overflow && box.y > 0) {
+        visible = 1;
+        while (visible < lines_.size() && lines_[visible].baseline + lines_[visible].descent <= box.y + 1e-3f)
+            ++visible;
+    }
+    bool cut = visible < lines_.size();
+    float visibleHeight = cut ? lines_[visible].baseline - lines_[visible].ascent : top;
+    lines_.resize(visible);
     float yOffset = 0;
     if (box.y > 0) {
-        if (s.verticalAlign == TextVerticalAlign::Middle) yOffset = (box.y - top) * 0.5f;
-        if (s.verticalAlign == TextVerticalAlign::Bottom) yOffset = box.y - top;
+        if (s.verticalAlign == TextVerticalAlign::Middle) yOffset = (box.y - visibleHeight) * 0.5f;
+        if (s.verticalAlign == TextVerticalAlign::Bottom) yOffset = box.y - visibleHeight;
     }
+    auto placeGlyph = [&](const RichChar& c, const Measured& m, float pen, float baseline, int line) {
+        Font::Sized* f = font.Face(m.face, m.px, m.bold);
+        if (!f || !f->atlas) return;
+        const GlyphAtlas::Entry& e = f->atlas->Get(c.codepoint);
+        if (e.width <= 0) return;
+        PlacedGlyph g;
+        g.rect = {pen + e.left / ps, baseline - e.top / ps, e.width / ps, e.height / ps};
+        g.uv = e.uv;
+        g.texture = e.texture;
+        g.color = c.color;
+        g.codepoint = c.codepoint;
+        g.line = line;
+        g.sourceIndex = c.sourceIndex;
+        g.face = m.face;
+        glyphs_.push_back(g);
+    };
     for (size_t li = 0; li < lines_.size(); ++li) {
         TextLine& line = lines_[li];
         size_t start = static_cast<size_t>(line.firstGlyph),
                end = start + static_cast<size_t>(line.glyphCount);
         line.baseline += yOffset;
+        // The last kept line ends in "…" when text was cut after it or it runs past the box.
+        bool ellipsis = s.overflow == TextOverflow::Ellipsis && li + 1 == lines_.size() &&
+                        (cut || (box.x > 0 && line.width > box.x + 1e-3f));
+        RichChar ellChar;
+        Measured ellM;
+        if (ellipsis) {
+            size_t last = end > start ? end - 1 : start;
+            ellChar = last < n ? chars_[last] : RichChar{0, s.color, size, s.bold, 0, 0};
+            ellChar.codepoint = 0x2026;
+            ellChar.spaceBefore = 0;
+            ellM.px = std::max(1, static_cast<int>(std::lround(ellChar.size * ps)));
+            ellM.bold = ellChar.bold;
+            ellM.face = font.FaceFor(0x2026, ellM.px, ellM.bold);
+            Font::Sized* f = font.Face(ellM.face, ellM.px, ellM.bold);
+            ellM.advance = f && raster ? raster->Glyph(f->handle, 0x2026).advance / ps : ellChar.size * 0.5f;
+            // Drop characters from the end until the line and the ellipsis fit; trailing spaces go too.
+            float limit = (box.x > 0 ? box.x : line.width + ellM.advance) - ellM.advance;
+            float w = 0;
+            size_t keep = start;
+            for (size_t k = start; k < end; ++k) {
+                if (measured_[k].newline) continue;
+                float cw = width(k, k == start);
+                if (w + cw > limit + 1e-3f) break;
+                w += cw;
+                keep = k + 1;
+            }
+            while (keep > start && measured_[keep - 1].space) {
+                w -= width(keep - 1, keep - 1 == start);
+                --keep;
+            }
+            end = keep;
+            line.width = w + ellM.advance;
+        }
         float pen = 0;
         if (s.align == TextAlign::Center) pen = (areaW - line.width) * 0.5f;
         if (s.align == TextAlign::Right) pen = areaW - line.width;
@@ -259,26 +318,14 @@ void TextLayout::LayoutAt(const TextSettings& s, float size, Vec2 box, bool plac
             const RichChar& c = chars_[k];
             if (k != start) pen += m.kern;
             pen += c.spaceBefore;
-            if (!m.space) {
-                Font::Sized* f = font.Face(m.face, m.px, m.bold);
-                if (f && f->atlas) {
-                    const GlyphAtlas::Entry& e = f->atlas->Get(c.codepoint);
-                    if (e.width > 0) {
-                        PlacedGlyph g;
-                        g.rect = {pen + e.left / ps, line.baseline - e.top / ps, e.width / ps, e.height / ps};
-                        g.uv = e.uv;
-                        g.texture = e.texture;
-                        g.color = c.color;
-                        g.codepoint = c.codepoint;
-                        g.line = static_cast<int>(li);
-                        g.sourceIndex = c.sourceIndex;
-                        g.face = m.face;
-                        glyphs_.push_back(g);
-                    }
-                }
-            }
-            pen += m.advance + (m.combining ? 0 : s.characterSpacing);
+            float adv = m.advance + (m.combining ? 0 : s.characterSpacing);
+            // Truncate: an unwrapped line stops at the box's right edge.
+            if (s.overflow == TextOverflow::Truncate && box.x > 0 && !wrap && pen + m.advance > areaW + 1e-3f)
+                break;
+            if (!m.space) placeGlyph(c, m, pen, line.baseline, static_cast<int>(li));
+            pen += adv;
         }
+        if (ellipsis) placeGlyph(ellChar, ellM, pen, line.baseline, static_cast<int>(li));
         line.glyphCount = static_cast<int>(glyphs_.size()) - line.firstGlyph;
     }
 }

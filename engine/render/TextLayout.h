@@ -12,6 +12,10 @@ class Font;
 
 enum class TextAlign { Left, Center, Right };
 enum class TextVerticalAlign { Top, Middle, Bottom };
+// What happens to text that does not fit its box: it spills (Overflow), the lines below the box
+// and, unwrapped, the characters past its right edge are dropped (Truncate), or the last line that
+// fits ends in "…" (Ellipsis).
+enum class TextOverflow { Overflow, Truncate, Ellipsis };
 
 struct TextSettings {
     std::shared_ptr<Font> font;  // null: Font::Default()
@@ -20,7 +24,8 @@ struct TextSettings {
     bool bold = false;
     TextAlign align = TextAlign::Left;
     TextVerticalAlign verticalAlign = TextVerticalAlign::Top;
-    bool wrap = true;      // break lines at the box width
+    bool wrap = true;  // break lines at the box width
+    TextOverflow overflow = TextOverflow::Overflow;
     bool richText = true;  // parse <color>, <size>, <space>, <b>, <br>
     // Auto-size: the largest size between min and max (steps of 1) whose text fits the box;
     // the minimum when nothing fits.

@@ -163,6 +163,34 @@ TEST(TextLayout, VerticalAlignmentAndCombiningMarks) {
     EXPECT_FLOAT_EQ(l.Glyphs()[2].rect.x, 11);
 }
 
+TEST(TextLayout, TruncateAndEllipsisKeepWhatFits) {
+    TestWorld w;
+    TextLayout l;
+    TextSettings s = Plain();
+    s.overflow = TextOverflow::Ellipsis;
+    // Three lines wrap in 60 wide; only the first fits 30 high, and it gains an ellipsis (10 wide).
+    l.Build("aaaa bb cc dd", s, {60, 30});
+    ASSERT_EQ(l.Lines().size(), 1u);
+    EXPECT_EQ(LineText(l, 0), U"aaaa\u2026");
+    EXPECT_TRUE(l.Overflows());
+    s.wrap = false;
+    l.Build("abcdefghij", s, {45, 0});
+    EXPECT_EQ(LineText(l, 0), U"abc\u2026") << "unwrapped: cut at the right edge";
+    EXPECT_FLOAT_EQ(l.Lines()[0].width, 40);
+    l.Build("abc", s, {45, 0});
+    EXPECT_EQ(LineText(l, 0), U"abc") << "text that fits is left alone";
+
+    s.overflow = TextOverflow::Truncate;
+    l.Build("abcdefghij", s, {45, 0});
+    EXPECT_EQ(LineText(l, 0), U"abcd");
+    s.wrap = true;
+    s.verticalAlign = TextVerticalAlign::Bottom;
+    l.Build("aaaa bb cc dd", s, {60, 30});
+    ASSERT_EQ(l.Lines().size(), 1u);
+    EXPECT_EQ(LineText(l, 0), U"aaaa");
+    EXPECT_FLOAT_EQ(l.Lines()[0].baseline, 30 - 24 + 16) << "aligned by the lines that are kept";
+}
+
 TEST(TextLayout, EmptyTextHasOneLineOfTheBaseSize) {
     TestWorld w;
     TextLayout l;
