@@ -24,6 +24,7 @@ public:
     using Folder = std::map<std::string, std::shared_ptr<Sprite>, NaturalOrder>;
 
     // The folder's sprites (loaded on first use). A missing folder logs once and gives an empty one.
+    // The reference stays valid until Clear() or a new engine; keep the shared_ptrs, not the map.
     static const Folder& Load(const std::string& folder);
     // One sprite; null and a log line ("Sprite not found: folder/name", once per name) when missing.
     static std::shared_ptr<Sprite> Get(const std::string& folder, const std::string& name);
