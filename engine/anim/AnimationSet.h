@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/FrameAnimation.h"
+
+namespace eng {
+
+// The states of one animated thing and the triggers that move between them (a small animator
+// controller). Authored in JSON:
+//   {"default": "Idle",
+//    "states": {"Idle": {...}, "Swipe": {..., "loop": false, "next": "Idle"}},
+//    "transitions": [{"from": "*", "trigger": "Swipe", "to": "Swipe"}]}
+class AnimationSet {
+public:
+    struct Transition {
+        std::string from;  // a state, or "*" for any
+        std::string trigger;
+        std::string to;
+    };
+
+    std::string name;
+    std::string defaultState;
+    std::vector<FrameAnimation> states;
+    std::vector<Transition> transitions;
+
+    const FrameAnimation* Find(const std::string& state) const;
+    int IndexOf(const std::string& state) const;
+
+    static std::shared_ptr<AnimationSet> FromJson(const nlohmann::json& j, const std::string& name);
+    // Parses text; a broken document logs and gives an empty set.
+    static std::shared_ptr<AnimationSet> FromText(const std::string& text, const std::string& name);
+};
+
+}  // namespace eng
