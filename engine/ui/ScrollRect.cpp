@@ -105,7 +105,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!content) return;
     dragging_ = true;
     velocity_ = {};
-    pointerStart_ = PointerCanvas(gameObject(), e.position);
+    // From the press, so the content stays under the finger through the drag threshold.
+    pointerStart_ = PointerCanvas(gameObject(), e.pressPosition);
     contentStart_ = content->anchoredPosition;
     lastPos_ = contentStart_;
 }

@@ -4,6 +4,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace eng {
 
@@ -19,6 +20,8 @@ void Selectable::OnDisable() {
     pointerDown_ = false;
     ApplyTint(true);
 }
+
+RectTransform* Selectable::rectTransform() const { return RectTransform::Of(gameObject()); }
 
 bool Selectable::IsInteractable() const {
     return interactable && CanvasGroup::InteractableFor(gameObject());

@@ -6,6 +6,7 @@
 namespace eng {
 
 class Graphic;
+class RectTransform;
 
 // Base of the controls (buttons, toggles, sliders, input fields): tracks hover and press, and tints
 // its target graphic by state. Not interactable when `interactable` is off or a canvas group above
@@ -27,6 +28,7 @@ public:
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     float fadeDuration = 0.1f;
 
+    RectTransform* rectTransform() const;
     bool IsInteractable() const;
     void SetInteractable(bool value);
     State CurrentState() const;
