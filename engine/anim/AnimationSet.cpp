@@ -27,6 +27,7 @@ std::shared_ptr<AnimationSet> AnimationSet::FromJson(const nlohmann::json& j, co
     } else {
         Log::Error("Animation set without states: " + name);
     }
+    if (auto it = j.find("folder"); it != j.end() && it->is_string()) set->folder = it->get<std::string>();
     if (auto it = j.find("default"); it != j.end() && it->is_string()) set->defaultState = it->get<std::string>();
     if (set->defaultState.empty() && !set->states.empty()) set->defaultState = set->states.front().name;
     if (!set->defaultState.empty() && !set->Find(set->defaultState)) {

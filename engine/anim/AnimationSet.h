@@ -11,7 +11,7 @@ namespace eng {
 
 // The states of one animated thing and the triggers that move between them (a small animator
 // controller). Authored in JSON:
-//   {"default": "Idle",
+//   {"folder": "Cat", "default": "Idle",
 //    "states": {"Idle": {...}, "Swipe": {..., "loop": false, "next": "Idle"}},
 //    "transitions": [{"from": "*", "trigger": "Swipe", "to": "Swipe"}]}
 class AnimationSet {
@@ -23,6 +23,9 @@ public:
     };
 
     std::string name;
+    // Sprite folder the frames' sprites are looked up in ("folder"; empty: frames only report
+    // their names through Animator::onSpriteChanged).
+    std::string folder;
     std::string defaultState;
     std::vector<FrameAnimation> states;
     std::vector<Transition> transitions;

@@ -5,6 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/SpriteAssets.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 
 namespace eng {
 
@@ -64,7 +67,20 @@ void Animator::Enter(int stateIndex) {
 void Animator::SetFrame(int frame) {
     if (frame == frame_) return;
     frame_ = frame;
-    if (frame_ >= 0) onSpriteChanged.Invoke(CurrentSprite());
+    if (frame_ < 0) return;
+    const std::string& name = CurrentSprite();
+    if (!set_->folder.empty() && gameObject()) {
+        auto* sr = gameObject()->GetComponent<SpriteRenderer>();
+        auto* img = sr ? nullptr : gameObject()->GetComponent<Image>();
+        if (sr || img) {
+            auto sprite = SpriteAssets::Get(set_->folder, name);
+            if (sprite) {
+                if (sr) sr->sprite = sprite;
+                if (img) img->sprite = sprite;
+            }
+        }
+    }
+    onSpriteChanged.Invoke(name);
 }
 
 void Animator::SetTrigger(const std::string& trigger) {

@@ -13,7 +13,8 @@ namespace eng {
 
 // Plays the states of an AnimationSet on its object: frames advance by the frame's time times
 // `speed` (0 holds the frame), triggers move between states, and every event whose time the
-// playhead crosses fires, however many fall into one frame.
+// playhead crosses fires, however many fall into one frame. The shown frame goes to a
+// SpriteRenderer or a UI Image on the same object (sprites from the set's folder).
 class Animator : public Component {
 public:
     float speed = 1;

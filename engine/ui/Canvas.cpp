@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UILayout.h"
+#include "engine/ui/UIRenderer.h"
 
 namespace eng {
 
@@ -44,6 +45,7 @@ void Canvas::OnEnable() {
     for (auto& w : reg)
         if (w.Get() == this) return;
     reg.emplace_back(this);
+    UIRenderer::Ensure();
 }
 
 void Canvas::OnDisable() {
