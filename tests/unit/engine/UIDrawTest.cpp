@@ -4,6 +4,7 @@
 #include "engine/render/Palette.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteAssets.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
@@ -132,6 +133,27 @@ TEST_F(DrawFixture, LabelsDrawGlyphsAndGrowTheirLayout) {
     w.StepSeconds(1);
     Render();
     EXPECT_TRUE(gfx->draws.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UIKitArtTest, SlicedSpritesLoadWithTheirBorders) {
+    TestWorld w;
+    auto panel = SpriteAssets::Get("UI", "Panel");
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->border.IsZero());
+    EXPECT_NEAR(panel->AuthoredSize().x, 120, 1e-3);
+    EXPECT_NEAR(panel->AuthoredSize().y, 126, 1e-3);
+    // Every state of every button colour is there.
+    for (const char* colour : {"Green", "Blue", "Red", "Gold"})
+        for (const char* state : {"", "_Hover", "_Pressed", "_Disabled"})
+            EXPECT_TRUE(SpriteAssets::Find("UI", std::string("Button_") + colour + state)) << colour << state;
+    for (const char* name : {"Backdrop", "VignetteHole", "GodRays", "Currency_Money", "Currency_Token",
+                             "Currency_Prestige", "BarBackground", "BarFill", "Tab", "Tab_Selected", "PopupFrame"})
+        EXPECT_TRUE(SpriteAssets::Find("UI", name)) << name;
+    EXPECT_FALSE(w.log().Contains(LogType::Error, "sprite"));
 }
 
 }  // namespace
