@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -27,6 +28,8 @@ SDL_BlendMode ToSdl(BlendMode m) {
 SdlGraphics::SdlGraphics(SDL_Window* w, SDL_Renderer* r) : window_(w), renderer_(r) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     imageReady_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (!imageReady_) Log::Error(std::string("Could not start SDL_image: ") + IMG_GetError());
 }
 
@@ -172,7 +175,59 @@ void SdlGraphics::DrawGeometry(TextureId texture, const Vertex* v, int count, co
         o.color = {ToByte(v[i].color.r), ToByte(v[i].color.g), ToByte(v[i].color.b), ToByte(v[i].color.a)};
         o.tex_coord = {v[i].uv.x, v[i].uv.y};
     }
-    SDL_RenderGeometry(renderer_, t, vertexScratch_.data(), count, indices, indices ? indexCount : 0);
+    if (!software_ || !indices) {
+        SDL_RenderGeometry(renderer_, t, vertexScratch_.data(), count, indices, indices ? indexCount : 0);
+        return;
+    }
+    // The software renderer fills triangles pixel by pixel; upright quads go much faster as blits
+    // (or filled rectangles). Runs of other triangles between them keep their place in the order.
+    int runStart = 0;
+    auto flushRun = [&](int end) {
+        if (end > runStart)
+            SDL_RenderGeometry(renderer_, t, vertexScratch_.data(), count, indices + runStart, end - runStart);
+    };
+    int q = 0;
+    for (; q + 6 <= indexCount; q += 6) {
+        const int* id = indices + q;
+        int b = id[0];
+        if (!(id[1] == b + 1 && id[2] == b + 2 && id[3] == b && id[4] == b + 2 && id[5] == b + 3) || b < 0 ||
+            b + 3 >= count)
+            continue;
+        const SDL_Vertex* c = &vertexScratch_[b];
+        auto same = [](float a, float bb) { return std::fabs(a - bb) < 0.01f; };
+        auto sameColor = [](SDL_Color a, SDL_Color bb) { return a.r == bb.r && a.g == bb.g && a.b == bb.b && a.a == bb.a; };
+        float x0 = c[0].position.x, x1 = c[1].position.x, y1 = c[0].position.y, y0 = c[3].position.y;
+        if (!(same(c[3].position.x, x0) && same(c[1].position.y, y1) && same(c[2].position.x, x1) &&
+              same(c[2].position.y, y0) && x1 > x0 && y1 > y0))
+            continue;
+        if (!(sameColor(c[0].color, c[1].color) && sameColor(c[0].color, c[2].color) && sameColor(c[0].color, c[3].color)))
+            continue;
+        float u0 = c[3].tex_coord.x, v0 = c[3].tex_coord.y, u1 = c[1].tex_coord.x, v1 = c[1].tex_coord.y;
+        if (!(same(c[0].tex_coord.x, u0) && same(c[0].tex_coord.y, v1) && same(c[2].tex_coord.x, u1) &&
+              same(c[2].tex_coord.y, v0)))
+            continue;
+        flushRun(q);
+        runStart = q + 6;
+        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        SDL_Color col = c[0].color;
+        if (!t) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+            continue;
+        }
+        auto it = textures_.find(texture);
+        float tw = static_cast<float>(it->second.w), th = static_cast<float>(it->second.h);
+        SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1) * tw)), static_cast<int>(std::lround(std::min(v0, v1) * th)),
+                     static_cast<int>(std::lround(std::fabs(u1 - u0) * tw)), static_cast<int>(std::lround(std::fabs(v1 - v0) * th))};
+        int flip = (u1 < u0 ? SDL_FLIP_HORIZONTAL : 0) | (v1 < v0 ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureColorMod(t, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(t, col.a);
+        SDL_RenderCopyExF(renderer_, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    }
+    flushRun(indexCount);
 }
 
 void SdlGraphics::DrawTexture(TextureId texture, const IntRect& src, const Rect& dst, Color tint) {

@@ -61,6 +61,7 @@ private:
     SdlFontRasterizer fonts_;
     bool imageReady_ = false;
     bool present_ = true;
+    bool software_ = false;
 };
 
 }  // namespace eng
