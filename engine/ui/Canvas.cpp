@@ -1,15 +1,19 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UIRenderer.h"
+#include "engine/ui/WorldCanvasRenderer.h"
 
 namespace eng {
 
@@ -57,19 +61,53 @@ Vec2 Canvas::ScreenSize() const {
     return e ? e->Graphics().ScreenSize() : Vec2{1920, 1080};
 }
 
+void Canvas::SetRenderMode(RenderMode mode) {
+    renderMode_ = mode;
+    if (mode == RenderMode::WorldSpace && gameObject() && !gameObject()->GetComponent<WorldCanvasRenderer>())
+        gameObject()->AddComponent<WorldCanvasRenderer>();
+    if (auto* r = gameObject() ? gameObject()->GetComponent<WorldCanvasRenderer>() : nullptr)
+        r->SetEnabled(mode == RenderMode::WorldSpace);
+}
+
+namespace {
+Vec2 ScreenToWorld(Vec2 screen, Vec2 screenSize) {
+    if (Camera* cam = Camera::Main()) return cam->ScreenToWorldPoint(screen);
+    return Camera::ScreenToWorld(screen, {0, 0}, 5.0f, screenSize);
+}
+Vec2 WorldToScreen(Vec2 world, Vec2 screenSize) {
+    if (Camera* cam = Camera::Main()) return cam->WorldToScreenPoint(world);
+    return Camera::WorldToScreen(world, {0, 0}, 5.0f, screenSize);
+}
+}  // namespace
+
 float Canvas::ScaleFactor() const {
+    if (IsWorldSpace()) {
+        Camera* cam = Camera::Main();
+        float ppu = cam ? cam->PixelsPerUnit() : ScreenSize().y / 10.0f;
+        float s = gameObject() ? std::fabs(gameObject()->transform().lossyScale().y) : 1.0f;
+        float f = ppu * s;
+        return f > 1e-6f ? f : 1.0f;
+    }
     auto* scaler = gameObject() ? gameObject()->GetComponent<CanvasScaler>() : nullptr;
     return scaler ? scaler->ScaleFactorFor(ScreenSize()) : 1.0f;
 }
 
-Vec2 Canvas::CanvasSize() const { return ScreenSize() / ScaleFactor(); }
+Vec2 Canvas::CanvasSize() const {
+    if (IsWorldSpace()) {
+        auto* rt = gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr;
+        return rt ? rt->sizeDelta : Vec2{};
+    }
+    return ScreenSize() / ScaleFactor();
+}
 
 Vec2 Canvas::ScreenToCanvas(Vec2 screen) const {
+    if (IsWorldSpace()) return ScreenToWorld(screen, ScreenSize());
     float s = ScaleFactor();
     return {screen.x / s, (ScreenSize().y - screen.y) / s};
 }
 
 Vec2 Canvas::CanvasToScreen(Vec2 canvas) const {
+    if (IsWorldSpace()) return WorldToScreen(canvas, ScreenSize());
     float s = ScaleFactor();
     return {canvas.x * s, ScreenSize().y - canvas.y * s};
 }
@@ -94,8 +132,23 @@ void Canvas::GetSorted(std::vector<Canvas*>& out) {
     out.clear();
     for (auto& w : Registry())
         if (Canvas* c = w.Get(); c && c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
-        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->order_ < b->order_;
+    // World canvases under the overlay ones, each kind in its own drawing order.
+    auto key = [](Canvas* c, int& layer, int& order) {
+        layer = 0;
+        order = c->sortingOrder;
+        if (c->IsWorldSpace())
+            if (auto* r = c->gameObject()->GetComponent<WorldCanvasRenderer>()) {
+                layer = r->sortingLayer;
+                order = r->sortingOrder;
+            }
+    };
+    std::stable_sort(out.begin(), out.end(), [&](Canvas* a, Canvas* b) {
+        if (a->IsWorldSpace() != b->IsWorldSpace()) return a->IsWorldSpace();
+        int la, oa, lb, ob;
+        key(a, la, oa);
+        key(b, lb, ob);
+        if (la != lb) return la < lb;
+        return oa != ob ? oa < ob : a->order_ < b->order_;
     });
 }
 

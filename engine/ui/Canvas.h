@@ -9,14 +9,31 @@ namespace eng {
 class Graphic;
 class RectTransform;
 
-// The root of a UI tree drawn over the world (screen-space overlay). Its rectangle covers the
-// screen in canvas units (y up, origin bottom left); a CanvasScaler on the same object sets how
-// many screen pixels a canvas unit is. Canvases draw after the world by `sortingOrder` (higher on
-// top, equal orders by creation), and the event system hits them in the reverse of that order.
+// The root of a UI tree.
+//
+// ScreenSpaceOverlay (the default): drawn over the world. Its rectangle covers the screen in
+// canvas units (y up, origin bottom left); a CanvasScaler on the same object sets how many screen
+// pixels a canvas unit is. Overlay canvases draw after the world by `sortingOrder` (higher on top,
+// equal orders by creation).
+//
+// WorldSpace: a UI tree placed in the world by its object's Transform (labels on a card). Its
+// root rectangle is its own sizeDelta, in "canvas units" that the Transform's scale maps to world
+// units (0.01 makes one unit one authored pixel); it draws among the sprites through a
+// WorldCanvasRenderer (sorting layer and order), and "canvas space" for it is world space.
+//
+// The event system hits overlay canvases first (highest order first), then world canvases.
 class Canvas : public Component {
 public:
+    enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+
     int sortingOrder = 0;
 
+    RenderMode renderMode() const { return renderMode_; }
+    // WorldSpace adds the WorldCanvasRenderer that draws the canvas.
+    void SetRenderMode(RenderMode mode);
+    bool IsWorldSpace() const { return renderMode_ == RenderMode::WorldSpace; }
+
+    // Screen pixels per canvas unit (world canvases: through the main camera and their scale).
     float ScaleFactor() const;
     Vec2 CanvasSize() const;
     Vec2 ScreenSize() const;
@@ -44,6 +61,7 @@ public:
 private:
     std::vector<Graphic*> graphics_;
     uint64_t order_ = 0;
+    RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
 };
 
 }  // namespace eng

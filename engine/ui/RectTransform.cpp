@@ -52,7 +52,7 @@ bool RectTransform::IsCanvasRoot() const {
 Rect RectTransform::rect() const {
     Vec2 size;
     if (IsCanvasRoot()) {
-        size = gameObject()->GetComponent<Canvas>()->CanvasSize();
+        size = gameObject()->GetComponent<Canvas>()->CanvasSize();  // sizeDelta for world canvases
     } else {
         Rect parent = ParentRectLocal();
         size = {parent.w * (anchorMax.x - anchorMin.x) + sizeDelta.x,
@@ -76,6 +76,14 @@ UIMatrix RectTransform::LocalToCanvas() const {
     UIMatrix m;
     for (const RectTransform* r = this; r; r = r->ParentRect()) {
         const Transform& t = r->gameObject()->transform();
+        if (r->IsCanvasRoot() && r->gameObject()->GetComponent<Canvas>()->IsWorldSpace()) {
+            // A world canvas sits where its Transform puts it: canvas space is world space.
+            Vec2 pos = t.position().xy(), sc = t.lossyScale();
+            float rad = t.rotation() * math::DEG2RAD;
+            float cs = std::cos(rad), sn = std::sin(rad);
+            UIMatrix world{cs * sc.x, sn * sc.x, -sn * sc.y, cs * sc.y, pos.x, pos.y};
+            return world * m;
+        }
         Vec2 pos = r->LocalPivotPosition();
         float rad = t.localRotation * math::DEG2RAD;
         float cs = std::cos(rad), sn = std::sin(rad);
@@ -147,6 +155,8 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 }
 
 void RectTransform::Refresh() {
+    // A world canvas's root is placed by its Transform, not the other way round.
+    if (IsCanvasRoot() && gameObject()->GetComponent<Canvas>()->IsWorldSpace()) return;
     Vec2 p = LocalPivotPosition();
     Transform& t = gameObject()->transform();
     t.localPosition.x = p.x;

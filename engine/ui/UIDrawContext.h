@@ -14,7 +14,17 @@ struct UIDrawContext {
     Canvas* canvas = nullptr;
     float scale = 1;  // screen pixels per canvas unit
     float screenHeight = 0;
-    Vec2 ToScreen(Vec2 canvasPoint) const { return {canvasPoint.x * scale, screenHeight - canvasPoint.y * scale}; }
+    // World canvases: canvas space is world space, seen through the frame's view.
+    bool world = false;
+    Vec2 screenSize{};
+    Vec2 viewCenter{};
+    float pixelsPerUnit = 1;
+    Vec2 ToScreen(Vec2 p) const {
+        if (world)
+            return {screenSize.x * 0.5f + (p.x - viewCenter.x) * pixelsPerUnit,
+                    screenSize.y * 0.5f - (p.y - viewCenter.y) * pixelsPerUnit};
+        return {p.x * scale, screenHeight - p.y * scale};
+    }
 };
 
 }  // namespace eng

@@ -36,12 +36,23 @@ void UIRenderer::DrawAll(RenderContext& context) {
     UIRenderer& r = Instance();
     Canvas::UpdateAllLayouts();
     Canvas::GetSorted(r.canvases_);
-    for (Canvas* c : r.canvases_) r.DrawCanvas(*c, context);
-    if (r.clipping_) {
-        context.batch.Flush();
-        context.graphics.ClearClipRect();
-        r.clipping_ = false;
-    }
+    for (Canvas* c : r.canvases_)
+        if (!c->IsWorldSpace()) r.DrawCanvas(*c, context);
+    r.EndClip(context);
+}
+
+void UIRenderer::DrawWorldCanvas(Canvas& canvas, RenderContext& context) {
+    UIRenderer& r = Instance();
+    canvas.UpdateLayout();
+    r.DrawCanvas(canvas, context);
+    r.EndClip(context);
+}
+
+void UIRenderer::EndClip(RenderContext& context) {
+    if (!clipping_) return;
+    context.batch.Flush();
+    context.graphics.ClearClipRect();
+    clipping_ = false;
 }
 
 namespace {
@@ -75,8 +86,17 @@ void UIRenderer::DrawCanvas(Canvas& canvas, RenderContext& context) {
     ctx.render = &context;
     ctx.batch = &context.batch;
     ctx.canvas = &canvas;
-    ctx.scale = canvas.ScaleFactor();
     ctx.screenHeight = context.screenSize.y;
+    if (canvas.IsWorldSpace()) {
+        ctx.world = true;
+        ctx.screenSize = context.screenSize;
+        ctx.viewCenter = context.viewCenter;
+        ctx.pixelsPerUnit = context.pixelsPerUnit;
+        float s = std::fabs(canvas.gameObject()->transform().lossyScale().y);
+        ctx.scale = context.pixelsPerUnit * (s > 0 ? s : 1);
+    } else {
+        ctx.scale = canvas.ScaleFactor();
+    }
     for (Graphic* g : canvas.CollectGraphics()) {
         IntRect mask;
         bool masked = MaskRect(*g, ctx, mask);

@@ -18,10 +18,13 @@ public:
     static void Ensure();
     // Draws every canvas (the layer calls this; tests may too).
     static void DrawAll(RenderContext& context);
+    // Draws one world canvas in the world pass (its WorldCanvasRenderer calls this).
+    static void DrawWorldCanvas(Canvas& canvas, RenderContext& context);
 
 private:
     static UIRenderer& Instance();
     void DrawCanvas(Canvas& canvas, RenderContext& context);
+    void EndClip(RenderContext& context);
     Subscription layer_;
     uint64_t generation_ = 0;
     bool hooked_ = false;

@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAssets.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -154,6 +155,33 @@ TEST(UIKitArtTest, SlicedSpritesLoadWithTheirBorders) {
                              "Currency_Prestige", "BarBackground", "BarFill", "Tab", "Tab_Selected", "PopupFrame"})
         EXPECT_TRUE(SpriteAssets::Find("UI", name)) << name;
     EXPECT_FALSE(w.log().Contains(LogType::Error, "sprite"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrawFixture, WorldCanvasDrawsAmongSpritesAndTakesThePointer) {
+    // No camera: the default view of half height 5 at the origin, 108 px per unit on 1080 lines.
+    GameObject* card = GameObject::Create("Card");
+    card->transform().localPosition = {2, 1, 0};
+    card->transform().localScale = {0.01f, 0.01f};
+    auto* canvasComp = card->AddComponent<Canvas>();
+    canvasComp->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    card->GetComponent<RectTransform>()->sizeDelta = {200, 100};
+    auto* face = MakeRect("Face", card, {0, 0}, {0, 0})->gameObject()->AddComponent<Image>();
+    face->rectTransform()->Stretch();
+    Render();
+    ASSERT_EQ(gfx->draws.size(), 1u);
+    EXPECT_NEAR(gfx->draws[0].bounds.x, 960 + 2 * 108 - 108, 1e-2);
+    EXPECT_NEAR(gfx->draws[0].bounds.y, 540 - 108 - 54, 1e-2);
+    EXPECT_NEAR(gfx->draws[0].bounds.w, 216, 1e-2);
+    EXPECT_NEAR(canvasComp->ScaleFactor(), 1.08f, 1e-4);
+    EXPECT_EQ(EventSystem::Get().Raycast({1176, 432}), face->gameObject());
+    EXPECT_EQ(EventSystem::Get().Raycast({1176 + 120, 432}), nullptr);
+    // An overlay canvas over it wins the pointer.
+    MakeBox("Over", canvas, {0, 0}, {0, 0})->rectTransform()->Stretch();
+    EXPECT_EQ(EventSystem::Get().Raycast({1176, 432})->name(), "Over");
 }
 
 }  // namespace
