@@ -63,6 +63,7 @@ Vec2 Canvas::ScreenSize() const {
 
 void Canvas::SetRenderMode(RenderMode mode) {
     renderMode_ = mode;
+    receivesPointer = mode == RenderMode::ScreenSpaceOverlay;
     if (mode == RenderMode::WorldSpace && gameObject() && !gameObject()->GetComponent<WorldCanvasRenderer>())
         gameObject()->AddComponent<WorldCanvasRenderer>();
     if (auto* r = gameObject() ? gameObject()->GetComponent<WorldCanvasRenderer>() : nullptr)

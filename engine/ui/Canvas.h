@@ -27,9 +27,12 @@ public:
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
     int sortingOrder = 0;
+    // Whether the event system routes the pointer to this canvas. World canvases start without
+    // (labels on cards must not make the table think the pointer is over a menu).
+    bool receivesPointer = true;
 
     RenderMode renderMode() const { return renderMode_; }
-    // WorldSpace adds the WorldCanvasRenderer that draws the canvas.
+    // WorldSpace adds the WorldCanvasRenderer that draws the canvas and sets receivesPointer off.
     void SetRenderMode(RenderMode mode);
     bool IsWorldSpace() const { return renderMode_ == RenderMode::WorldSpace; }
 

@@ -86,6 +86,7 @@ GameObject* EventSystem::Raycast(Vec2 screen) {
     Canvas::GetSorted(canvases_);
     for (size_t ci = canvases_.size(); ci-- > 0;) {
         Canvas* canvas = canvases_[ci];
+        if (!canvas->receivesPointer) continue;
         Vec2 p = canvas->ScreenToCanvas(screen);
         const auto& graphics = canvas->CollectGraphics();
         for (size_t i = graphics.size(); i-- > 0;) {

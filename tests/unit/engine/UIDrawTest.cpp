@@ -177,6 +177,9 @@ TEST_F(DrawFixture, WorldCanvasDrawsAmongSpritesAndTakesThePointer) {
     EXPECT_NEAR(gfx->draws[0].bounds.y, 540 - 108 - 54, 1e-2);
     EXPECT_NEAR(gfx->draws[0].bounds.w, 216, 1e-2);
     EXPECT_NEAR(canvasComp->ScaleFactor(), 1.08f, 1e-4);
+    // World canvases ignore the pointer until asked to take it.
+    EXPECT_EQ(EventSystem::Get().Raycast({1176, 432}), nullptr);
+    canvasComp->receivesPointer = true;
     EXPECT_EQ(EventSystem::Get().Raycast({1176, 432}), face->gameObject());
     EXPECT_EQ(EventSystem::Get().Raycast({1176 + 120, 432}), nullptr);
     // An overlay canvas over it wins the pointer.
