@@ -1,6 +1,13 @@
 #include "engine/anim/AnimationSet.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/NaturalOrder.h"
 
 namespace eng {
 
@@ -67,5 +74,61 @@ std::shared_ptr<AnimationSet> AnimationSet::FromText(const std::string& text, co
     }
     return FromJson(j, name);
 }
+
+namespace {
+namespace fs = std::filesystem;
+constexpr const char* EXTENSION = ".anim.json";
+
+bool SafeFolder(const std::string& f) {
+    if (f.empty() || f.front() == '/' || f.find('\\') != std::string::npos) return false;
+    for (auto& part : fs::path(f))
+        if (part == ".." || part == ".") return false;
+    return true;
+}
+
+std::map<std::string, std::shared_ptr<const AnimationSet>>& Cache() {
+    static std::map<std::string, std::shared_ptr<const AnimationSet>> cache;
+    return cache;
+}
+}  // namespace
+
+std::vector<std::string> AnimationSet::Names(const std::string& folder) {
+    std::vector<std::string> out;
+    if (!SafeFolder(folder)) {
+        Log::Error("Refusing animation folder name: " + folder);
+        return out;
+    }
+    fs::path dir = fs::path(Platform::AssetsPath()) / "sprites" / folder;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string file = it->path().filename().string();
+        size_t n = std::char_traits<char>::length(EXTENSION);
+        if (file.size() > n && file.compare(file.size() - n, n, EXTENSION) == 0) out.push_back(file.substr(0, file.size() - n));
+    }
+    std::sort(out.begin(), out.end(), NaturalOrder());
+    return out;
+}
+
+std::shared_ptr<const AnimationSet> AnimationSet::Load(const std::string& folder, const std::string& name) {
+    std::string key = folder + "/" + name;
+    auto& cache = Cache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    auto names = Names(folder);
+    if (std::find(names.begin(), names.end(), name) == names.end()) {
+        Log::Error("Animation set not found: " + key);
+        return nullptr;
+    }
+    auto text = Files::ReadText((fs::path(Platform::AssetsPath()) / "sprites" / folder / (name + EXTENSION)).string());
+    if (!text) {
+        Log::Error("Animation set could not be read: " + key);
+        return nullptr;
+    }
+    auto set = FromText(*text, key);
+    if (set->folder.empty()) set->folder = folder;
+    cache[key] = set;
+    return set;
+}
+
+void AnimationSet::ClearCache() { Cache().clear(); }
 
 }  // namespace eng

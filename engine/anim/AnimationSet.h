@@ -36,6 +36,14 @@ public:
     static std::shared_ptr<AnimationSet> FromJson(const nlohmann::json& j, const std::string& name);
     // Parses text; a broken document logs and gives an empty set.
     static std::shared_ptr<AnimationSet> FromText(const std::string& text, const std::string& name);
+
+    // Sets live beside their sprites: assets/sprites/<folder>/<name>.anim.json (the folder is also
+    // the sprites' folder unless the file names another). Loaded once and kept; null and a log line
+    // when missing. Names are looked up in the folder's listing, never used as paths directly.
+    static std::shared_ptr<const AnimationSet> Load(const std::string& folder, const std::string& name);
+    // The set names of a folder in natural order ("Idle2" before "Idle10").
+    static std::vector<std::string> Names(const std::string& folder);
+    static void ClearCache();
 };
 
 }  // namespace eng

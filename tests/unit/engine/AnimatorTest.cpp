@@ -97,3 +97,36 @@ TEST_F(AnimatorFixture, AnEventHandlerMayChangeTheState) {
 }
 
 }  // namespace
+
+#include <filesystem>
+
+#include "engine/platform/Files.h"
+#include "engine/platform/Platform.h"
+
+namespace {
+
+TEST(AnimationSetTest, LoadsFromTheSpriteFolderByListedName) {
+    TestWorld w;
+    std::string saved = Platform::AssetsPath();
+    Platform::SetAssetsPath(w.DataPath());
+    AnimationSet::ClearCache();
+    std::filesystem::create_directories(w.DataPath() + "/sprites/Cat");
+    Files::WriteText(w.DataPath() + "/sprites/Cat/Cat.anim.json", CAT);
+    Files::WriteText(w.DataPath() + "/sprites/Cat/Cat10.anim.json", "{}");
+    Files::WriteText(w.DataPath() + "/sprites/Cat/Cat2.anim.json", "not json");
+    EXPECT_EQ(AnimationSet::Names("Cat"), (std::vector<std::string>{"Cat", "Cat2", "Cat10"}));
+    auto set = AnimationSet::Load("Cat", "Cat");
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->folder, "Cat");
+    EXPECT_EQ(set->defaultState, "Idle");
+    EXPECT_EQ(AnimationSet::Load("Cat", "Cat"), set);  // kept
+    EXPECT_TRUE(AnimationSet::Load("Cat", "Cat2"));     // broken: logged, empty
+    EXPECT_TRUE(w.log().Contains("not valid JSON"));
+    EXPECT_FALSE(AnimationSet::Load("Cat", "../Cat"));
+    EXPECT_TRUE(AnimationSet::Names("../etc").empty());
+    EXPECT_TRUE(w.log().Contains("Refusing animation folder name"));
+    AnimationSet::ClearCache();
+    Platform::SetAssetsPath(saved);
+}
+
+}  // namespace
