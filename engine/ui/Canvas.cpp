@@ -24,14 +24,14 @@ std::vector<Weak<Canvas>>& Registry() {
 }
 uint64_t g_canvasCounter = 0;
 
-void CollectInto(GameObject* g, std::vector<Graphic*>& out) {
+void CollectInto(GameObject* g, std::vector<Graphic*>& out, bool inlineNested) {
     if (!g->activeInHierarchy()) return;
     for (auto& c : g->components())
         if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->enabled()) out.push_back(gr);
     for (auto& ch : g->children()) {
-        // A nested canvas draws itself.
-        if (ch->GetComponent<Canvas>()) continue;
-        CollectInto(ch.get(), out);
+        // A nested overlay canvas draws itself at its own order; in a world canvas it draws in place.
+        if (!inlineNested && ch->GetComponent<Canvas>()) continue;
+        CollectInto(ch.get(), out, inlineNested);
     }
 }
 }  // namespace
@@ -61,6 +61,13 @@ Vec2 Canvas::ScreenSize() const {
     return e ? e->Graphics().ScreenSize() : Vec2{1920, 1080};
 }
 
+Canvas* Canvas::RootCanvas() const {
+    const Canvas* root = this;
+    for (GameObject* g = gameObject() ? gameObject()->parent() : nullptr; g; g = g->parent())
+        if (auto* c = g->GetComponent<Canvas>()) root = c;
+    return const_cast<Canvas*>(root);
+}
+
 void Canvas::SetRenderMode(RenderMode mode) {
     renderMode_ = mode;
     receivesPointer = mode == RenderMode::ScreenSpaceOverlay;
@@ -82,6 +89,7 @@ Vec2 WorldToScreen(Vec2 world, Vec2 screenSize) {
 }  // namespace
 
 float Canvas::ScaleFactor() const {
+    if (IsNested()) return RootCanvas()->ScaleFactor();
     if (IsWorldSpace()) {
         Camera* cam = Camera::Main();
         float ppu = cam ? cam->PixelsPerUnit() : ScreenSize().y / 10.0f;
@@ -102,12 +110,14 @@ Vec2 Canvas::CanvasSize() const {
 }
 
 Vec2 Canvas::ScreenToCanvas(Vec2 screen) const {
+    if (IsNested()) return RootCanvas()->ScreenToCanvas(screen);
     if (IsWorldSpace()) return ScreenToWorld(screen, ScreenSize());
     float s = ScaleFactor();
     return {screen.x / s, (ScreenSize().y - screen.y) / s};
 }
 
 Vec2 Canvas::CanvasToScreen(Vec2 canvas) const {
+    if (IsNested()) return RootCanvas()->CanvasToScreen(canvas);
     if (IsWorldSpace()) return WorldToScreen(canvas, ScreenSize());
     float s = ScaleFactor();
     return {canvas.x * s, ScreenSize().y - canvas.y * s};
@@ -115,7 +125,7 @@ Vec2 Canvas::CanvasToScreen(Vec2 canvas) const {
 
 const std::vector<Graphic*>& Canvas::CollectGraphics() {
     graphics_.clear();
-    if (gameObject()) CollectInto(gameObject(), graphics_);
+    if (gameObject()) CollectInto(gameObject(), graphics_, IsWorldSpace());
     return graphics_;
 }
 

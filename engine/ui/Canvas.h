@@ -31,10 +31,15 @@ public:
     // (labels on cards must not make the table think the pointer is over a menu).
     bool receivesPointer = true;
 
-    RenderMode renderMode() const { return renderMode_; }
+    // A canvas under another one (to draw its subtree at its own sorting order) shares the
+    // outermost canvas's mode, scale and space.
+    Canvas* RootCanvas() const;
+    bool IsNested() const { return RootCanvas() != this; }
+
+    RenderMode renderMode() const { return RootCanvas()->renderMode_; }
     // WorldSpace adds the WorldCanvasRenderer that draws the canvas and sets receivesPointer off.
     void SetRenderMode(RenderMode mode);
-    bool IsWorldSpace() const { return renderMode_ == RenderMode::WorldSpace; }
+    bool IsWorldSpace() const { return renderMode() == RenderMode::WorldSpace; }
 
     // Screen pixels per canvas unit (world canvases: through the main camera and their scale).
     float ScaleFactor() const;

@@ -98,3 +98,29 @@ TEST(CanvasScalerTest, MatchWidthOrHeightAndScreenMapping) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CanvasTest, NestedCanvasSharesTheScaleAndDrawsAtItsOwnOrder) {
+    TestWorld w(TestWorld::Options{1, 1.0f / 60, {1280, 720}});
+    w.EmptyScene();
+    GameObject* root = MakeCanvas("Root");
+    RectTransform* holder = MakeRect("Holder", root, {100, 0}, {200, 200});
+    auto* nested = holder->gameObject()->AddComponent<Canvas>();
+    nested->sortingOrder = 5;
+    EXPECT_TRUE(nested->IsNested());
+    EXPECT_NEAR(nested->ScaleFactor(), 2.0f / 3, 1e-5);
+    Vec2 c = nested->ScreenToCanvas({640, 360});
+    EXPECT_NEAR(c.x, 960, 1e-2);
+    EXPECT_TRUE(holder->ContainsScreenPoint({640 + 100 * 2.0f / 3, 360}));
+    auto* inner = MakeRect("Inner", holder->gameObject(), {0, 0}, {10, 10})->gameObject()->AddComponent<Graphic>();
+    // The root does not draw the nested canvas's graphics; the nested one does, later.
+    EXPECT_TRUE(root->GetComponent<Canvas>()->CollectGraphics().empty());
+    ASSERT_EQ(nested->CollectGraphics().size(), 1u);
+    EXPECT_EQ(nested->CollectGraphics()[0], inner);
+    auto sorted = Canvas::AllSorted();
+    ASSERT_EQ(sorted.size(), 2u);
+    EXPECT_EQ(sorted[1], nested);
+}
+
+}  // namespace
