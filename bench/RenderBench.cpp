@@ -66,13 +66,20 @@ void DrawSprites(benchmark::State& state, bool alternate, bool upright = false) 
     p.RenderFrame(Palette::BACKGROUND);
     for (auto _ : state) p.RenderFrame(Palette::BACKGROUND);
     state.counters["drawCalls"] = p.DrawCalls();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     SpriteAssets::Clear();
 }
 
-void BM_SoftwareSpritesOneTexture(benchmark::State& state) { DrawSprites(state, false); }
-void BM_SoftwareSpritesTwoTextures(benchmark::State& state) { DrawSprites(state, true); }
-void BM_SoftwareSpritesUpright(benchmark::State& state) { DrawSprites(state, true, true); }
+void BM_SoftwareSpritesOneTexture(benchmark::State& state) {
+    DrawSprites(state, false);
+}
+void BM_SoftwareSpritesTwoTextures(benchmark::State& state) {
+    DrawSprites(state, true);
+}
+void BM_SoftwareSpritesUpright(benchmark::State& state) {
+    DrawSprites(state, true, true);
+}
 BENCHMARK(BM_SoftwareSpritesOneTexture)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareSpritesUpright)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareSpritesTwoTextures)->Arg(2000)->Unit(benchmark::kMillisecond);
@@ -104,7 +111,8 @@ void BM_SoftwareParticles(benchmark::State& state) {
         p.RenderFrame(Palette::BACKGROUND);
     }
     state.counters["particles"] = ps->ParticleCount();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     SpriteAssets::Clear();
 }
 BENCHMARK(BM_SoftwareParticles)->Arg(500)->Unit(benchmark::kMillisecond);

@@ -15,10 +15,16 @@ Camera* Camera::Main() {
     return RenderPipeline::Get().MainCamera();
 }
 
-void Camera::OnEnable() { RenderPipeline::Get().Register(this); }
-void Camera::OnDisable() { if (auto* p = RenderPipeline::Current()) p->Unregister(this); }
+void Camera::OnEnable() {
+    RenderPipeline::Get().Register(this);
+}
+void Camera::OnDisable() {
+    if (auto* p = RenderPipeline::Current()) p->Unregister(this);
+}
 
-Vec2 Camera::Position() const { return gameObject() ? transform().position().xy() : Vec2{}; }
+Vec2 Camera::Position() const {
+    return gameObject() ? transform().position().xy() : Vec2{};
+}
 
 Vec2 Camera::ScreenSize() const {
     Engine* e = Engine::Instance();

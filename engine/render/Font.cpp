@@ -6,27 +6,32 @@
 
 namespace eng {
 
-Font::Font(std::string name, std::vector<FaceFiles> faces) : name_(std::move(name)), faces_(std::move(faces)) {
+Font::Font(std::string name, std::vector<FaceFiles> faces)
+    : name_(std::move(name)), faces_(std::move(faces)) {
     if (faces_.empty()) faces_.push_back({SystemFontPath("dejavu/DejaVuSans.ttf"), ""});
 }
 
-Font::~Font() { Reset(); }
+Font::~Font() {
+    Reset();
+}
 
-std::string Font::SystemFontPath(const std::string& fileName) { return "/usr/share/fonts/truetype/" + fileName; }
+std::string Font::SystemFontPath(const std::string& fileName) {
+    return "/usr/share/fonts/truetype/" + fileName;
+}
 
 std::shared_ptr<Font> Font::Default() {
     static std::shared_ptr<Font> font = std::make_shared<Font>(
-        "DejaVu Sans", std::vector<FaceFiles>{
-                           {SystemFontPath("dejavu/DejaVuSans.ttf"), SystemFontPath("dejavu/DejaVuSans-Bold.ttf")},
-                           {SystemFontPath("wqy/wqy-microhei.ttc"), ""}});
+        "DejaVu Sans", std::vector<FaceFiles>{{SystemFontPath("dejavu/DejaVuSans.ttf"),
+                                               SystemFontPath("dejavu/DejaVuSans-Bold.ttf")},
+                                              {SystemFontPath("wqy/wqy-microhei.ttc"), ""}});
     return font;
 }
 
 std::shared_ptr<Font> Font::Cjk() {
     static std::shared_ptr<Font> font = std::make_shared<Font>(
-        "WenQuanYi Micro Hei",
-        std::vector<FaceFiles>{{SystemFontPath("wqy/wqy-microhei.ttc"), ""},
-                               {SystemFontPath("dejavu/DejaVuSans.ttf"), SystemFontPath("dejavu/DejaVuSans-Bold.ttf")}});
+        "WenQuanYi Micro Hei", std::vector<FaceFiles>{{SystemFontPath("wqy/wqy-microhei.ttc"), ""},
+                                                      {SystemFontPath("dejavu/DejaVuSans.ttf"),
+                                                       SystemFontPath("dejavu/DejaVuSans-Bold.ttf")}});
     return font;
 }
 

@@ -49,13 +49,23 @@ void GeometryBatch::AddTriangles(TextureId texture, const Vertex* v, int vertexC
 
 void GeometryBatch::Flush() {
     if (open_ && !indices_.empty()) {
-        graphics_->DrawGeometry(texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                                static_cast<int>(indices_.size()));
+        graphics_->DrawGeometry(texture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                                indices_.data(), static_cast<int>(indices_.size()));
         ++drawCalls_;
     }
     vertices_.clear();
     indices_.clear();
     open_ = false;
+}
+
+void GeometryBatch::SetClipRect(const IntRect& r) {
+    Flush();
+    graphics_->SetClipRect(r);
+}
+
+void GeometryBatch::ClearClipRect() {
+    Flush();
+    graphics_->ClearClipRect();
 }
 
 }  // namespace eng

@@ -19,8 +19,12 @@ public:
     // Screen-aligned rectangle.
     void AddRect(TextureId texture, const Rect& screen, const Rect& uv, Color color);
     // Arbitrary triangles (indices relative to `vertices`).
-    void AddTriangles(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+    void AddTriangles(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,
+                      int indexCount);
     void Flush();
+    // Flush, then clip (UI masks, scroll views) or stop clipping.
+    void SetClipRect(const IntRect& screenRect);
+    void ClearClipRect();
     IGraphics& Graphics() { return *graphics_; }
     int DrawCalls() const { return drawCalls_; }
     void ResetStats() { drawCalls_ = 0; }

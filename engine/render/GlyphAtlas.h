@@ -15,8 +15,8 @@ public:
     static constexpr int PAGE_SIZE = 1024;
 
     struct Entry {
-        TextureId texture = 0;  // 0: no ink (a space)
-        Rect uv;                // 0..1, y down
+        TextureId texture = 0;    // 0: no ink (a space)
+        Rect uv;                  // 0..1, y down
         float left = 0, top = 0;  // bitmap offset from the pen on the baseline (pixels, y down = +)
         float width = 0, height = 0;
         float advance = 0;

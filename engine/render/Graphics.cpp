@@ -10,6 +10,8 @@ std::atomic<uint64_t> g_nextGeneration{0};
 
 IGraphics::IGraphics() : generation_(++g_nextGeneration), life_(std::make_shared<bool>(true)) {}
 
-IGraphics::~IGraphics() { *life_ = false; }
+IGraphics::~IGraphics() {
+    *life_ = false;
+}
 
 }  // namespace eng

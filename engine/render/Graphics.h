@@ -81,7 +81,8 @@ public:
     virtual void DrawGeometry(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,
                               int indexCount) = 0;
     // A texture region onto a screen rectangle, tinted (colour and alpha multiply the texels).
-    virtual void DrawTexture(TextureId texture, const IntRect& source, const Rect& destination, Color tint) = 0;
+    virtual void DrawTexture(TextureId texture, const IntRect& source, const Rect& destination,
+                             Color tint) = 0;
     // Drawing outside the rectangle is discarded until ClearClipRect.
     virtual void SetClipRect(const IntRect& screenRect) = 0;
     virtual void ClearClipRect() = 0;

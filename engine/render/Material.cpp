@@ -10,7 +10,9 @@ std::shared_ptr<Material> Material::Create(std::string n, std::shared_ptr<Effect
     return std::make_shared<Material>(std::move(n), std::move(e));
 }
 
-std::shared_ptr<Material> Material::Clone() const { return std::make_shared<Material>(*this); }
+std::shared_ptr<Material> Material::Clone() const {
+    return std::make_shared<Material>(*this);
+}
 
 void Material::SetFloat(std::string_view p, float v) {
     for (auto& [k, val] : floats_)

@@ -5,8 +5,12 @@
 namespace eng {
 
 namespace {
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-int Lower(char c) { return std::tolower(static_cast<unsigned char>(c)); }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+int Lower(char c) {
+    return std::tolower(static_cast<unsigned char>(c));
+}
 }  // namespace
 
 bool NaturalOrder::Less(std::string_view a, std::string_view b) {

@@ -16,9 +16,9 @@ struct Palette {
     static constexpr Color WOOD = Color::FromRGBA8(0x8B, 0x5A, 0x2B);        // #8B5A2B
     static constexpr Color WOOD_DARK = Color::FromRGBA8(0x63, 0x3E, 0x1D);   // #633E1D
     // Paper and ink.
-    static constexpr Color CREAM = Color::FromRGBA8(0xFF, 0xF4, 0xDC);       // #FFF4DC
-    static constexpr Color PAPER = Color::FromRGBA8(0xF6, 0xE6, 0xC4);       // #F6E6C4
-    static constexpr Color OUTLINE = Color::FromRGBA8(0x2B, 0x21, 0x18);     // #2B2118
+    static constexpr Color CREAM = Color::FromRGBA8(0xFF, 0xF4, 0xDC);    // #FFF4DC
+    static constexpr Color PAPER = Color::FromRGBA8(0xF6, 0xE6, 0xC4);    // #F6E6C4
+    static constexpr Color OUTLINE = Color::FromRGBA8(0x2B, 0x21, 0x18);  // #2B2118
     // Money.
     static constexpr Color GOLD_LIGHT = Color::FromRGBA8(0xFF, 0xE0, 0x8A);  // #FFE08A
     static constexpr Color GOLD = Color::FromRGBA8(0xF5, 0xB8, 0x2E);        // #F5B82E

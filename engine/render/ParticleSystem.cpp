@@ -55,7 +55,9 @@ void ParticleSystem::Stop(bool clear) {
     if (clear) Clear();
 }
 
-void ParticleSystem::Clear() { liveCount_ = 0; }
+void ParticleSystem::Clear() {
+    liveCount_ = 0;
+}
 
 void ParticleSystem::Emit(int count) {
     Reserve();
@@ -67,13 +69,16 @@ void ParticleSystem::SpawnOne() {
     const Settings& s = settings;
     Vec2 offset;
     switch (s.shape) {
-        case Shape::Point: break;
+        case Shape::Point:
+            break;
         case Shape::Circle: {
             float a = Rand(0, 2 * math::PI), r = s.shapeSize.x * std::sqrt(Rand(0, 1));
             offset = {std::cos(a) * r, std::sin(a) * r};
             break;
         }
-        case Shape::Box: offset = {Rand(-0.5f, 0.5f) * s.shapeSize.x, Rand(-0.5f, 0.5f) * s.shapeSize.y}; break;
+        case Shape::Box:
+            offset = {Rand(-0.5f, 0.5f) * s.shapeSize.x, Rand(-0.5f, 0.5f) * s.shapeSize.y};
+            break;
     }
     Particle& p = particles_[liveCount_++];
     float dir = (s.direction + Rand(-s.spread, s.spread)) * math::DEG2RAD;
@@ -91,12 +96,15 @@ void ParticleSystem::SpawnOne() {
     p.size = Rand(s.sizeMin, s.sizeMax);
     p.rotation = Rand(0, s.startRotationMax);
     p.spin = Rand(s.spinMin, s.spinMax);
-    p.color = s.colors.empty() ? Color::White()
-                               : s.colors[std::min(static_cast<size_t>(Rand(0, static_cast<float>(s.colors.size()))),
-                                                   s.colors.size() - 1)];
+    p.color = s.colors.empty()
+                  ? Color::White()
+                  : s.colors[std::min(static_cast<size_t>(Rand(0, static_cast<float>(s.colors.size()))),
+                                      s.colors.size() - 1)];
 }
 
-void ParticleSystem::Update() { Simulate(settings.unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(settings.unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;

@@ -20,26 +20,26 @@ public:
     struct Settings {
         int maxParticles = 256;
         bool looping = true;
-        float duration = 1.0f;        // seconds of emission per loop
-        float rate = 20.0f;           // particles per second while emitting
+        float duration = 1.0f;  // seconds of emission per loop
+        float rate = 20.0f;     // particles per second while emitting
         bool playOnAwake = false;
-        bool unscaledTime = false;    // true: keeps running while the game is paused
-        Space space = Space::World;   // World: particles stay where they were emitted
+        bool unscaledTime = false;   // true: keeps running while the game is paused
+        Space space = Space::World;  // World: particles stay where they were emitted
         Shape shape = Shape::Point;
-        Vec2 shapeSize{0.5f, 0.5f};   // circle radius in x, or box size (world units)
+        Vec2 shapeSize{0.5f, 0.5f};  // circle radius in x, or box size (world units)
         float lifetimeMin = 1.0f, lifetimeMax = 1.5f;
         float speedMin = 1.0f, speedMax = 2.0f;
-        float direction = 90.0f;      // degrees, 0 = +x, counter-clockwise
-        float spread = 30.0f;         // degrees either side of direction
-        Vec2 gravity{0, -4.0f};       // world units / s^2
-        float drag = 0.0f;            // share of velocity lost per second
-        float sizeMin = 0.1f, sizeMax = 0.15f;   // world units
-        float endSizeFactor = 1.0f;   // size at death relative to start
-        float spinMin = 0.0f, spinMax = 0.0f;    // degrees / s
-        float startRotationMax = 0.0f;           // random start rotation 0..this
+        float direction = 90.0f;                    // degrees, 0 = +x, counter-clockwise
+        float spread = 30.0f;                       // degrees either side of direction
+        Vec2 gravity{0, -4.0f};                     // world units / s^2
+        float drag = 0.0f;                          // share of velocity lost per second
+        float sizeMin = 0.1f, sizeMax = 0.15f;      // world units
+        float endSizeFactor = 1.0f;                 // size at death relative to start
+        float spinMin = 0.0f, spinMax = 0.0f;       // degrees / s
+        float startRotationMax = 0.0f;              // random start rotation 0..this
         std::vector<Color> colors{Color::White()};  // each particle picks one
-        float fadeOutShare = 0.3f;    // last share of its life over which a particle fades
-        bool flutter = false;         // confetti: width oscillates with the spin
+        float fadeOutShare = 0.3f;                  // last share of its life over which a particle fades
+        bool flutter = false;                       // confetti: width oscillates with the spin
     };
 
     Settings settings;

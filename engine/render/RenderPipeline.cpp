@@ -61,10 +61,14 @@ RenderPipeline* RenderPipeline::Current() {
 }
 
 RenderPipeline::RenderPipeline(IGraphics& graphics)
-    : graphics_(&graphics), generation_(graphics.Generation()), state_(std::make_shared<State>()), batch_(graphics) {
+    : graphics_(&graphics),
+      generation_(graphics.Generation()),
+      state_(std::make_shared<State>()),
+      batch_(graphics) {
     hook_ = Engine::Get().AddPhaseHook(FramePhase::Render, [this] { Render(); });
     worldLayer_ = AddLayer(WORLD_ORDER, "World", [this](RenderContext& c) { DrawWorld(c); });
-    overlayLayer_ = AddLayer(OVERLAY_ORDER, "Screen effects", [this](RenderContext& c) { DrawScreenEffects(c); });
+    overlayLayer_ =
+        AddLayer(OVERLAY_ORDER, "Screen effects", [this](RenderContext& c) { DrawScreenEffects(c); });
 }
 
 RenderPipeline::~RenderPipeline() = default;
@@ -157,7 +161,8 @@ void RenderPipeline::SortWorld() {
 }
 
 void RenderPipeline::DrawWorld(RenderContext& ctx) {
-    if (ctx.camera) ctx.graphics.FillRect({0, 0, ctx.screenSize.x, ctx.screenSize.y}, ctx.camera->backgroundColor);
+    if (ctx.camera)
+        ctx.graphics.FillRect({0, 0, ctx.screenSize.x, ctx.screenSize.y}, ctx.camera->backgroundColor);
     SortWorld();
     Rect view = ctx.camera ? ctx.camera->WorldViewRect() : Rect{};
     for (Renderer* r : sorted_) {
@@ -193,7 +198,9 @@ void RenderPipeline::Register(Camera* c) {
     if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
 }
 
-void RenderPipeline::Unregister(Camera* c) { std::erase(cameras_, c); }
+void RenderPipeline::Unregister(Camera* c) {
+    std::erase(cameras_, c);
+}
 
 void RenderPipeline::Register(ScreenEffect* e) {
     if (std::find(effects_.begin(), effects_.end(), e) == effects_.end()) effects_.push_back(e);
@@ -208,7 +215,8 @@ Camera* RenderPipeline::MainCamera() const {
     Camera* best = nullptr;
     for (Camera* c : cameras_) {
         if (c->IsMarkedForDestroy()) continue;
-        if (!best || c->depth < best->depth || (c->depth == best->depth && c->InstanceId() < best->InstanceId()))
+        if (!best || c->depth < best->depth ||
+            (c->depth == best->depth && c->InstanceId() < best->InstanceId()))
             best = c;
     }
     return best;

@@ -44,7 +44,8 @@ public:
     // The same, or null when no engine exists (teardown paths).
     static RenderPipeline* Current();
 
-    [[nodiscard]] Subscription AddLayer(int order, std::string name, std::function<void(RenderContext&)> draw);
+    [[nodiscard]] Subscription AddLayer(int order, std::string name,
+                                        std::function<void(RenderContext&)> draw);
 
     // Draws all layers onto the current frame (between BeginFrame and EndFrame).
     void Render();

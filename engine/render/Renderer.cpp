@@ -5,7 +5,9 @@
 
 namespace eng {
 
-void Renderer::SetSortingLayer(std::string_view name) { sortingLayer = SortingLayers::Value(name); }
+void Renderer::SetSortingLayer(std::string_view name) {
+    sortingLayer = SortingLayers::Value(name);
+}
 
 void Renderer::OnEnable() {
     RenderPipeline::Get().Register(this);

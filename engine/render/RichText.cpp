@@ -34,7 +34,8 @@ bool ParseColor(std::string_view v, Color& out) {
         for (size_t i = 0; i < h.size() && i < 8; ++i)
             if ((d[i] = Hex(h[i])) < 0) return false;
         if (h.size() == 3 || h.size() == 4) {
-            out = {d[0] * 17 / 255.0f, d[1] * 17 / 255.0f, d[2] * 17 / 255.0f, h.size() == 4 ? d[3] * 17 / 255.0f : 1.0f};
+            out = {d[0] * 17 / 255.0f, d[1] * 17 / 255.0f, d[2] * 17 / 255.0f,
+                   h.size() == 4 ? d[3] * 17 / 255.0f : 1.0f};
             return true;
         }
         if (h.size() == 6 || h.size() == 8) {
@@ -47,8 +48,8 @@ bool ParseColor(std::string_view v, Color& out) {
     static const struct {
         const char* name;
         uint32_t rgb;
-    } NAMES[] = {{"white", 0xFFFFFF}, {"black", 0x000000}, {"red", 0xFF0000},    {"green", 0x00FF00},
-                 {"blue", 0x0000FF},  {"yellow", 0xFFFF00}, {"orange", 0xFF8000}, {"purple", 0xA020F0},
+    } NAMES[] = {{"white", 0xFFFFFF}, {"black", 0x000000},  {"red", 0xFF0000},      {"green", 0x00FF00},
+                 {"blue", 0x0000FF},  {"yellow", 0xFFFF00}, {"orange", 0xFF8000},   {"purple", 0xA020F0},
                  {"grey", 0x808080},  {"gray", 0x808080},   {"lightblue", 0xADD8E6}};
     std::string name = Lower(v);
     for (auto& n : NAMES)
@@ -92,7 +93,8 @@ char32_t RichText::DecodeUtf8(std::string_view t, size_t& i) {
         cp = (cp << 6) | (cc & 0x3F);
     }
     // Overlong forms and surrogates are not characters.
-    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF)) {
         i += len;
         return 0xFFFD;
     }
@@ -114,10 +116,13 @@ void RichText::Parse(std::string_view text, const Style& base, bool parseTags, s
         if (parseTags && text[i] == '<') {
             size_t close = text.find('>', i + 1);
             size_t nextOpen = text.find('<', i + 1);
-            if (close != std::string_view::npos && close - i < 128 && (nextOpen == std::string_view::npos || nextOpen > close)) {
+            if (close != std::string_view::npos && close - i < 128 &&
+                (nextOpen == std::string_view::npos || nextOpen > close)) {
                 std::string_view body = text.substr(i + 1, close - i - 1);
                 std::string key = Lower(body.substr(0, body.find('=')));
-                std::string_view value = body.find('=') == std::string_view::npos ? std::string_view{} : body.substr(body.find('=') + 1);
+                std::string_view value = body.find('=') == std::string_view::npos
+                                             ? std::string_view{}
+                                             : body.substr(body.find('=') + 1);
                 bool handled = true;
                 if (key == "b" && value.empty()) {
                     ++bold;
@@ -136,8 +141,8 @@ void RichText::Parse(std::string_view text, const Style& base, bool parseTags, s
                     std::string unit;
                     std::string_view v = Trim(value);
                     if (ParseNumber(v, n, unit)) {
-                        float s = unit == "%" ? base.size * n / 100.0f
-                                  : unit == "em" ? base.size * n
+                        float s = unit == "%"                    ? base.size * n / 100.0f
+                                  : unit == "em"                 ? base.size * n
                                   : (v[0] == '+' || v[0] == '-') ? base.size + n
                                                                  : n;
                         sizes.push_back(std::max(1.0f, s));

@@ -8,7 +8,9 @@
 
 namespace eng {
 
-void ScreenEffect::OnEnable() { RenderPipeline::Get().Register(this); }
+void ScreenEffect::OnEnable() {
+    RenderPipeline::Get().Register(this);
+}
 
 void ScreenEffect::OnDisable() {
     if (auto* p = RenderPipeline::Current()) p->Unregister(this);

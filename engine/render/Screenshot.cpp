@@ -16,6 +16,7 @@ struct Request {
 struct Pending {
     std::vector<Request> requests;
     Subscription layer;
+    Subscription headlessHook;
     uint64_t generation = 0;
 };
 Pending& State() {
@@ -23,15 +24,15 @@ Pending& State() {
     return p;
 }
 
-void CaptureAll(RenderContext& ctx) {
+void CaptureAll(IGraphics& graphics) {
     auto requests = std::move(State().requests);
     State().requests.clear();
     std::vector<uint8_t> pixels;
     int w = 0, h = 0;
-    bool read = ctx.graphics.ReadPixels(pixels, w, h);
+    bool read = graphics.ReadPixels(pixels, w, h);
     if (!read) Log::Error("Could not read the screen for a screenshot");
     for (auto& r : requests) {
-        bool ok = read && ctx.graphics.SavePng(r.path, pixels.data(), w, h);
+        bool ok = read && graphics.SavePng(r.path, pixels.data(), w, h);
         if (read && !ok) Log::Error("Could not save the screenshot " + r.path);
         if (r.done) r.done(ok);
     }
@@ -51,8 +52,15 @@ void Screenshot::CaptureNextFrame(std::string path, std::function<void(bool)> do
         st.requests.clear();
         st.generation = gen;
         st.layer = p.AddLayer(RenderPipeline::CAPTURE_ORDER, "Screenshot", [](RenderContext& c) {
-            if (!State().requests.empty()) CaptureAll(c);
+            if (!State().requests.empty()) CaptureAll(c.graphics);
         });
+        // The headless engine draws no frames: take the (blank) picture in the next frame anyway,
+        // so callers waiting for it go on the same way as with a window.
+        st.headlessHook.Reset();
+        if (Engine::Get().IsHeadless())
+            st.headlessHook = Engine::Get().AddPhaseHook(FramePhase::Tween, [] {
+                if (!State().requests.empty() && Engine::Instance()) CaptureAll(Engine::Get().Graphics());
+            });
     }
     st.requests.push_back({std::move(path), std::move(done)});
 }
@@ -73,6 +81,8 @@ bool Screenshot::SaveNow(const std::string& path) {
     return true;
 }
 
-bool Screenshot::IsPending() { return !State().requests.empty(); }
+bool Screenshot::IsPending() {
+    return !State().requests.empty();
+}
 
 }  // namespace eng

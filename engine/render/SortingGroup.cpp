@@ -4,6 +4,8 @@
 
 namespace eng {
 
-void SortingGroup::SetSortingLayer(std::string_view name) { sortingLayer = SortingLayers::Value(name); }
+void SortingGroup::SetSortingLayer(std::string_view name) {
+    sortingLayer = SortingLayers::Value(name);
+}
 
 }  // namespace eng

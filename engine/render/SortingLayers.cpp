@@ -14,7 +14,8 @@ std::vector<std::string>& Layers() {
 }  // namespace
 
 void SortingLayers::Set(std::vector<std::string> names) {
-    if (std::find(names.begin(), names.end(), "Default") == names.end()) names.insert(names.begin(), "Default");
+    if (std::find(names.begin(), names.end(), "Default") == names.end())
+        names.insert(names.begin(), "Default");
     Layers() = std::move(names);
 }
 
@@ -32,6 +33,8 @@ const std::string& SortingLayers::Name(int value) {
     return l[value];
 }
 
-const std::vector<std::string>& SortingLayers::All() { return Layers(); }
+const std::vector<std::string>& SortingLayers::All() {
+    return Layers();
+}
 
 }  // namespace eng

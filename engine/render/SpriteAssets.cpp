@@ -163,8 +163,9 @@ FolderData& LoadFolder(const std::string& folder) {
     std::vector<fs::path> files;
     for (auto& entry : fs::directory_iterator(dir, ec))
         if (entry.is_regular_file(ec)) files.push_back(entry.path());
-    std::sort(files.begin(), files.end(),
-              [](const fs::path& a, const fs::path& b) { return NaturalOrder::Less(a.filename().string(), b.filename().string()); });
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        return NaturalOrder::Less(a.filename().string(), b.filename().string());
+    });
     for (auto& p : files) {
         ImageFormat fmt = ImageHeader::FormatFromExtension(p.string());
         if (fmt == ImageFormat::Unknown) continue;
@@ -196,8 +197,8 @@ FolderData& LoadFolder(const std::string& folder) {
             continue;
         }
         auto tex = Texture::Wrap(g, id, folder + "/" + name);
-        auto sprite = std::make_shared<Sprite>(tex, IntRect{0, 0, tex->Width(), tex->Height()}, Vec2{0.5f, 0.5f}, ppu,
-                                               name);
+        auto sprite = std::make_shared<Sprite>(tex, IntRect{0, 0, tex->Width(), tex->Height()},
+                                               Vec2{0.5f, 0.5f}, ppu, name);
         if (auto pv = pivots.find(name); pv != pivots.end()) sprite->pivot = pv->second;
         ApplyScaleToBorder(*sprite, src, ppu);
         data.sprites[name] = sprite;
@@ -229,7 +230,9 @@ void Rerender(const std::string& folder, FolderData& data, float scale) {
 }
 }  // namespace
 
-const SpriteAssets::Folder& SpriteAssets::Load(const std::string& folder) { return LoadFolder(folder).sprites; }
+const SpriteAssets::Folder& SpriteAssets::Load(const std::string& folder) {
+    return LoadFolder(folder).sprites;
+}
 
 std::shared_ptr<Sprite> SpriteAssets::Find(const std::string& folder, const std::string& name) {
     auto& f = Load(folder);
@@ -257,7 +260,9 @@ void SpriteAssets::SetRenderScale(float scale) {
         if (data.ownScale <= 0) Rerender(name, data, c.scale);
 }
 
-float SpriteAssets::RenderScale() { return TheCache().scale; }
+float SpriteAssets::RenderScale() {
+    return TheCache().scale;
+}
 
 float SpriteAssets::ScaleForView(float screenHeight, float orthographicSize) {
     if (orthographicSize <= 0 || screenHeight <= 0) return 1.0f;
@@ -276,6 +281,8 @@ void SpriteAssets::SetFolderScale(const std::string& folder, float scale) {
     }
 }
 
-void SpriteAssets::Clear() { TheCache().folders.clear(); }
+void SpriteAssets::Clear() {
+    TheCache().folders.clear();
+}
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include "engine/render/Effect.h"
 #include "engine/render/GeometryBatch.h"
 #include "engine/render/Material.h"
+#include "engine/render/SpriteGeometry.h"
 
 namespace eng {
 
@@ -49,48 +50,24 @@ Rect SpriteRenderer::Bounds() const {
 
 void SpriteRenderer::Draw(RenderContext& ctx) {
     if (!sprite || color.a <= 0) return;
-    TextureId tex = sprite->TextureHandle();
     if (drawMode == DrawMode::Sliced && !sprite->border.IsZero() && sprite->pixelsPerUnit > 0) {
-        // Nine slices: borders keep their world size, shrinking evenly when the sprite is smaller.
-        const SpriteBorder& b = sprite->border;
-        float ppu = sprite->pixelsPerUnit;
-        float bl = b.left / ppu, br = b.right / ppu, bb = b.bottom / ppu, bt = b.top / ppu;
-        float sx = (bl + br) > size.x && bl + br > 0 ? size.x / (bl + br) : 1.0f;
-        float sy = (bb + bt) > size.y && bb + bt > 0 ? size.y / (bb + bt) : 1.0f;
-        float x0 = -sprite->pivot.x * size.x, y0 = -sprite->pivot.y * size.y;
-        float xs[4] = {x0, x0 + bl * sx, x0 + size.x - br * sx, x0 + size.x};
-        float ys[4] = {y0, y0 + bb * sy, y0 + size.y - bt * sy, y0 + size.y};
-        Rect uv = sprite->UvRect();
-        float tw = static_cast<float>(std::max(1, sprite->texture ? sprite->texture->Width() : 1));
-        float th = static_cast<float>(std::max(1, sprite->texture ? sprite->texture->Height() : 1));
-        float us[4] = {uv.x, uv.x + b.left / tw, uv.x + uv.w - b.right / tw, uv.x + uv.w};
-        // v runs top-down in the texture; ys run bottom-up.
-        float vs[4] = {uv.y + uv.h, uv.y + uv.h - b.bottom / th, uv.y + b.top / th, uv.y};
-        if (flipX) {
-            std::swap(us[0], us[3]);
-            std::swap(us[1], us[2]);
-        }
-        if (flipY) {
-            std::swap(vs[0], vs[3]);
-            std::swap(vs[1], vs[2]);
-        }
+        // Through the view: screen origin and axes of one world unit, from the transform.
         Frame f = FrameOf(transform());
-        for (int j = 0; j < 3; ++j)
-            for (int i = 0; i < 3; ++i) {
-                Vec2 c[4] = {ctx.WorldToScreen(f.At(xs[i], ys[j])), ctx.WorldToScreen(f.At(xs[i + 1], ys[j])),
-                             ctx.WorldToScreen(f.At(xs[i + 1], ys[j + 1])), ctx.WorldToScreen(f.At(xs[i], ys[j + 1]))};
-                Rect cell{us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]};
-                ctx.batch.AddQuad(tex, c, cell, color);
-            }
+        Vec2 s0 = ctx.WorldToScreen(f.origin);
+        Vec2 sx = ctx.WorldToScreen(f.origin + f.ax) - s0, sy = ctx.WorldToScreen(f.origin + f.ay) - s0;
+        Vec2 origin = s0 + sx * (-sprite->pivot.x * size.x) + sy * (-sprite->pivot.y * size.y);
+        SpriteGeometry::AddSliced(ctx.batch, *sprite, origin, sx, sy, size, 1.0f / sprite->pixelsPerUnit,
+                                  color, flipX, flipY);
         return;
     }
     Vec2 w[4];
     if (!WorldCorners(w)) return;
-    Vec2 c[4] = {ctx.WorldToScreen(w[0]), ctx.WorldToScreen(w[1]), ctx.WorldToScreen(w[2]), ctx.WorldToScreen(w[3])};
+    Vec2 c[4] = {ctx.WorldToScreen(w[0]), ctx.WorldToScreen(w[1]), ctx.WorldToScreen(w[2]),
+                 ctx.WorldToScreen(w[3])};
     if (material && material->effect) {
         EffectQuad q;
         for (int i = 0; i < 4; ++i) q.corners[i] = c[i];
-        q.texture = tex;
+        q.texture = sprite->TextureHandle();
         q.uv = sprite->UvRect();
         if (flipX) {
             q.uv.x += q.uv.w;
@@ -104,7 +81,7 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
         material->effect->Draw(ctx.batch, q, *material);
         return;
     }
-    ctx.batch.AddQuad(tex, c, sprite->UvRect(), color, flipX, flipY);
+    ctx.batch.AddQuad(sprite->TextureHandle(), c, sprite->UvRect(), color, flipX, flipY);
 }
 
 }  // namespace eng

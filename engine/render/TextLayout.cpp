@@ -9,9 +9,10 @@
 
 namespace eng {
 
-
 namespace {
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c == 0x2009 || c == 0x200B; }
+bool IsSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000 || c == 0x2009 || c == 0x200B;
+}
 
 bool IsCombining(char32_t c) {
     return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
@@ -26,15 +27,21 @@ bool IsBreakAnywhere(char32_t c) {
            (c >= 0x20000 && c <= 0x3FFFF);
 }
 
-bool In(char32_t c, std::u32string_view set) { return set.find(c) != std::u32string_view::npos; }
+bool In(char32_t c, std::u32string_view set) {
+    return set.find(c) != std::u32string_view::npos;
+}
 
 // Line-start and line-end rules (kinsoku): closing punctuation and small kana never start a line,
 // opening brackets never end one.
 bool NoBreakBefore(char32_t c) {
-    return In(c, U"、。，．・：；？！ー）」』】〕〉》〙〗〟’”ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ々〻…‥"
-                 U"!),.:;?]}%\u00BB\uFF09\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF01\u2019\u201D");
+    return In(
+        c,
+        U"、。，．・：；？！ー）」』】〕〉》〙〗〟’”ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ々〻…‥"
+        U"!),.:;?]}%\u00BB\uFF09\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF01\u2019\u201D");
 }
-bool NoBreakAfter(char32_t c) { return In(c, U"（「『【〔〈《〘〖〝‘“([{\u00AB\uFF08"); }
+bool NoBreakAfter(char32_t c) {
+    return In(c, U"（「『【〔〈《〘〖〝‘“([{\u00AB\uFF08");
+}
 }  // namespace
 
 void TextLayout::Build(std::string_view text, const TextSettings& settings, Vec2 box) {
@@ -140,7 +147,8 @@ void TextLayout::LayoutAt(const TextSettings& s, float size, Vec2 box, bool plac
 
     auto width = [&](size_t i, bool first) {
         const Measured& m = measured_[i];
-        return (first ? 0.0f : m.kern) + chars_[i].spaceBefore + m.advance + (m.combining ? 0 : s.characterSpacing);
+        return (first ? 0.0f : m.kern) + chars_[i].spaceBefore + m.advance +
+               (m.combining ? 0 : s.characterSpacing);
     };
     auto breakBefore = [&](size_t j) {
         const Measured& a = measured_[j - 1];
@@ -238,7 +246,8 @@ void TextLayout::LayoutAt(const TextSettings& s, float size, Vec2 box, bool plac
     }
     for (size_t li = 0; li < lines_.size(); ++li) {
         TextLine& line = lines_[li];
-        size_t start = static_cast<size_t>(line.firstGlyph), end = start + static_cast<size_t>(line.glyphCount);
+        size_t start = static_cast<size_t>(line.firstGlyph),
+               end = start + static_cast<size_t>(line.glyphCount);
         line.baseline += yOffset;
         float pen = 0;
         if (s.align == TextAlign::Center) pen = (areaW - line.width) * 0.5f;

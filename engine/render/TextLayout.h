@@ -14,20 +14,20 @@ enum class TextAlign { Left, Center, Right };
 enum class TextVerticalAlign { Top, Middle, Bottom };
 
 struct TextSettings {
-    std::shared_ptr<Font> font;     // null: Font::Default()
-    float fontSize = 36;            // layout units (canvas units for labels)
+    std::shared_ptr<Font> font;  // null: Font::Default()
+    float fontSize = 36;         // layout units (canvas units for labels)
     Color color = Color::White();
     bool bold = false;
     TextAlign align = TextAlign::Left;
     TextVerticalAlign verticalAlign = TextVerticalAlign::Top;
-    bool wrap = true;               // break lines at the box width
-    bool richText = true;           // parse <color>, <size>, <space>, <b>, <br>
+    bool wrap = true;      // break lines at the box width
+    bool richText = true;  // parse <color>, <size>, <space>, <b>, <br>
     // Auto-size: the largest size between min and max (steps of 1) whose text fits the box;
     // the minimum when nothing fits.
     bool autoSize = false;
     float minSize = 18, maxSize = 72;
-    float lineSpacing = 1.0f;       // factor of the font's line height
-    float characterSpacing = 0;     // extra advance per character, layout units
+    float lineSpacing = 1.0f;    // factor of the font's line height
+    float characterSpacing = 0;  // extra advance per character, layout units
     // Screen pixels per layout unit: glyphs are rasterized at fontSize x pixelScale for sharpness;
     // positions stay in layout units.
     float pixelScale = 1.0f;

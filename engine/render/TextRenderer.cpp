@@ -18,7 +18,8 @@ void TextRenderer::Draw(GeometryBatch& batch, const TextLayout& layout, Vec2 ori
     }
 }
 
-void TextRenderer::Draw(GeometryBatch& batch, const TextLayout& layout, Vec2 origin, float scale, Color tint) {
+void TextRenderer::Draw(GeometryBatch& batch, const TextLayout& layout, Vec2 origin, float scale,
+                        Color tint) {
     Draw(batch, layout, origin, {scale, 0}, {0, scale}, tint);
 }
 

@@ -17,7 +17,8 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, const uint8_t* r
         return nullptr;
     }
     if (width <= 0 || height <= 0) {
-        Log::Error("Texture::Create with an empty size " + std::to_string(width) + "x" + std::to_string(height));
+        Log::Error("Texture::Create with an empty size " + std::to_string(width) + "x" +
+                   std::to_string(height));
         return nullptr;
     }
     IGraphics& g = engine->Graphics();
@@ -49,8 +50,14 @@ bool Texture::Update(const IntRect& dirty, const uint8_t* fullRgba) {
     TextureId id = Id();
     if (!id || dirty.Empty() || !fullRgba) return false;
     IntRect r = dirty;
-    if (r.x < 0) { r.w += r.x; r.x = 0; }
-    if (r.y < 0) { r.h += r.y; r.y = 0; }
+    if (r.x < 0) {
+        r.w += r.x;
+        r.x = 0;
+    }
+    if (r.y < 0) {
+        r.h += r.y;
+        r.y = 0;
+    }
     r.w = std::min(r.w, width_ - r.x);
     r.h = std::min(r.h, height_ - r.y);
     if (r.Empty()) return false;

@@ -47,7 +47,8 @@ void VignetteEffect::Draw(GeometryBatch& batch, const EffectQuad& q, const Mater
                     y *= s;
                 }
             }
-            v[ring * (SEGMENTS + 1) + i] = {center + ax * x + ay * y, base.WithAlpha(base.a * alphas[ring]), {0, 0}};
+            v[ring * (SEGMENTS + 1) + i] = {
+                center + ax * x + ay * y, base.WithAlpha(base.a * alphas[ring]), {0, 0}};
         }
     }
     int idx[3 * 6 * SEGMENTS];

@@ -112,11 +112,14 @@ TEST(RenderSmoke, TableFrameWithSpritesTextParticlesAndWipeIsNotBlank) {
     ts.fontSize = 34;
     ts.align = TextAlign::Center;
     ts.color = Palette::CREAM;
-    label.Build("Scratch Table  <color=#F5B82E><b>$1,250</b></color>\n<size=24>刮刮乐 · スクラッチ · 복권 · Привет · Ünïcödé</size>",
-                ts, {900, 120});
-    auto layer = RenderPipeline::Get().AddLayer(RenderPipeline::UI_ORDER, "Test label", [&](RenderContext& c) {
-        TextRenderer::Draw(c.batch, label, {30, 20}, 1.0f);
-    });
+    label.Build(
+        "Scratch Table  <color=#F5B82E><b>$1,250</b></color>\n<size=24>刮刮乐 · スクラッチ · 복권 · Привет · "
+        "Ünïcödé</size>",
+        ts, {900, 120});
+    auto layer =
+        RenderPipeline::Get().AddLayer(RenderPipeline::UI_ORDER, "Test label", [&](RenderContext& c) {
+            TextRenderer::Draw(c.batch, label, {30, 20}, 1.0f);
+        });
 
     auto* wipe = GameObject::Create("Wipe")->AddComponent<ScreenEffect>();
     wipe->material = WipeEffect::CreateMaterial();
@@ -127,8 +130,9 @@ TEST(RenderSmoke, TableFrameWithSpritesTextParticlesAndWipeIsNotBlank) {
 
     std::vector<uint8_t> pixels;
     int w = 0, h = 0;
-    auto probe = RenderPipeline::Get().AddLayer(RenderPipeline::CAPTURE_ORDER - 1, "Probe",
-                                                [&](RenderContext& c) { c.graphics.ReadPixels(pixels, w, h); });
+    auto probe =
+        RenderPipeline::Get().AddLayer(RenderPipeline::CAPTURE_ORDER - 1, "Probe",
+                                       [&](RenderContext& c) { c.graphics.ReadPixels(pixels, w, h); });
     std::string path = (std::filesystem::temp_directory_path() / "scratch-table-smoke.png").string();
     std::filesystem::remove(path);
     bool saved = false;
@@ -152,6 +156,52 @@ TEST(RenderSmoke, TableFrameWithSpritesTextParticlesAndWipeIsNotBlank) {
     EXPECT_EQ(header.width, 960);
     EXPECT_EQ(header.height, 540);
     std::printf("smoke picture: %s\n", path.c_str());
+}
+
+TEST(RenderSmoke, WipeCoversFromOneCornerAndUncoversTowardsTheOther) {
+    auto engine = MakeEngine(480, 270);
+    ASSERT_TRUE(engine);
+    engine->Scenes().CreateScene("Wipe");
+    auto* wipe = GameObject::Create("Wipe")->AddComponent<ScreenEffect>();
+    wipe->material = WipeEffect::CreateMaterial();
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    auto probe = RenderPipeline::Get().AddLayer(RenderPipeline::CAPTURE_ORDER - 1, "Probe",
+                                                [&](RenderContext& c) { c.graphics.ReadPixels(px, w, h); });
+    auto green = [&](int x, int y) {
+        const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+        return p[1] > p[0] + 20 && p[1] > p[2] + 10;
+    };
+    auto share = [&] {
+        int n = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) n += green(x, y);
+        return n / static_cast<float>(w * h);
+    };
+    struct Step {
+        float progress, invert;
+        float minShare, maxShare;
+        bool bottomLeft, topRight;
+    } steps[] = {
+        {0.0f, 0, 0, 0, false, false}, {0.05f, 0, 0.3f, 0.7f, true, false}, {0.1f, 0, 1, 1, true, true},
+        {0.1f, 1, 1, 1, true, true},   {0.05f, 1, 0.3f, 0.7f, false, true}, {0.0f, 1, 0, 0, false, false},
+    };
+    int i = 0;
+    for (auto& st : steps) {
+        wipe->material->SetFloat("_Progress", st.progress);
+        wipe->material->SetFloat("_InvertDirection", st.invert);
+        std::string path =
+            (std::filesystem::temp_directory_path() / ("scratch-table-wipe-" + std::to_string(i++) + ".png"))
+                .string();
+        Screenshot::CaptureNextFrame(path);
+        engine->RunFrame(1.0f / 60.0f);
+        ASSERT_EQ(w, 480);
+        float s = share();
+        EXPECT_GE(s, st.minShare - 0.001f) << st.progress << " " << st.invert;
+        EXPECT_LE(s, st.maxShare + 0.001f) << st.progress << " " << st.invert;
+        EXPECT_EQ(green(1, h - 2), st.bottomLeft) << st.progress << " " << st.invert;
+        EXPECT_EQ(green(w - 2, 1), st.topRight) << st.progress << " " << st.invert;
+    }
 }
 
 TEST(RenderSmoke, CjkTextFallsBackToTheCjkFaceWithRealFonts) {

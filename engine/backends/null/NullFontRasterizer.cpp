@@ -74,7 +74,9 @@ GlyphMetrics NullFontRasterizer::Glyph(FontHandle font, char32_t c) {
     return g;
 }
 
-float NullFontRasterizer::Kerning(FontHandle, char32_t, char32_t) { return 0; }
+float NullFontRasterizer::Kerning(FontHandle, char32_t, char32_t) {
+    return 0;
+}
 
 bool NullFontRasterizer::Render(FontHandle font, char32_t c, GlyphBitmap& out) {
     const Face* f = Get(font);

@@ -38,7 +38,9 @@ bool NullGraphics::UpdateTexture(TextureId id, const IntRect& dirty, const uint8
     return true;
 }
 
-void NullGraphics::DestroyTexture(TextureId id) { textures_.erase(id); }
+void NullGraphics::DestroyTexture(TextureId id) {
+    textures_.erase(id);
+}
 
 IntRect NullGraphics::TextureSize(TextureId id) const {
     auto it = textures_.find(id);
@@ -50,14 +52,16 @@ void NullGraphics::SetTextureBlendMode(TextureId id, BlendMode mode) {
     if (it != textures_.end()) it->second.blend = mode;
 }
 
-TextureId NullGraphics::LoadImage(const std::vector<uint8_t>& bytes, ImageFormat format, int width, int height) {
+TextureId NullGraphics::LoadImage(const std::vector<uint8_t>& bytes, ImageFormat format, int width,
+                                  int height) {
     ImageHeader h;
     if (!ImageHeader::Read(bytes, h) || (format != ImageFormat::Unknown && h.format != format)) {
         Log::Error("Could not read the image");
         return 0;
     }
     // SVG renders at the size asked for (as SDL_image does); PNG keeps its own.
-    if (h.format == ImageFormat::Svg && width > 0 && height > 0) return CreateTexture(width, height, nullptr, TextureAccess::Static);
+    if (h.format == ImageFormat::Svg && width > 0 && height > 0)
+        return CreateTexture(width, height, nullptr, TextureAccess::Static);
     return CreateTexture(h.width, h.height, nullptr, TextureAccess::Static);
 }
 

@@ -26,7 +26,8 @@ public:
     void DestroyTexture(TextureId id) override;
     IntRect TextureSize(TextureId id) const override;
     void SetTextureBlendMode(TextureId id, BlendMode mode) override;
-    TextureId LoadImage(const std::vector<uint8_t>& bytes, ImageFormat format, int width, int height) override;
+    TextureId LoadImage(const std::vector<uint8_t>& bytes, ImageFormat format, int width,
+                        int height) override;
 
     void FillRect(const Rect& screenRect, Color color) override;
     void DrawGeometry(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,

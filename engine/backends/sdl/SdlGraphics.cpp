@@ -12,14 +12,20 @@
 namespace eng {
 
 namespace {
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 SDL_BlendMode ToSdl(BlendMode m) {
     switch (m) {
-        case BlendMode::None: return SDL_BLENDMODE_NONE;
-        case BlendMode::Blend: return SDL_BLENDMODE_BLEND;
-        case BlendMode::Add: return SDL_BLENDMODE_ADD;
-        case BlendMode::Modulate: return SDL_BLENDMODE_MOD;
+        case BlendMode::None:
+            return SDL_BLENDMODE_NONE;
+        case BlendMode::Blend:
+            return SDL_BLENDMODE_BLEND;
+        case BlendMode::Add:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Modulate:
+            return SDL_BLENDMODE_MOD;
     }
     return SDL_BLENDMODE_BLEND;
 }
@@ -67,8 +73,9 @@ TextureId SdlGraphics::CreateTexture(int w, int h, const uint8_t* rgba, TextureA
         return 0;
     }
     bool streaming = access == TextureAccess::Streaming;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                       streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                          streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) {
         Log::Error(std::string("Could not create a texture: ") + SDL_GetError());
         return 0;
@@ -81,7 +88,8 @@ TextureId SdlGraphics::CreateTexture(int w, int h, const uint8_t* rgba, TextureA
         void* px = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(t, nullptr, &px, &pitch) == 0) {
-            for (int y = 0; y < h; ++y) std::memset(static_cast<uint8_t*>(px) + static_cast<size_t>(y) * pitch, 0, w * 4);
+            for (int y = 0; y < h; ++y)
+                std::memset(static_cast<uint8_t*>(px) + static_cast<size_t>(y) * pitch, 0, w * 4);
             SDL_UnlockTexture(t);
         }
     } else {
@@ -107,8 +115,8 @@ bool SdlGraphics::UpdateTexture(TextureId id, const IntRect& d, const uint8_t* r
         int dstPitch = 0;
         if (SDL_LockTexture(t.texture, &r, &px, &dstPitch) != 0) return false;
         for (int y = 0; y < d.h; ++y)
-            std::memcpy(static_cast<uint8_t*>(px) + static_cast<size_t>(y) * dstPitch, rgba + static_cast<size_t>(y) * pitch,
-                        static_cast<size_t>(d.w) * 4);
+            std::memcpy(static_cast<uint8_t*>(px) + static_cast<size_t>(y) * dstPitch,
+                        rgba + static_cast<size_t>(y) * pitch, static_cast<size_t>(d.w) * 4);
         SDL_UnlockTexture(t.texture);
         return true;
     }
@@ -131,7 +139,8 @@ void SdlGraphics::SetTextureBlendMode(TextureId id, BlendMode mode) {
     if (SDL_Texture* t = Find(id)) SDL_SetTextureBlendMode(t, ToSdl(mode));
 }
 
-TextureId SdlGraphics::LoadImage(const std::vector<uint8_t>& bytes, ImageFormat format, int width, int height) {
+TextureId SdlGraphics::LoadImage(const std::vector<uint8_t>& bytes, ImageFormat format, int width,
+                                 int height) {
     if (bytes.empty()) return 0;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return 0;
@@ -164,7 +173,8 @@ void SdlGraphics::FillRect(const Rect& r, Color c) {
     SDL_RenderFillRectF(renderer_, &fr);
 }
 
-void SdlGraphics::DrawGeometry(TextureId texture, const Vertex* v, int count, const int* indices, int indexCount) {
+void SdlGraphics::DrawGeometry(TextureId texture, const Vertex* v, int count, const int* indices,
+                               int indexCount) {
     if (count <= 0) return;
     SDL_Texture* t = texture ? Find(texture) : nullptr;
     if (texture && !t) return;  // a texture of another graphics or already gone
@@ -181,10 +191,13 @@ void SdlGraphics::DrawGeometry(TextureId texture, const Vertex* v, int count, co
     }
     // The software renderer fills triangles pixel by pixel; upright quads go much faster as blits
     // (or filled rectangles). Runs of other triangles between them keep their place in the order.
+    // This also keeps axis-aligned quads away from SDL's own rectangle guess in RenderGeometry,
+    // which draws a quad turned by 180 degrees the right way up.
     int runStart = 0;
     auto flushRun = [&](int end) {
         if (end > runStart)
-            SDL_RenderGeometry(renderer_, t, vertexScratch_.data(), count, indices + runStart, end - runStart);
+            SDL_RenderGeometry(renderer_, t, vertexScratch_.data(), count, indices + runStart,
+                               end - runStart);
     };
     int q = 0;
     for (; q + 6 <= indexCount; q += 6) {
@@ -195,22 +208,38 @@ void SdlGraphics::DrawGeometry(TextureId texture, const Vertex* v, int count, co
             continue;
         const SDL_Vertex* c = &vertexScratch_[b];
         auto same = [](float a, float bb) { return std::fabs(a - bb) < 0.01f; };
-        auto sameColor = [](SDL_Color a, SDL_Color bb) { return a.r == bb.r && a.g == bb.g && a.b == bb.b && a.a == bb.a; };
-        float x0 = c[0].position.x, x1 = c[1].position.x, y1 = c[0].position.y, y0 = c[3].position.y;
-        if (!(same(c[3].position.x, x0) && same(c[1].position.y, y1) && same(c[2].position.x, x1) &&
-              same(c[2].position.y, y0) && x1 > x0 && y1 > y0))
+        auto sameColor = [](SDL_Color a, SDL_Color bb) {
+            return a.r == bb.r && a.g == bb.g && a.b == bb.b && a.a == bb.a;
+        };
+        if (!(sameColor(c[0].color, c[1].color) && sameColor(c[0].color, c[2].color) &&
+              sameColor(c[0].color, c[3].color)))
             continue;
-        if (!(sameColor(c[0].color, c[1].color) && sameColor(c[0].color, c[2].color) && sameColor(c[0].color, c[3].color)))
+        // A rectangle turned by a multiple of 90 degrees (or mirrored): e runs along the quad's
+        // bottom edge, f up its left edge.
+        float ex = c[1].position.x - c[0].position.x, ey = c[1].position.y - c[0].position.y;
+        float fx = c[3].position.x - c[0].position.x, fy = c[3].position.y - c[0].position.y;
+        bool eHorizontal = std::fabs(ey) < 0.01f && std::fabs(fx) < 0.01f;
+        bool eVertical = std::fabs(ex) < 0.01f && std::fabs(fy) < 0.01f;
+        if (!(eHorizontal || eVertical)) continue;
+        if (!(same(c[2].position.x, c[1].position.x + fx) && same(c[2].position.y, c[1].position.y + fy)))
             continue;
+        float w = eHorizontal ? std::fabs(ex) : std::fabs(ey),
+              h = eHorizontal ? std::fabs(fy) : std::fabs(fx);
+        if (w < 0.5f || h < 0.5f) continue;
         float u0 = c[3].tex_coord.x, v0 = c[3].tex_coord.y, u1 = c[1].tex_coord.x, v1 = c[1].tex_coord.y;
         if (!(same(c[0].tex_coord.x, u0) && same(c[0].tex_coord.y, v1) && same(c[2].tex_coord.x, u1) &&
               same(c[2].tex_coord.y, v0)))
             continue;
         flushRun(q);
         runStart = q + 6;
-        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        float cx = c[0].position.x + (ex + fx) * 0.5f, cy = c[0].position.y + (ey + fy) * 0.5f;
+        // Screen y runs down: an upright quad has e to the right and f upwards (negative y).
+        bool mirrored = ex * fy - ey * fx > 0;
+        double angle = std::round(std::atan2(ey, ex) * 180.0 / 3.14159265358979323846);
+        SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
         SDL_Color col = c[0].color;
         if (!t) {
+            if (eVertical) std::swap(dst.w, dst.h), dst.x = cx - dst.w * 0.5f, dst.y = cy - dst.h * 0.5f;
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
             SDL_RenderFillRectF(renderer_, &dst);
@@ -218,12 +247,15 @@ void SdlGraphics::DrawGeometry(TextureId texture, const Vertex* v, int count, co
         }
         auto it = textures_.find(texture);
         float tw = static_cast<float>(it->second.w), th = static_cast<float>(it->second.h);
-        SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1) * tw)), static_cast<int>(std::lround(std::min(v0, v1) * th)),
-                     static_cast<int>(std::lround(std::fabs(u1 - u0) * tw)), static_cast<int>(std::lround(std::fabs(v1 - v0) * th))};
-        int flip = (u1 < u0 ? SDL_FLIP_HORIZONTAL : 0) | (v1 < v0 ? SDL_FLIP_VERTICAL : 0);
+        SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1) * tw)),
+                     static_cast<int>(std::lround(std::min(v0, v1) * th)),
+                     static_cast<int>(std::lround(std::fabs(u1 - u0) * tw)),
+                     static_cast<int>(std::lround(std::fabs(v1 - v0) * th))};
+        int flip = (u1 < u0 ? SDL_FLIP_HORIZONTAL : 0) ^ (v1 < v0 ? SDL_FLIP_VERTICAL : 0) ^
+                   (mirrored ? SDL_FLIP_VERTICAL : 0);
         SDL_SetTextureColorMod(t, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(t, col.a);
-        SDL_RenderCopyExF(renderer_, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyExF(renderer_, t, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
     }
@@ -247,7 +279,9 @@ void SdlGraphics::SetClipRect(const IntRect& r) {
     SDL_RenderSetClipRect(renderer_, &c);
 }
 
-void SdlGraphics::ClearClipRect() { SDL_RenderSetClipRect(renderer_, nullptr); }
+void SdlGraphics::ClearClipRect() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
 
 bool SdlGraphics::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     int w = 0, h = 0;

@@ -39,8 +39,9 @@ TEST(WipeEffect, CoverageFollowsProgressOverItsMaximum) {
     auto m = WipeEffect::CreateMaterial();
     struct Case {
         float progress, max, coverage;
-    } cases[] = {{0, 0.1f, 0}, {0.05f, 0.1f, 0.5f}, {0.1f, 0.1f, 1}, {0.104f, 0.1f, 1}, {-0.003f, 0.1f, 0},
-                 {0.5f, 1, 0.5f}, {0.05f, 0, 0.5f}};  // a zero maximum falls back to the default
+    } cases[] = {{0, 0.1f, 0},       {0.05f, 0.1f, 0.5f}, {0.1f, 0.1f, 1}, {0.104f, 0.1f, 1},
+                 {-0.003f, 0.1f, 0}, {0.5f, 1, 0.5f},     {0.05f, 0, 0.5f}};  // a zero maximum falls back to
+                                                                              // the default
     for (auto& c : cases) {
         m->SetFloat("_Progress", c.progress);
         m->SetFloat("_ProgressMax", c.max);
@@ -64,7 +65,8 @@ TEST(WipeEffect, CoversFromTheBottomLeftAndLeavesTowardsTheTopRight) {
     fx->material->SetFloat("_Progress", 0.1f);
     RenderPipeline::Get().RenderFrame();
     EXPECT_TRUE(Covers(w, bottomLeft) && Covers(w, topRight) && Covers(w, middle));
-    EXPECT_EQ(w.backend().NullGfx().draws.back().firstColor.g, Palette::FELT_DARK.g) << "fully covered is dark green";
+    EXPECT_EQ(w.backend().NullGfx().draws.back().firstColor.g, Palette::FELT_DARK.g)
+        << "fully covered is dark green";
 
     fx->material->SetFloat("_InvertDirection", 1);
     fx->material->SetFloat("_Progress", 0.1f);
@@ -163,6 +165,18 @@ TEST(Screenshot, HeadlessWritesAPngOfTheScreenSize) {
     Screenshot::CaptureNextFrame(w.DataPath() + "/no/such/folder/shot.png", [&](bool r) { ok = r; });
     RenderPipeline::Get().RenderFrame();
     EXPECT_FALSE(ok);
+
+    // Stepping the headless engine (which draws nothing) still delivers the picture next frame.
+    calls = 0;
+    Screenshot::CaptureNextFrame(w.DataPath() + "/stepped.png", [&](bool r) {
+        ++calls;
+        ok = r;
+    });
+    EXPECT_EQ(calls, 0);
+    w.Step();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(std::filesystem::exists(w.DataPath() + "/stepped.png"));
     EXPECT_TRUE(w.log().Contains("Could not write"));
 }
 

@@ -88,7 +88,8 @@ TEST(ParticleSystem, DrawsEverythingInOneCallAndWorldParticlesStayBehind) {
     Rect before = draws[0].bounds;
     ps->transform().localPosition = {3, 0, 0};
     RenderPipeline::Get().RenderFrame();
-    EXPECT_FLOAT_EQ(w.backend().NullGfx().draws[0].bounds.x, before.x) << "world space: emitted particles stay";
+    EXPECT_FLOAT_EQ(w.backend().NullGfx().draws[0].bounds.x, before.x)
+        << "world space: emitted particles stay";
 
     ps->settings.space = ParticleSystem::Space::Local;
     ps->Clear();
@@ -97,7 +98,8 @@ TEST(ParticleSystem, DrawsEverythingInOneCallAndWorldParticlesStayBehind) {
     float x0 = w.backend().NullGfx().draws[0].bounds.x;
     ps->transform().localPosition = {4, 0, 0};
     RenderPipeline::Get().RenderFrame();
-    EXPECT_GT(w.backend().NullGfx().draws[0].bounds.x, x0 + 50) << "local space: particles follow the emitter";
+    EXPECT_GT(w.backend().NullGfx().draws[0].bounds.x, x0 + 50)
+        << "local space: particles follow the emitter";
 }
 
 TEST(ParticleSystem, LeavesTheGameRandomSequenceAlone) {

@@ -108,14 +108,18 @@ TEST(RenderPipeline, LayersDrawByOrderAndUnsubscribeWithTheirHandle) {
     TestWorld w;
     w.EmptyScene();
     Add("world", 0, 0);
-    auto ui = RenderPipeline::Get().AddLayer(RenderPipeline::UI_ORDER, "UI", [](RenderContext&) { g_drawn.push_back("ui"); });
-    auto under = RenderPipeline::Get().AddLayer(-10, "Under", [](RenderContext&) { g_drawn.push_back("under"); });
+    auto ui = RenderPipeline::Get().AddLayer(RenderPipeline::UI_ORDER, "UI",
+                                             [](RenderContext&) { g_drawn.push_back("ui"); });
+    auto under =
+        RenderPipeline::Get().AddLayer(-10, "Under", [](RenderContext&) { g_drawn.push_back("under"); });
     Subscription late;
     auto adder = RenderPipeline::Get().AddLayer(5, "Adder", [&](RenderContext&) {
         if (!late.Active())
-            late = RenderPipeline::Get().AddLayer(6, "Late", [](RenderContext&) { g_drawn.push_back("late"); });
+            late =
+                RenderPipeline::Get().AddLayer(6, "Late", [](RenderContext&) { g_drawn.push_back("late"); });
     });
-    EXPECT_EQ(Frame(w), (V{"under", "world", "ui"})) << "a layer added while drawing waits for the next frame";
+    EXPECT_EQ(Frame(w), (V{"under", "world", "ui"}))
+        << "a layer added while drawing waits for the next frame";
     EXPECT_EQ(Frame(w), (V{"under", "world", "late", "ui"}));
     ui.Reset();
     EXPECT_EQ(Frame(w), (V{"under", "world", "late"}));
@@ -170,6 +174,58 @@ TEST(RenderPipeline, ConsecutiveSpritesOfOneTextureShareADrawCall) {
     RenderPipeline::Get().RenderFrame();
     EXPECT_EQ(RenderPipeline::Get().DrawCalls(), 3);
     EXPECT_EQ(w.backend().NullGfx().trianglesThisFrame, 42);
+}
+
+}  // namespace
+
+#include "engine/render/WorldText.h"
+
+namespace {
+
+TEST(SpriteRenderer, SlicedSpritesKeepTheirBordersAndSkipEmptyCells) {
+    TestWorld w;
+    w.EmptyScene();
+    GameObject::Create("cam")->AddComponent<Camera>()->orthographicSize = 5.4f;  // 100 px per unit
+    auto tex = Texture::Create(60, 60, nullptr);
+    auto sprite = Sprite::FromTexture(tex);
+    sprite->border = {20, 20, 20, 20};
+    auto* r = GameObject::Create("panel")->AddComponent<SpriteRenderer>();
+    r->sprite = sprite;
+    r->drawMode = SpriteRenderer::DrawMode::Sliced;
+    r->size = {3, 1};
+    RenderPipeline::Get().RenderFrame();
+    auto& d = w.backend().NullGfx().draws;
+    ASSERT_EQ(d.size(), 2u);  // the camera's background, then the nine cells in one batch
+    EXPECT_EQ(d[1].triangles, 18);
+    EXPECT_NEAR(d[1].bounds.w, 300, 0.01f);
+    EXPECT_NEAR(d[1].bounds.h, 100, 0.01f);
+    r->size = {0.3f, 0.3f};  // smaller than both borders: they shrink, the middle is empty
+    RenderPipeline::Get().RenderFrame();
+    EXPECT_EQ(w.backend().NullGfx().draws[1].triangles, 8);
+    EXPECT_NEAR(w.backend().NullGfx().draws[1].bounds.w, 30, 0.01f);
+}
+
+TEST(WorldText, LaysOutInAuthoredPixelsAndRasterizesAtScreenSize) {
+    TestWorld w;
+    w.EmptyScene();
+    GameObject::Create("cam")->AddComponent<Camera>()->orthographicSize = 2.7f;  // 200 px per unit
+    auto* t = GameObject::Create("label")->AddComponent<WorldText>();
+    t->settings.fontSize = 40;
+    t->settings.align = TextAlign::Center;
+    t->boxSize = {2, 1};
+    t->SetText("$100");
+    EXPECT_FLOAT_EQ(t->Layout().ContentSize().x, 80) << "four narrow characters of 20 authored pixels";
+    RenderPipeline::Get().RenderFrame();
+    auto& d = w.backend().NullGfx().draws;
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[1].triangles, 8);
+    // 80 authored px = 0.8 units = 160 screen px, centred on the screen.
+    EXPECT_NEAR(d[1].bounds.x + d[1].bounds.w / 2, 960, 3);
+    EXPECT_NEAR(d[1].bounds.w, 160 - 8, 3);
+    auto& fonts = w.backend().NullGfx().NullFonts();
+    int rendered = fonts.glyphsRendered;
+    RenderPipeline::Get().RenderFrame();
+    EXPECT_EQ(fonts.glyphsRendered, rendered) << "glyphs are cached in the atlas";
 }
 
 }  // namespace

@@ -116,7 +116,8 @@ TEST(ShippedSprites, TableArtLoadsHeadlessAtItsAuthoredSize) {
     EXPECT_FLOAT_EQ(table->WorldSize().x * SpriteAssets::RenderScale() / SpriteAssets::RenderScale(), 4.8f);
     for (const char* name : {"CardBack", "Card", "Coin", "ShadowCard", "ShadowRound", "TableShadow"})
         EXPECT_TRUE(SpriteAssets::Find("Table", name)) << name;
-    for (const char* name : {"Confetti", "Flake", "Sparkle"}) EXPECT_TRUE(SpriteAssets::Find("Particles", name)) << name;
+    for (const char* name : {"Confetti", "Flake", "Sparkle"})
+        EXPECT_TRUE(SpriteAssets::Find("Particles", name)) << name;
     SpriteAssets::Clear();
 }
 
@@ -126,9 +127,16 @@ TEST(NaturalOrder, OrdersAsPeopleRead) {
         const char* b;
         bool less;
     } cases[] = {
-        {"reward2", "reward10", true}, {"reward10", "reward2", false}, {"a", "B", true},   {"B", "a", false},
-        {"x01", "x1", true},           {"x1", "x01", false},            {"a", "a1", true}, {"coin", "coin", false},
-        {"Card 9", "Card 10", true},   {"z", "10", false},
+        {"reward2", "reward10", true},
+        {"reward10", "reward2", false},
+        {"a", "B", true},
+        {"B", "a", false},
+        {"x01", "x1", true},
+        {"x1", "x01", false},
+        {"a", "a1", true},
+        {"coin", "coin", false},
+        {"Card 9", "Card 10", true},
+        {"z", "10", false},
     };
     for (auto& c : cases) EXPECT_EQ(NaturalOrder::Less(c.a, c.b), c.less) << c.a << " < " << c.b;
 }

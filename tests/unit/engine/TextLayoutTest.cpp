@@ -174,8 +174,8 @@ TEST(TextLayout, EmptyTextHasOneLineOfTheBaseSize) {
 
 TEST(TextLayout, AMissingFontFileFallsBackToTheNextFace) {
     TestWorld w;
-    auto font = std::make_shared<Font>("Test", std::vector<Font::FaceFiles>{{"/nowhere/missing.ttf", ""},
-                                                                            {"/fonts/DejaVuSans.ttf", ""}});
+    auto font = std::make_shared<Font>(
+        "Test", std::vector<Font::FaceFiles>{{"/nowhere/missing.ttf", ""}, {"/fonts/DejaVuSans.ttf", ""}});
     TextLayout l;
     TextSettings s = Plain();
     s.font = font;
