@@ -12,35 +12,38 @@ namespace {
 Tween Nothing(float duration) { return Tweens::FromTo(0, 0, duration, nullptr); }
 }  // namespace
 
+// Placement tweens of a UI object are tweens of its Transform: one Kill stops them together with
+// its scale and rotation tweens.
 Tween UITweens::AnchorPos(RectTransform* rt, Vec2 to, float duration) {
     if (!rt) return Nothing(duration);
     return Tweens::To([rt] { return rt->anchoredPosition; }, [rt](Vec2 v) { rt->anchoredPosition = v; }, to, duration)
-        .SetTarget(rt);
+        .SetTarget(&rt->transform(), rt);
 }
 
 Tween UITweens::AnchorPosX(RectTransform* rt, float x, float duration) {
     if (!rt) return Nothing(duration);
     return Tweens::To([rt] { return rt->anchoredPosition.x; }, [rt](float v) { rt->anchoredPosition.x = v; }, x,
                       duration)
-        .SetTarget(rt);
+        .SetTarget(&rt->transform(), rt);
 }
 
 Tween UITweens::AnchorPosY(RectTransform* rt, float y, float duration) {
     if (!rt) return Nothing(duration);
     return Tweens::To([rt] { return rt->anchoredPosition.y; }, [rt](float v) { rt->anchoredPosition.y = v; }, y,
                       duration)
-        .SetTarget(rt);
+        .SetTarget(&rt->transform(), rt);
 }
 
 Tween UITweens::SizeDelta(RectTransform* rt, Vec2 to, float duration) {
     if (!rt) return Nothing(duration);
-    return Tweens::To([rt] { return rt->sizeDelta; }, [rt](Vec2 v) { rt->sizeDelta = v; }, to, duration).SetTarget(rt);
+    return Tweens::To([rt] { return rt->sizeDelta; }, [rt](Vec2 v) { rt->sizeDelta = v; }, to, duration)
+        .SetTarget(&rt->transform(), rt);
 }
 
 Tween UITweens::Move(RectTransform* rt, Vec2 canvasPoint, float duration) {
     if (!rt) return Nothing(duration);
     return Tweens::To([rt] { return rt->position(); }, [rt](Vec2 v) { rt->SetPosition(v); }, canvasPoint, duration)
-        .SetTarget(rt);
+        .SetTarget(&rt->transform(), rt);
 }
 
 Tween UITweens::Fade(Graphic* g, float alpha, float duration) {

@@ -9,10 +9,11 @@ class Graphic;
 class Image;
 class RectTransform;
 
-// Tweens of UI properties. Each targets the component it changes (kill with Tweens::Kill(&thing)
-// or Tweens::Kill(rectTransform)) and dies with it. Scale, rotation and punches of UI objects go
-// through Tweens on their Transform as usual; positions go through these, since a UI object's
-// place is its anchored position.
+// Tweens of UI properties, dying with what they change. Placement tweens (anchored position, size,
+// move) target the object's Transform, like its scale, rotation and punch tweens from Tweens, so
+// Tweens::Kill(&obj->transform()) stops all of them; fades and colours target their graphic or
+// group (Tweens::Kill(image)), fills their image. A UI object's place is its anchored position, so
+// move UI through these rather than Tweens::Move.
 class UITweens {
 public:
     static Tween AnchorPos(RectTransform* rt, Vec2 to, float duration);

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectMask.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/UITweens.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
@@ -185,6 +186,34 @@ TEST_F(DrawFixture, WorldCanvasDrawsAmongSpritesAndTakesThePointer) {
     // An overlay canvas over it wins the pointer.
     MakeBox("Over", canvas, {0, 0}, {0, 0})->rectTransform()->Stretch();
     EXPECT_EQ(EventSystem::Get().Raycast({1176, 432})->name(), "Over");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UITweensTest, PlacementTweensDieWithTheTransformsKill) {
+    TestWorld w(TestWorld::Options{1, 0.1f, {1920, 1080}});
+    w.EmptyScene();
+    GameObject* canvas = MakeCanvas();
+    RectTransform* panel = MakeRect("Panel", canvas, {0, -1200}, {400, 300});
+    auto* group = panel->gameObject()->AddComponent<CanvasGroup>();
+    Tween slide = UITweens::AnchorPos(panel, {0, 0}, 1.0f).SetEase(Ease::Linear);
+    Tween pop = Tweens::Scale(panel->transform(), 1.2f, 1.0f);
+    Tween fade = UITweens::Fade(group, 0, 1.0f).SetEase(Ease::Linear);
+    w.Step(5);
+    EXPECT_NEAR(panel->anchoredPosition.y, -600, 1e-3);
+    EXPECT_NEAR(group->alpha, 0.5f, 1e-4);
+    EXPECT_EQ(Tweens::Kill(&panel->transform()), 2);
+    EXPECT_FALSE(slide.IsActive());
+    EXPECT_FALSE(pop.IsActive());
+    EXPECT_TRUE(fade.IsActive());
+    Tweens::Complete(group);
+    EXPECT_EQ(group->alpha, 0);
+    // A null target gives a harmless tween.
+    Tween none = UITweens::Fade(static_cast<Graphic*>(nullptr), 1, 0.2f);
+    w.Step(3);
+    EXPECT_FALSE(none.IsActive());
 }
 
 }  // namespace
