@@ -30,12 +30,14 @@ std::shared_ptr<AnimationSet> AnimationSet::FromJson(const nlohmann::json& j, co
         return set;
     }
     if (auto it = j.find("states"); it != j.end() && it->is_object()) {
-        for (auto s = it->begin(); s != it->end(); ++s) set->states.push_back(FrameAnimation::FromJson(*s, s.key(), name));
+        for (auto s = it->begin(); s != it->end(); ++s)
+            set->states.push_back(FrameAnimation::FromJson(*s, s.key(), name));
     } else {
         Log::Error("Animation set without states: " + name);
     }
     if (auto it = j.find("folder"); it != j.end() && it->is_string()) set->folder = it->get<std::string>();
-    if (auto it = j.find("default"); it != j.end() && it->is_string()) set->defaultState = it->get<std::string>();
+    if (auto it = j.find("default"); it != j.end() && it->is_string())
+        set->defaultState = it->get<std::string>();
     if (set->defaultState.empty() && !set->states.empty()) set->defaultState = set->states.front().name;
     if (!set->defaultState.empty() && !set->Find(set->defaultState)) {
         Log::Error("Animation set " + name + " names a missing default state: " + set->defaultState);
@@ -48,7 +50,8 @@ std::shared_ptr<AnimationSet> AnimationSet::FromJson(const nlohmann::json& j, co
                 Log::Error("Skipping a broken transition of " + name + ": " + t.dump());
                 continue;
             }
-            Transition tr{t.value("from", std::string("*")), t["trigger"].get<std::string>(), t["to"].get<std::string>()};
+            Transition tr{t.value("from", std::string("*")), t["trigger"].get<std::string>(),
+                          t["to"].get<std::string>()};
             if (!set->Find(tr.to)) {
                 Log::Error("Transition of " + name + " leads to a missing state: " + tr.to);
                 continue;
@@ -103,7 +106,8 @@ std::vector<std::string> AnimationSet::Names(const std::string& folder) {
     for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::string file = it->path().filename().string();
         size_t n = std::char_traits<char>::length(EXTENSION);
-        if (file.size() > n && file.compare(file.size() - n, n, EXTENSION) == 0) out.push_back(file.substr(0, file.size() - n));
+        if (file.size() > n && file.compare(file.size() - n, n, EXTENSION) == 0)
+            out.push_back(file.substr(0, file.size() - n));
     }
     std::sort(out.begin(), out.end(), NaturalOrder());
     return out;
@@ -118,7 +122,8 @@ std::shared_ptr<const AnimationSet> AnimationSet::Load(const std::string& folder
         Log::Error("Animation set not found: " + key);
         return nullptr;
     }
-    auto text = Files::ReadText((fs::path(Platform::AssetsPath()) / "sprites" / folder / (name + EXTENSION)).string());
+    auto text = Files::ReadText(
+        (fs::path(Platform::AssetsPath()) / "sprites" / folder / (name + EXTENSION)).string());
     if (!text) {
         Log::Error("Animation set could not be read: " + key);
         return nullptr;
@@ -129,6 +134,8 @@ std::shared_ptr<const AnimationSet> AnimationSet::Load(const std::string& folder
     return set;
 }
 
-void AnimationSet::ClearCache() { Cache().clear(); }
+void AnimationSet::ClearCache() {
+    Cache().clear();
+}
 
 }  // namespace eng

@@ -149,7 +149,8 @@ void Animator::Advance(float seconds) {
         bool wraps = len > 0 && to >= len && (clip.loop || !clip.next.empty());
         float stop = wraps ? len : (len > 0 ? std::min(to, len) : 0.0f);
         for (const auto& m : clip.events) {
-            bool crossed = firstStep_ ? (m.time >= from && m.time <= stop) : (m.time > from && m.time <= stop);
+            bool crossed =
+                firstStep_ ? (m.time >= from && m.time <= stop) : (m.time > from && m.time <= stop);
             // An event at the very end of a looping clip fires once, as the end, not again as 0.
             if (!crossed) continue;
             Fire(m.name);

@@ -24,10 +24,12 @@ int FrameAnimation::FrameAt(float time) const {
 }
 
 void FrameAnimation::SortEvents() {
-    std::stable_sort(events.begin(), events.end(), [](const Marker& a, const Marker& b) { return a.time < b.time; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Marker& a, const Marker& b) { return a.time < b.time; });
 }
 
-FrameAnimation FrameAnimation::FromJson(const nlohmann::json& j, const std::string& name, const std::string& what) {
+FrameAnimation FrameAnimation::FromJson(const nlohmann::json& j, const std::string& name,
+                                        const std::string& what) {
     FrameAnimation a;
     a.name = name;
     if (!j.is_object()) {
@@ -76,7 +78,8 @@ FrameAnimation FrameAnimation::FromJson(const nlohmann::json& j, const std::stri
             Marker m;
             m.name = e["name"].get<std::string>();
             if (e.contains("frame") && e["frame"].is_number_integer()) {
-                int fi = std::clamp(e["frame"].get<int>(), 0, std::max(0, static_cast<int>(a.frames.size()) - 1));
+                int fi =
+                    std::clamp(e["frame"].get<int>(), 0, std::max(0, static_cast<int>(a.frames.size()) - 1));
                 for (int i = 0; i < fi; ++i) m.time += a.frames[i].duration;
             } else {
                 m.time = num(e, "time", 0);

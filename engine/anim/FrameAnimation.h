@@ -22,8 +22,8 @@ public:
     std::vector<Frame> frames;
     std::vector<Marker> events;  // kept sorted by time
     bool loop = true;
-    float speed = 1;     // multiplies the animator's speed
-    std::string next;    // state to play when a non-looping clip ends (empty: hold the last frame)
+    float speed = 1;   // multiplies the animator's speed
+    std::string next;  // state to play when a non-looping clip ends (empty: hold the last frame)
 
     float Length() const;
     // The frame shown at `time` (clamped to the clip).

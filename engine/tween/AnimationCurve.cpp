@@ -7,7 +7,9 @@
 
 namespace eng {
 
-AnimationCurve::AnimationCurve(std::vector<Key> keys) : keys_(std::move(keys)) { Sort(); }
+AnimationCurve::AnimationCurve(std::vector<Key> keys) : keys_(std::move(keys)) {
+    Sort();
+}
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
     float slope = t1 != t0 ? (v1 - v0) / (t1 - t0) : 0;
@@ -35,7 +37,8 @@ float AnimationCurve::Evaluate(float t) const {
     if (keys_.empty()) return 0;
     if (std::isnan(t) || t <= keys_.front().time) return keys_.front().value;
     if (t >= keys_.back().time) return keys_.back().value;
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), t, [](float v, const Key& k) { return v < k.time; });
+    auto it =
+        std::upper_bound(keys_.begin(), keys_.end(), t, [](float v, const Key& k) { return v < k.time; });
     const Key& b = *it;
     const Key& a = *(it - 1);
     float dt = b.time - a.time;
@@ -113,7 +116,9 @@ nlohmann::json AnimationCurve::ToJson() const {
             if (std::isfinite(v)) return v;
             return v > 0 ? "Infinity" : "-Infinity";
         };
-        arr.push_back({{"time", k.time}, {"value", k.value}, {"inTangent", tangent(k.inTangent)},
+        arr.push_back({{"time", k.time},
+                       {"value", k.value},
+                       {"inTangent", tangent(k.inTangent)},
                        {"outTangent", tangent(k.outTangent)}});
     }
     return {{"keys", arr}};

@@ -6,6 +6,7 @@ namespace eng {
 
 // The standard easing curves. OutBack (panels flying in) and InSine (flying out) are the ones the
 // game leans on most.
+// clang-format off
 enum class Ease {
     Linear,
     InSine, OutSine, InOutSine,
@@ -20,6 +21,7 @@ enum class Ease {
     InBounce, OutBounce, InOutBounce,
     Count
 };
+// clang-format on
 
 // Eased value of t in [0, 1]. `overshoot` shapes the Back eases (1.70158 is the classic amount).
 float EvaluateEase(Ease ease, float t, float overshoot = 1.70158f);

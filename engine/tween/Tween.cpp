@@ -94,7 +94,9 @@ void Tween::Kill(bool complete) {
     if (s_ && !s_->killed) TweenManager::KillState(*s_, complete);
 }
 
-void Tween::Complete() { Kill(true); }
+void Tween::Complete() {
+    Kill(true);
+}
 
 void Tween::Goto(float time) {
     if (s_ && !s_->killed && s_->TargetAlive()) TweenManager::ApplyAt(*s_, std::max(0.0f, time));

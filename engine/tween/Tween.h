@@ -26,11 +26,11 @@ struct TweenState {
     LoopType loopType = LoopType::Restart;
     TimeBase timeBase = TimeBase::Scaled;
     std::string id;
-    const void* targetKey = nullptr;        // what Tweens::Kill(target) matches
-    std::shared_ptr<bool> targetLife;       // the tween dies with this
-    std::shared_ptr<bool> linkLife;         // an optional owner of the callbacks
-    std::function<void()> capture;          // reads the start values, on the first step after the delay
-    std::function<void(float eased)> apply; // writes the value for an eased progress
+    const void* targetKey = nullptr;         // what Tweens::Kill(target) matches
+    std::shared_ptr<bool> targetLife;        // the tween dies with this
+    std::shared_ptr<bool> linkLife;          // an optional owner of the callbacks
+    std::function<void()> capture;           // reads the start values, on the first step after the delay
+    std::function<void(float eased)> apply;  // writes the value for an eased progress
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
 
     // Sequences.
@@ -55,9 +55,7 @@ struct TweenState {
 
     // The delay plus every loop (infinite loops count once).
     float FullDuration() const { return delay + duration * static_cast<float>(loops < 0 ? 1 : loops); }
-    bool TargetAlive() const {
-        return (!targetLife || *targetLife) && (!linkLife || *linkLife);
-    }
+    bool TargetAlive() const { return (!targetLife || *targetLife) && (!linkLife || *linkLife); }
 };
 
 // A handle to a running tween. Default-constructed handles are empty; every call on an empty or

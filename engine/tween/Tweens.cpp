@@ -12,10 +12,18 @@ namespace eng {
 
 namespace {
 
-float Mix(float a, float b, float e) { return a + (b - a) * e; }
-Vec2 Mix(Vec2 a, Vec2 b, float e) { return {Mix(a.x, b.x, e), Mix(a.y, b.y, e)}; }
-Vec3 Mix(Vec3 a, Vec3 b, float e) { return {Mix(a.x, b.x, e), Mix(a.y, b.y, e), Mix(a.z, b.z, e)}; }
-Color Mix(Color a, Color b, float e) { return {Mix(a.r, b.r, e), Mix(a.g, b.g, e), Mix(a.b, b.b, e), Mix(a.a, b.a, e)}; }
+float Mix(float a, float b, float e) {
+    return a + (b - a) * e;
+}
+Vec2 Mix(Vec2 a, Vec2 b, float e) {
+    return {Mix(a.x, b.x, e), Mix(a.y, b.y, e)};
+}
+Vec3 Mix(Vec3 a, Vec3 b, float e) {
+    return {Mix(a.x, b.x, e), Mix(a.y, b.y, e), Mix(a.z, b.z, e)};
+}
+Color Mix(Color a, Color b, float e) {
+    return {Mix(a.r, b.r, e), Mix(a.g, b.g, e), Mix(a.b, b.b, e), Mix(a.a, b.a, e)};
+}
 
 std::shared_ptr<TweenState> NewState(float duration) {
     auto s = std::make_shared<TweenState>();
@@ -50,8 +58,8 @@ Tween OnTransform(Tween tw, Transform& t) {
 
 // Punches and shakes ignore the ease: their own shape is the motion.
 template <class T>
-Tween MakeOffset(Transform& t, float duration, std::function<T(Transform&)> get, std::function<void(Transform&, T)> set,
-                 std::function<T(float)> offset) {
+Tween MakeOffset(Transform& t, float duration, std::function<T(Transform&)> get,
+                 std::function<void(Transform&, T)> set, std::function<T(float)> offset) {
     auto s = NewState(duration);
     s->ease = Ease::Linear;
     auto start = std::make_shared<T>();
@@ -99,22 +107,28 @@ Tween Tweens::Fade(std::function<Color()> get, std::function<void(Color)> set, f
 
 Tween Tweens::Move(Transform& t, Vec2 world, float duration) {
     Transform* p = &t;
-    return OnTransform(MakeTo<Vec2>([p] { return p->position().xy(); }, [p](Vec2 v) { p->SetPosition(v); }, world,
-                                    duration),
-                       t);
+    return OnTransform(
+        MakeTo<Vec2>([p] { return p->position().xy(); }, [p](Vec2 v) { p->SetPosition(v); }, world, duration),
+        t);
 }
 
 Tween Tweens::MoveX(Transform& t, float x, float duration) {
     Transform* p = &t;
     return OnTransform(MakeTo<float>([p] { return p->position().x; },
-                                     [p](float v) { p->SetPosition(Vec2{v, p->position().y}); }, x, duration),
+                                     [p](float v) {
+                                         p->SetPosition(Vec2{v, p->position().y});
+                                     },
+                                     x, duration),
                        t);
 }
 
 Tween Tweens::MoveY(Transform& t, float y, float duration) {
     Transform* p = &t;
     return OnTransform(MakeTo<float>([p] { return p->position().y; },
-                                     [p](float v) { p->SetPosition(Vec2{p->position().x, v}); }, y, duration),
+                                     [p](float v) {
+                                         p->SetPosition(Vec2{p->position().x, v});
+                                     },
+                                     y, duration),
                        t);
 }
 
@@ -131,14 +145,16 @@ Tween Tweens::LocalMove(Transform& t, Vec2 local, float duration) {
 
 Tween Tweens::LocalMoveX(Transform& t, float x, float duration) {
     Transform* p = &t;
-    return OnTransform(
-        MakeTo<float>([p] { return p->localPosition.x; }, [p](float v) { p->localPosition.x = v; }, x, duration), t);
+    return OnTransform(MakeTo<float>([p] { return p->localPosition.x; },
+                                     [p](float v) { p->localPosition.x = v; }, x, duration),
+                       t);
 }
 
 Tween Tweens::LocalMoveY(Transform& t, float y, float duration) {
     Transform* p = &t;
-    return OnTransform(
-        MakeTo<float>([p] { return p->localPosition.y; }, [p](float v) { p->localPosition.y = v; }, y, duration), t);
+    return OnTransform(MakeTo<float>([p] { return p->localPosition.y; },
+                                     [p](float v) { p->localPosition.y = v; }, y, duration),
+                       t);
 }
 
 Tween Tweens::Scale(Transform& t, Vec2 scale, float duration) {
@@ -149,9 +165,9 @@ Tween Tweens::Scale(Transform& t, Vec2 scale, float duration) {
 
 Tween Tweens::RotateZ(Transform& t, float degrees, float duration) {
     Transform* p = &t;
-    return OnTransform(
-        MakeTo<float>([p] { return p->localRotation; }, [p](float v) { p->localRotation = v; }, degrees, duration),
-        t);
+    return OnTransform(MakeTo<float>([p] { return p->localRotation; }, [p](float v) { p->localRotation = v; },
+                                     degrees, duration),
+                       t);
 }
 
 float Tweens::PunchOffset(float t, int swings, float elasticity) {
@@ -165,7 +181,8 @@ float Tweens::PunchOffset(float t, int swings, float elasticity) {
 Tween Tweens::PunchScale(Transform& t, Vec2 punch, float duration, int vibrato, float elasticity) {
     int n = Swings(duration, vibrato);
     return MakeOffset<Vec2>(
-        t, duration, [](Transform& tr) { return tr.localScale; }, [](Transform& tr, Vec2 v) { tr.localScale = v; },
+        t, duration, [](Transform& tr) { return tr.localScale; },
+        [](Transform& tr, Vec2 v) { tr.localScale = v; },
         [punch, n, elasticity](float e) { return punch * PunchOffset(e, n, elasticity); });
 }
 
@@ -278,11 +295,23 @@ eng::Sequence Tweens::Sequence() {
     return eng::Sequence(s);
 }
 
-int Tweens::Kill(const void* target, bool complete) { return TweenManager::Get().Kill(target, complete); }
-int Tweens::KillById(std::string_view id, bool complete) { return TweenManager::Get().KillById(id, complete); }
-void Tweens::KillAll(bool complete) { TweenManager::Get().KillAll(complete); }
-bool Tweens::IsTweening(const void* target) { return TweenManager::Get().IsTweening(target); }
-bool Tweens::IsTweeningId(std::string_view id) { return TweenManager::Get().IsTweeningId(id); }
-int Tweens::ActiveCount() { return TweenManager::Get().ActiveCount(); }
+int Tweens::Kill(const void* target, bool complete) {
+    return TweenManager::Get().Kill(target, complete);
+}
+int Tweens::KillById(std::string_view id, bool complete) {
+    return TweenManager::Get().KillById(id, complete);
+}
+void Tweens::KillAll(bool complete) {
+    TweenManager::Get().KillAll(complete);
+}
+bool Tweens::IsTweening(const void* target) {
+    return TweenManager::Get().IsTweening(target);
+}
+bool Tweens::IsTweeningId(std::string_view id) {
+    return TweenManager::Get().IsTweeningId(id);
+}
+int Tweens::ActiveCount() {
+    return TweenManager::Get().ActiveCount();
+}
 
 }  // namespace eng

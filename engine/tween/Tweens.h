@@ -26,8 +26,10 @@ public:
     // A float from a fixed start (no getter).
     static Tween FromTo(float from, float to, float duration, std::function<void(float)> set);
     // Alpha of a colour property.
-    static Tween Fade(std::function<Color()> get, std::function<void(Color)> set, float alpha, float duration);
-    static Tween Volume(std::function<float()> get, std::function<void(float)> set, float end, float duration) {
+    static Tween Fade(std::function<Color()> get, std::function<void(Color)> set, float alpha,
+                      float duration);
+    static Tween Volume(std::function<float()> get, std::function<void(float)> set, float end,
+                        float duration) {
         return To(std::move(get), std::move(set), end, duration);
     }
 
@@ -39,18 +41,23 @@ public:
     static Tween LocalMoveX(Transform& t, float x, float duration);
     static Tween LocalMoveY(Transform& t, float y, float duration);
     static Tween Scale(Transform& t, Vec2 scale, float duration);
-    static Tween Scale(Transform& t, float scale, float duration) { return Scale(t, Vec2{scale, scale}, duration); }
+    static Tween Scale(Transform& t, float scale, float duration) {
+        return Scale(t, Vec2{scale, scale}, duration);
+    }
     // Local z rotation in degrees, taken literally (720 spins twice).
     static Tween RotateZ(Transform& t, float degrees, float duration);
 
     // Punches swing around the start value and end exactly on it. `vibrato` is swings per second,
     // `elasticity` (0..1) how far they go past the start on the way back.
     static Tween PunchScale(Transform& t, Vec2 punch, float duration, int vibrato = 10, float elasticity = 1);
-    static Tween PunchPosition(Transform& t, Vec2 punch, float duration, int vibrato = 10, float elasticity = 1);
-    static Tween PunchRotation(Transform& t, float degrees, float duration, int vibrato = 10, float elasticity = 1);
+    static Tween PunchPosition(Transform& t, Vec2 punch, float duration, int vibrato = 10,
+                               float elasticity = 1);
+    static Tween PunchRotation(Transform& t, float degrees, float duration, int vibrato = 10,
+                               float elasticity = 1);
     // Shakes jump about the start value with a fading strength and end exactly on it. `randomness`
     // in degrees (0..180) is how far each jump may turn from the opposite of the last one.
-    static Tween ShakePosition(Transform& t, float duration, Vec2 strength, int vibrato = 10, float randomness = 90);
+    static Tween ShakePosition(Transform& t, float duration, Vec2 strength, int vibrato = 10,
+                               float randomness = 90);
     static Tween ShakeRotation(Transform& t, float duration, float degrees, int vibrato = 10);
     static Tween ShakeScale(Transform& t, float duration, Vec2 strength, int vibrato = 10);
 

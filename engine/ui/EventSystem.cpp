@@ -47,7 +47,8 @@ void Send(GameObject* g, F&& f) {
 bool InsideMasks(const Graphic* g, Vec2 canvasPoint) {
     for (const GameObject* p = g->gameObject(); p; p = p->parent())
         if (auto* m = p->GetComponent<RectMask>(); m && m->enabled())
-            if (auto* rt = RectTransform::Of(const_cast<GameObject*>(p)); rt && !rt->ContainsCanvasPoint(canvasPoint))
+            if (auto* rt = RectTransform::Of(const_cast<GameObject*>(p));
+                rt && !rt->ContainsCanvasPoint(canvasPoint))
                 return false;
     return true;
 }
@@ -80,7 +81,9 @@ void EventSystem::Reset() {
     wasDown_ = false;
 }
 
-bool EventSystem::IsPointerOverUI() { return Get().pointerOverUI_; }
+bool EventSystem::IsPointerOverUI() {
+    return Get().pointerOverUI_;
+}
 
 GameObject* EventSystem::Raycast(Vec2 screen) {
     Canvas::GetSorted(canvases_);
@@ -186,7 +189,8 @@ void EventSystem::Process(const InputSnapshot& in) {
         data_.pointerDrag = Weak<GameObject>(Handler<IDragHandler>(hit));
         // Focus follows the press; a press on nothing focusable clears it.
         SetSelected(Handler<ISelectHandler>(hit));
-        if (downTarget) Send<IPointerDownHandler>(downTarget, [this](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+        if (downTarget)
+            Send<IPointerDownHandler>(downTarget, [this](IPointerDownHandler& h) { h.OnPointerDown(data_); });
     }
 
     if ((down || released) && data_.pointerDrag) {
@@ -212,7 +216,8 @@ void EventSystem::Process(const InputSnapshot& in) {
             GameObject* clickTarget = Handler<IPointerClickHandler>(hitWeak.Get());
             if (eligibleForClick_ && clickTarget == data_.pointerPress.Get()) {
                 data_.clickCount = 1;
-                Send<IPointerClickHandler>(clickTarget, [this](IPointerClickHandler& h) { h.OnPointerClick(data_); });
+                Send<IPointerClickHandler>(clickTarget,
+                                           [this](IPointerClickHandler& h) { h.OnPointerClick(data_); });
             }
         }
         if (data_.dragging)

@@ -20,7 +20,8 @@ void GridLayoutGroup::GridShape(int count, int& columns, int& rows) const {
         auto* self = RectTransform::Of(gameObject());
         float width = self ? self->size().x - padding.left - padding.right : 0;
         float step = cellSize.x + spacing.x;
-        columns = step > 0 ? std::max(1, static_cast<int>(std::floor((width + spacing.x + 1e-3f) / step))) : 1;
+        columns =
+            step > 0 ? std::max(1, static_cast<int>(std::floor((width + spacing.x + 1e-3f) / step))) : 1;
         rows = (count + columns - 1) / columns;
     }
     if (count == 0) rows = 0;
@@ -69,7 +70,8 @@ void GridLayoutGroup::SetLayout() {
         }
         if (flipX) col = usedCols - 1 - col;
         if (flipY) row = usedRows - 1 - row;
-        Place(*kids[i], x0 + col * (cellSize.x + spacing.x), y0 + row * (cellSize.y + spacing.y), cellSize.x, cellSize.y);
+        Place(*kids[i], x0 + col * (cellSize.x + spacing.x), y0 + row * (cellSize.y + spacing.y), cellSize.x,
+              cellSize.y);
     }
 }
 

@@ -119,7 +119,8 @@ void Image::Draw(UIDrawContext& ctx) {
     if (type == Type::Sliced && sprite && !sprite->border.IsZero()) {
         const SpriteBorder& b = sprite->border;
         // Borders in canvas units: authored pixels (texture pixels scaled back to 100 per unit).
-        float toAuthored = sprite->pixelsPerUnit > 0 ? Sprite::DEFAULT_PIXELS_PER_UNIT / sprite->pixelsPerUnit : 1;
+        float toAuthored =
+            sprite->pixelsPerUnit > 0 ? Sprite::DEFAULT_PIXELS_PER_UNIT / sprite->pixelsPerUnit : 1;
         float k = toAuthored * std::max(pixelsPerUnitMultiplier, 1e-3f);
         float l = b.left * k, rgt = b.right * k, bot = b.bottom * k, top = b.top * k;
         // Borders that do not fit shrink evenly.
@@ -135,16 +136,17 @@ void Image::Draw(UIDrawContext& ctx) {
         float vs[4] = {0, th > 0 ? b.bottom / th : 0, th > 0 ? 1 - b.top / th : 1, 1};
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
-                Vec2 p[6] = {{xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]},
+                Vec2 p[6] = {{xs[i], ys[j]}, {xs[i + 1], ys[j]},     {xs[i + 1], ys[j + 1]},
                              {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}};
-                Vec2 n[6] = {{us[i], vs[j]}, {us[i + 1], vs[j]}, {us[i + 1], vs[j + 1]},
+                Vec2 n[6] = {{us[i], vs[j]}, {us[i + 1], vs[j]},     {us[i + 1], vs[j + 1]},
                              {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, {us[i], vs[j + 1]}};
                 if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
                 for (int v = 0; v < 6; ++v) vertices_.push_back({toScreen(p[v]), col, uvAt(n[v])});
             }
     } else {
         BuildShape({r.w, r.h}, shape_);
-        for (Vec2 n : shape_) vertices_.push_back({toScreen({r.x + n.x * r.w, r.y + n.y * r.h}), col, uvAt(n)});
+        for (Vec2 n : shape_)
+            vertices_.push_back({toScreen({r.x + n.x * r.w, r.y + n.y * r.h}), col, uvAt(n)});
     }
     if (!vertices_.empty())
         ctx.batch->AddTriangles(tex, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);

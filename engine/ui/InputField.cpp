@@ -65,9 +65,11 @@ std::string InputField::Filter(const std::string& current, const std::string& in
         bool ascii = cp.size() == 1;
         char ch = ascii ? cp[0] : 0;
         switch (contentType) {
-            case ContentType::Standard: break;
+            case ContentType::Standard:
+                break;
             case ContentType::IntegerNumber:
-                if (!(ascii && (std::isdigit(static_cast<unsigned char>(ch)) || (ch == '-' && out.empty())))) return;
+                if (!(ascii && (std::isdigit(static_cast<unsigned char>(ch)) || (ch == '-' && out.empty()))))
+                    return;
                 break;
             case ContentType::DecimalNumber:
                 if (!(ascii && (std::isdigit(static_cast<unsigned char>(ch)) || (ch == '-' && out.empty()) ||

@@ -14,7 +14,9 @@ TextSettings Label::Settings(float pixelScale) const {
     s.bold = bold;
     int a = static_cast<int>(alignment);
     s.align = a % 3 == 0 ? TextAlign::Left : a % 3 == 1 ? TextAlign::Center : TextAlign::Right;
-    s.verticalAlign = a / 3 == 0 ? TextVerticalAlign::Top : a / 3 == 1 ? TextVerticalAlign::Middle : TextVerticalAlign::Bottom;
+    s.verticalAlign = a / 3 == 0   ? TextVerticalAlign::Top
+                      : a / 3 == 1 ? TextVerticalAlign::Middle
+                                   : TextVerticalAlign::Bottom;
     s.wrap = wrap;
     s.richText = richText;
     s.autoSize = autoSize;

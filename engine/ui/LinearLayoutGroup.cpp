@@ -8,7 +8,9 @@
 namespace eng {
 
 namespace {
-float Axis(Vec2 v, bool y) { return y ? v.y : v.x; }
+float Axis(Vec2 v, bool y) {
+    return y ? v.y : v.x;
+}
 }  // namespace
 
 Vec2 LinearLayoutGroup::PreferredSize() const {
@@ -21,7 +23,8 @@ Vec2 LinearLayoutGroup::PreferredSize() const {
     }
     float padAlong = vertical_ ? padding.top + padding.bottom : padding.left + padding.right;
     float padAcross = vertical_ ? padding.left + padding.right : padding.top + padding.bottom;
-    return vertical_ ? Vec2{across + padAcross, along + padAlong} : Vec2{along + padAlong, across + padAcross};
+    return vertical_ ? Vec2{across + padAcross, along + padAlong}
+                     : Vec2{along + padAlong, across + padAcross};
 }
 
 void LinearLayoutGroup::SetLayout() {

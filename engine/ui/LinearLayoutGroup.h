@@ -3,9 +3,9 @@
 
 namespace eng {
 
-// Children in one row (HorizontalLayoutGroup) or column (VerticalLayoutGroup). With `childControlWidth/Height` the group sets the children's
-// sizes (preferred size, plus a share of the free space for flexible children or, with
-// `childForceExpand`, for all); without, children keep their own sizes.
+// Children in one row (HorizontalLayoutGroup) or column (VerticalLayoutGroup). With
+// `childControlWidth/Height` the group sets the children's sizes (preferred size, plus a share of the free
+// space for flexible children or, with `childForceExpand`, for all); without, children keep their own sizes.
 class LinearLayoutGroup : public UILayoutGroup {
 public:
     float spacing = 0;

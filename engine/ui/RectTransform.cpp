@@ -17,7 +17,9 @@ UIMatrix UIMatrix::Inverse() const {
     return r;
 }
 
-RectTransform* RectTransform::Of(GameObject* obj) { return obj ? obj->GetComponent<RectTransform>() : nullptr; }
+RectTransform* RectTransform::Of(GameObject* obj) {
+    return obj ? obj->GetComponent<RectTransform>() : nullptr;
+}
 
 RectTransform* RectTransform::Ensure(GameObject* obj) {
     if (!obj) return nullptr;
@@ -87,7 +89,12 @@ UIMatrix RectTransform::LocalToCanvas() const {
         Vec2 pos = r->LocalPivotPosition();
         float rad = t.localRotation * math::DEG2RAD;
         float cs = std::cos(rad), sn = std::sin(rad);
-        UIMatrix local{cs * t.localScale.x, sn * t.localScale.x, -sn * t.localScale.y, cs * t.localScale.y, pos.x, pos.y};
+        UIMatrix local{cs * t.localScale.x,
+                       sn * t.localScale.x,
+                       -sn * t.localScale.y,
+                       cs * t.localScale.y,
+                       pos.x,
+                       pos.y};
         m = local * m;
     }
     return m;
@@ -115,9 +122,13 @@ Rect RectTransform::WorldRect() const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-Vec2 RectTransform::CanvasToLocal(Vec2 p) const { return LocalToCanvas().Inverse().Apply(p); }
+Vec2 RectTransform::CanvasToLocal(Vec2 p) const {
+    return LocalToCanvas().Inverse().Apply(p);
+}
 
-bool RectTransform::ContainsCanvasPoint(Vec2 p) const { return rect().Contains(CanvasToLocal(p)); }
+bool RectTransform::ContainsCanvasPoint(Vec2 p) const {
+    return rect().Contains(CanvasToLocal(p));
+}
 
 bool RectTransform::ScreenToLocal(Vec2 screen, Vec2& local) const {
     Canvas* canvas = GetCanvas();
@@ -131,7 +142,9 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
     return ScreenToLocal(screen, local) && rect().Contains(local);
 }
 
-Vec2 RectTransform::position() const { return LocalToCanvas().Apply({0, 0}); }
+Vec2 RectTransform::position() const {
+    return LocalToCanvas().Apply({0, 0});
+}
 
 void RectTransform::SetPosition(Vec2 canvasPoint) {
     Vec2 inParent = canvasPoint;

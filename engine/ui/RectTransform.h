@@ -11,7 +11,7 @@ struct UIMatrix {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     UIMatrix operator*(const UIMatrix& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     UIMatrix Inverse() const;
@@ -36,7 +36,10 @@ public:
 
     // Own rectangle relative to the pivot (x, y = bottom left).
     Rect rect() const;
-    Vec2 size() const { Rect r = rect(); return {r.w, r.h}; }
+    Vec2 size() const {
+        Rect r = rect();
+        return {r.w, r.h};
+    }
     // Pivot position in the parent's pivot space.
     Vec2 LocalPivotPosition() const;
 
@@ -57,7 +60,10 @@ public:
     void SetPosition(Vec2 canvasPoint);
 
     // Helpers in the shape designers think in.
-    void SetAnchors(Vec2 min, Vec2 max) { anchorMin = min; anchorMax = max; }
+    void SetAnchors(Vec2 min, Vec2 max) {
+        anchorMin = min;
+        anchorMax = max;
+    }
     // Fill the parent, inset by `inset` on every side.
     void Stretch(float inset = 0);
     // Size along x (0) or y (1), keeping the anchors.

@@ -10,7 +10,11 @@ class RectTransform;
 // Scrolls `content` inside `viewport` (this object's rectangle when unset) by dragging and the
 // wheel. Clamped keeps the content's edges inside; Elastic lets it stretch past them and springs
 // back; a released drag glides on with `inertia`. Put a RectMask on the viewport to clip.
-class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler, public IScrollHandler {
+class ScrollRect : public Component,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
+                   public IScrollHandler {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 

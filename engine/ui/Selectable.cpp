@@ -12,7 +12,9 @@ void Selectable::Awake() {
     if (!targetGraphic && gameObject()) targetGraphic = Weak<Graphic>(gameObject()->GetComponent<Graphic>());
 }
 
-void Selectable::OnEnable() { ApplyTint(true); }
+void Selectable::OnEnable() {
+    ApplyTint(true);
+}
 
 void Selectable::OnDisable() {
     // A hidden control forgets the pointer: it comes back in its normal state.
@@ -21,7 +23,9 @@ void Selectable::OnDisable() {
     ApplyTint(true);
 }
 
-RectTransform* Selectable::rectTransform() const { return RectTransform::Of(gameObject()); }
+RectTransform* Selectable::rectTransform() const {
+    return RectTransform::Of(gameObject());
+}
 
 bool Selectable::IsInteractable() const {
     return interactable && CanvasGroup::InteractableFor(gameObject());

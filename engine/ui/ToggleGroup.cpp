@@ -28,7 +28,9 @@ void ToggleGroup::NotifyOn(Toggle* on) {
         }
 }
 
-bool ToggleGroup::AnyOn() const { return ActiveToggle() != nullptr; }
+bool ToggleGroup::AnyOn() const {
+    return ActiveToggle() != nullptr;
+}
 
 Toggle* ToggleGroup::ActiveToggle() const {
     for (auto& w : toggles_)

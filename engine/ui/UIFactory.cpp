@@ -45,16 +45,16 @@ RectTransform* UIFactory::CreateStretched(GameObject* parent, const std::string&
     return rt;
 }
 
-Image* UIFactory::CreateImage(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 pos,
-                              Vec2 size) {
+Image* UIFactory::CreateImage(GameObject* parent, const std::string& name, const std::string& sprite,
+                              Vec2 pos, Vec2 size) {
     auto* img = CreateRect(parent, name, pos, size)->gameObject()->AddComponent<Image>();
     if (!sprite.empty() && img->SetSprite(UI_FOLDER, sprite) && !img->sprite->border.IsZero())
         img->type = Image::Type::Sliced;
     return img;
 }
 
-Label* UIFactory::CreateLabel(GameObject* parent, const std::string& name, const std::string& text, float fontSize,
-                              Vec2 pos, Vec2 size) {
+Label* UIFactory::CreateLabel(GameObject* parent, const std::string& name, const std::string& text,
+                              float fontSize, Vec2 pos, Vec2 size) {
     auto* l = CreateRect(parent, name, pos, size)->gameObject()->AddComponent<Label>();
     l->text = text;
     l->fontSize = fontSize;
@@ -91,7 +91,8 @@ Slider* UIFactory::CreateSlider(GameObject* parent, const std::string& name, Vec
     fill->rectTransform()->Stretch();
     fill->raycastTarget = false;
     RectTransform* handleArea = CreateStretched(track->gameObject(), "Handle Area");
-    Image* handle = CreateImage(handleArea->gameObject(), "Handle", "SliderHandle", {}, {size.y * 1.4f, size.y * 1.5f});
+    Image* handle =
+        CreateImage(handleArea->gameObject(), "Handle", "SliderHandle", {}, {size.y * 1.4f, size.y * 1.5f});
     handle->raycastTarget = false;
     s->fillRect = fill->rectTransform();
     s->handleRect = handle->rectTransform();

@@ -19,7 +19,8 @@ void FitSizes(GameObject* g) {
 void PlaceChildren(GameObject* g) {
     if (!g->activeInHierarchy()) return;
     for (auto& c : g->components())
-        if (auto* group = dynamic_cast<UILayoutGroup*>(c.get()); group && group->enabled()) group->SetLayout();
+        if (auto* group = dynamic_cast<UILayoutGroup*>(c.get()); group && group->enabled())
+            group->SetLayout();
     if (auto* rt = g->GetComponent<RectTransform>()) rt->Refresh();
     for (auto& ch : g->children()) PlaceChildren(ch.get());
 }

@@ -9,7 +9,8 @@ namespace eng {
 
 void WorldCanvasRenderer::Draw(RenderContext& context) {
     auto* canvas = gameObject()->GetComponent<Canvas>();
-    if (canvas && canvas->isActiveAndEnabled() && canvas->IsWorldSpace()) UIRenderer::DrawWorldCanvas(*canvas, context);
+    if (canvas && canvas->isActiveAndEnabled() && canvas->IsWorldSpace())
+        UIRenderer::DrawWorldCanvas(*canvas, context);
 }
 
 Rect WorldCanvasRenderer::Bounds() const {

@@ -120,7 +120,7 @@ TEST(AnimationSetTest, LoadsFromTheSpriteFolderByListedName) {
     EXPECT_EQ(set->folder, "Cat");
     EXPECT_EQ(set->defaultState, "Idle");
     EXPECT_EQ(AnimationSet::Load("Cat", "Cat"), set);  // kept
-    EXPECT_TRUE(AnimationSet::Load("Cat", "Cat2"));     // broken: logged, empty
+    EXPECT_TRUE(AnimationSet::Load("Cat", "Cat2"));    // broken: logged, empty
     EXPECT_TRUE(w.log().Contains("not valid JSON"));
     EXPECT_FALSE(AnimationSet::Load("Cat", "../Cat"));
     EXPECT_TRUE(AnimationSet::Names("../etc").empty());

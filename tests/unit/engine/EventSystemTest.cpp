@@ -219,7 +219,8 @@ TEST_F(EventFixture, DraggingAScrollViewCancelsTheButtonsClick) {
     content->pivot = {0.5f, 1};
     scroll->content = Weak<RectTransform>(content);
     scroll->inertia = false;
-    auto* button = MakeBox("Row", content->gameObject(), {0, -50}, {300, 80})->gameObject()->AddComponent<Button>();
+    auto* button =
+        MakeBox("Row", content->gameObject(), {0, -50}, {300, 80})->gameObject()->AddComponent<Button>();
     button->rectTransform()->anchorMin = button->rectTransform()->anchorMax = {0.5f, 1};
     int clicks = 0;
     Subscription s = button->onClick.Subscribe([&] { ++clicks; });
@@ -253,7 +254,10 @@ TEST_F(EventFixture, HandlerDestroyingItsObjectIsSafe) {
     Graphic* g = MakeBox("Self", canvas, {0, 0}, {100, 100});
     auto* b = g->gameObject()->AddComponent<Button>();
     GameObject* obj = g->gameObject();
-    Subscription s = b->onClick.Subscribe([obj] { obj->SetActive(false); GameObject::Destroy(obj); });
+    Subscription s = b->onClick.Subscribe([obj] {
+        obj->SetActive(false);
+        GameObject::Destroy(obj);
+    });
     Move({960, 540});
     Down({960, 540});
     Up({960, 540});

@@ -75,8 +75,12 @@ TEST(CanvasScalerTest, MatchWidthOrHeightAndScreenMapping) {
         float match;
         float expected;
     } cases[] = {
-        {{1280, 720}, 0, 2.0f / 3}, {{1280, 720}, 1, 2.0f / 3}, {{2560, 1080}, 0, 4.0f / 3},
-        {{2560, 1080}, 1, 1.0f},    {{2560, 1080}, 0.5f, std::sqrt(4.0f / 3)}, {{0, 0}, 0.5f, 1.0f},
+        {{1280, 720}, 0, 2.0f / 3},
+        {{1280, 720}, 1, 2.0f / 3},
+        {{2560, 1080}, 0, 4.0f / 3},
+        {{2560, 1080}, 1, 1.0f},
+        {{2560, 1080}, 0.5f, std::sqrt(4.0f / 3)},
+        {{0, 0}, 0.5f, 1.0f},
     };
     for (const Case& c : cases) {
         CanvasScaler s;
@@ -113,7 +117,8 @@ TEST(CanvasTest, NestedCanvasSharesTheScaleAndDrawsAtItsOwnOrder) {
     Vec2 c = nested->ScreenToCanvas({640, 360});
     EXPECT_NEAR(c.x, 960, 1e-2);
     EXPECT_TRUE(holder->ContainsScreenPoint({640 + 100 * 2.0f / 3, 360}));
-    auto* inner = MakeRect("Inner", holder->gameObject(), {0, 0}, {10, 10})->gameObject()->AddComponent<Graphic>();
+    auto* inner =
+        MakeRect("Inner", holder->gameObject(), {0, 0}, {10, 10})->gameObject()->AddComponent<Graphic>();
     // The root does not draw the nested canvas's graphics; the nested one does, later.
     EXPECT_TRUE(root->GetComponent<Canvas>()->CollectGraphics().empty());
     ASSERT_EQ(nested->CollectGraphics().size(), 1u);

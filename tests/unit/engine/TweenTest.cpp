@@ -84,16 +84,19 @@ TEST_F(TweenFixture, PunchEndsExactlyOnItsStart) {
 
 TEST_F(TweenFixture, KillWithCompleteJumpsToEndAndCallsBack) {
     std::vector<std::string> calls;
-    Tween t = Tweens::LocalMove(tr(), {5, 5}, 2.0f)
-                  .OnComplete([&] { calls.push_back("complete"); })
-                  .OnKill([&] { calls.push_back("kill"); });
+    Tween t =
+        Tweens::LocalMove(tr(), {5, 5}, 2.0f).OnComplete([&] { calls.push_back("complete"); }).OnKill([&] {
+            calls.push_back("kill");
+        });
     w.Step();
     EXPECT_EQ(Tweens::Complete(&tr()), 1);
     EXPECT_EQ(tr().localPosition.xy(), (Vec2{5, 5}));
     EXPECT_EQ(calls, (std::vector<std::string>{"complete", "kill"}));
     // A plain kill stays where it is and skips OnComplete.
     calls.clear();
-    Tweens::LocalMove(tr(), {0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { calls.push_back("complete"); });
+    Tweens::LocalMove(tr(), {0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] {
+        calls.push_back("complete");
+    });
     w.Step(5);
     Tweens::Kill(&tr());
     w.Step(10);
@@ -106,7 +109,10 @@ TEST_F(TweenFixture, YoyoLoopsForeverUntilKilledById) {
     tr().localRotation = -10;
     other->transform().localRotation = -10;
     Tweens::RotateZ(tr(), 10, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).SetId("shake");
-    Tweens::RotateZ(other->transform(), 10, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).SetId("shake");
+    Tweens::RotateZ(other->transform(), 10, 0.5f)
+        .SetEase(Ease::Linear)
+        .SetLoops(-1, LoopType::Yoyo)
+        .SetId("shake");
     Tween keep = Tweens::Scale(tr(), 2, 10.0f).SetId("grow");
     w.Step(5);
     EXPECT_NEAR(tr().localRotation, 10, 1e-3);

@@ -61,7 +61,9 @@ TEST_F(ControlsFixture, ToggleGroupKeepsOneOn) {
     auto* group = canvas->AddComponent<ToggleGroup>();
     Toggle* t[3];
     for (int i = 0; i < 3; ++i) {
-        t[i] = MakeBox("T" + std::to_string(i), canvas, {-300.0f + 300 * i, 0}, {100, 100})->gameObject()->AddComponent<Toggle>();
+        t[i] = MakeBox("T" + std::to_string(i), canvas, {-300.0f + 300 * i, 0}, {100, 100})
+                   ->gameObject()
+                   ->AddComponent<Toggle>();
         t[i]->SetGroup(group);
     }
     t[0]->SetIsOn(true);

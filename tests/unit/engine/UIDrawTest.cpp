@@ -78,7 +78,8 @@ TEST_F(DrawFixture, CanvasDrawsInOrderWithGroupAlphaAndMasks) {
     GameObject* panel = MakeRect("Panel", canvas, {0, 0}, {400, 300})->gameObject();
     panel->AddComponent<RectMask>();
     panel->AddComponent<CanvasGroup>()->alpha = 0.5f;
-    auto* sticking = MakeRect("Sticking out", panel, {300, 0}, {400, 100})->gameObject()->AddComponent<Image>();
+    auto* sticking =
+        MakeRect("Sticking out", panel, {300, 0}, {400, 100})->gameObject()->AddComponent<Image>();
     sticking->color = Palette::RED;
     Render();
     ASSERT_EQ(gfx->draws.size(), 2u);  // untextured quads of different clips do not merge
@@ -152,8 +153,9 @@ TEST(UIKitArtTest, SlicedSpritesLoadWithTheirBorders) {
     for (const char* colour : {"Green", "Blue", "Red", "Gold"})
         for (const char* state : {"", "_Hover", "_Pressed", "_Disabled"})
             EXPECT_TRUE(SpriteAssets::Find("UI", std::string("Button_") + colour + state)) << colour << state;
-    for (const char* name : {"Backdrop", "VignetteHole", "GodRays", "Currency_Money", "Currency_Token",
-                             "Currency_Prestige", "BarBackground", "BarFill", "Tab", "Tab_Selected", "PopupFrame"})
+    for (const char* name :
+         {"Backdrop", "VignetteHole", "GodRays", "Currency_Money", "Currency_Token", "Currency_Prestige",
+          "BarBackground", "BarFill", "Tab", "Tab_Selected", "PopupFrame"})
         EXPECT_TRUE(SpriteAssets::Find("UI", name)) << name;
     EXPECT_FALSE(w.log().Contains(LogType::Error, "sprite"));
 }

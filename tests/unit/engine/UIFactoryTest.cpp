@@ -30,7 +30,8 @@ TEST(UIFactoryTest, APanelOfPiecesWorksEndToEnd) {
     Slider* volume = UIFactory::CreateSlider(panel->gameObject(), "Volume", {0, 300});
     Toggle* vibrate = UIFactory::CreateToggle(panel->gameObject(), "Vibrate", {0, 200});
     ScrollRect* list = UIFactory::CreateScrollView(panel->gameObject(), "List", {0, -50}, {600, 300});
-    for (int i = 0; i < 10; ++i) UIFactory::CreateRect(list->content.Get()->gameObject(), "Row", {}, {580, 80});
+    for (int i = 0; i < 10; ++i)
+        UIFactory::CreateRect(list->content.Get()->gameObject(), "Row", {}, {580, 80});
     w.Step();
 
     auto click = [&](Vec2 canvasPoint) {

@@ -34,7 +34,9 @@ struct LayoutFixture : ::testing::Test {
         canvas = MakeCanvas();
         group = MakeRect("Group", canvas, {0, 0}, {400, 300});
     }
-    RectTransform* Child(const std::string& name, Vec2 size) { return MakeRect(name, group->gameObject(), {0, 0}, size); }
+    RectTransform* Child(const std::string& name, Vec2 size) {
+        return MakeRect(name, group->gameObject(), {0, 0}, size);
+    }
 };
 
 TEST_F(LayoutFixture, VerticalWithPaddingSpacingAlignmentAndSkippedChildren) {

@@ -21,8 +21,8 @@ inline eng::GameObject* MakeCanvas(const std::string& name = "Canvas", int order
 }
 
 // A rectangle with a point anchor at the parent's centre (or the given anchors).
-inline eng::RectTransform* MakeRect(const std::string& name, eng::GameObject* parent, eng::Vec2 pos, eng::Vec2 size,
-                                    eng::Vec2 anchor = {0.5f, 0.5f}) {
+inline eng::RectTransform* MakeRect(const std::string& name, eng::GameObject* parent, eng::Vec2 pos,
+                                    eng::Vec2 size, eng::Vec2 anchor = {0.5f, 0.5f}) {
     auto* g = eng::GameObject::Create(name, parent);
     auto* rt = g->AddComponent<eng::RectTransform>();
     rt->anchorMin = rt->anchorMax = anchor;
@@ -32,13 +32,16 @@ inline eng::RectTransform* MakeRect(const std::string& name, eng::GameObject* pa
 }
 
 // A raycast target box.
-inline eng::Graphic* MakeBox(const std::string& name, eng::GameObject* parent, eng::Vec2 pos, eng::Vec2 size) {
+inline eng::Graphic* MakeBox(const std::string& name, eng::GameObject* parent, eng::Vec2 pos,
+                             eng::Vec2 size) {
     auto* rt = MakeRect(name, parent, pos, size);
     return rt->gameObject()->AddComponent<eng::Graphic>();
 }
 
 // Canvas point (y up, scale 1 on the default 1920x1080 screen) to screen pixels.
-inline eng::Vec2 Screen(eng::Vec2 canvas) { return {canvas.x, 1080 - canvas.y}; }
+inline eng::Vec2 Screen(eng::Vec2 canvas) {
+    return {canvas.x, 1080 - canvas.y};
+}
 
 inline void Touch(eng::InputEvent::Type type, eng::Vec2 screen) {
     eng::InputEvent e;
