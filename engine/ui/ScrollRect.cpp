@@ -25,6 +25,14 @@ Rect ScrollRect::ContentInView(Vec2 contentPos) const {
     return r;
 }
 
+Vec2 ScrollRect::ToContentSpace(Vec2 canvasVector) const {
+    RectTransform* c = content.Get();
+    RectTransform* parent = c ? c->ParentRect() : nullptr;
+    if (!parent) return canvasVector;
+    UIMatrix inv = parent->LocalToCanvas().Inverse();
+    return inv.Apply(canvasVector) - inv.Apply({0, 0});
+}
+
 Vec2 ScrollRect::Overshoot(Vec2 contentPos) const {
     RectTransform* view = View();
     if (!view || !content) return {};
@@ -48,7 +56,7 @@ Vec2 ScrollRect::Overshoot(Vec2 contentPos) const {
         else if (c.y > v.y)
             o.y = v.y - c.y;
     }
-    return o;
+    return ToContentSpace(o);
 }
 
 void ScrollRect::MoveContent(Vec2 p) {
@@ -81,8 +89,10 @@ void ScrollRect::SetNormalizedPosition(Vec2 n) {
     Rect v = view->WorldRect();
     Rect r = c->WorldRect();
     Vec2 p = c->anchoredPosition;
-    if (r.w > v.w) p.x += (v.x - std::clamp(n.x, 0.0f, 1.0f) * (r.w - v.w)) - r.x;
-    if (r.h > v.h) p.y += (v.y - std::clamp(n.y, 0.0f, 1.0f) * (r.h - v.h)) - r.y;
+    Vec2 d{};
+    if (r.w > v.w) d.x = (v.x - std::clamp(n.x, 0.0f, 1.0f) * (r.w - v.w)) - r.x;
+    if (r.h > v.h) d.y = (v.y - std::clamp(n.y, 0.0f, 1.0f) * (r.h - v.h)) - r.y;
+    p += ToContentSpace(d);
     velocity_ = {};
     MoveContent(p);
 }
@@ -118,7 +128,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
 
 void ScrollRect::OnDrag(PointerEventData& e) {
     if (!dragging_ || !content) return;
-    Vec2 delta = PointerCanvas(gameObject(), e.position) - pointerStart_;
+    Vec2 delta = ToContentSpace(PointerCanvas(gameObject(), e.position) - pointerStart_);
     Vec2 p = contentStart_ + delta;
     Vec2 o = Overshoot(p);
     if (movementType == MovementType::Clamped) {

@@ -47,6 +47,8 @@ public:
 
 private:
     RectTransform* View() const;
+    // A canvas-space vector in the space of the content's parent (where anchoredPosition lives).
+    Vec2 ToContentSpace(Vec2 canvasVector) const;
     // How far the content must move to sit inside the view (0 when it does).
     Vec2 Overshoot(Vec2 contentPos) const;
     void MoveContent(Vec2 anchoredPos);

@@ -250,6 +250,27 @@ TEST_F(EventFixture, DraggingAScrollViewCancelsTheButtonsClick) {
     EXPECT_NEAR(content->anchoredPosition.y, 600 - scroll->scrollSensitivity, 1e-3);
 }
 
+TEST_F(EventFixture, ScrollContentFollowsTheFingerInAScaledPanel) {
+    RectTransform* panel = MakeRect("Panel", canvas, {0, 0}, {800, 800});
+    panel->transform().localScale = {2, 2};
+    Graphic* view = MakeBox("View", panel->gameObject(), {0, 0}, {200, 150});
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->inertia = false;
+    RectTransform* content = MakeRect("Content", view->gameObject(), {0, 0}, {0, 600}, {0, 1});
+    content->anchorMax = {1, 1};
+    content->pivot = {0.5f, 1};
+    scroll->content = content;
+    Move({960, 540});
+    Down({960, 540});
+    Move({960, 600});
+    Move({960, 640});
+    Up({960, 640});
+    // 100 canvas units of finger are 50 units of content inside a panel scaled by 2.
+    EXPECT_NEAR(content->anchoredPosition.y, 50, 1e-3);
+    scroll->SetVerticalNormalizedPosition(0);
+    EXPECT_NEAR(content->anchoredPosition.y, 450, 1e-3);
+}
+
 TEST_F(EventFixture, HandlerDestroyingItsObjectIsSafe) {
     Graphic* g = MakeBox("Self", canvas, {0, 0}, {100, 100});
     auto* b = g->gameObject()->AddComponent<Button>();
