@@ -1,0 +1,3 @@
+#include "Prestige/PrestigeManager.h"
+
+bool PrestigeManager::IsDying() { return false; }
