@@ -247,12 +247,15 @@ std::string Ticket::MultLabelText(float ticketMult, float machineMult) {
     std::string text;
     if (ticketMult != 1.0f) {
         const float percent = std::nearbyint((ticketMult - 1.0f) * 100.0f);  // halves to even
-        text = (ticketMult >= 1.0f ? "+" : "") + std::to_string(static_cast<long long>(percent)) + "%";
+        if (ticketMult >= 1.0f) text = "+";
+        text += std::to_string(static_cast<long long>(percent));
+        text += '%';
     }
     if (machineMult != 1.0f) {
         char buf[32];
         auto res = std::to_chars(buf, buf + sizeof buf, machineMult);  // shortest exact digits
-        text += " x" + std::string(buf, res.ptr);
+        text += " x";
+        text.append(buf, res.ptr);
     }
     return text;
 }
