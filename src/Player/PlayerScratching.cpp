@@ -8,6 +8,7 @@
 #include "General/WristProtectionManager.h"
 #include "Perks/PerkManager.h"
 #include "Player/Player.h"
+#include "Player/PlayerClickAndHoldScratch.h"
 #include "Player/PlayerInputHelper.h"
 #include "Player/PlayerScratchTool.h"
 #include "Tickets/Scripts/Ticket.h"
@@ -135,8 +136,14 @@ void PlayerScratching::UpdateScratching() {
     overTicket = true;
     if (ticket && ticket->boundsRect.w > 0 && ticket->boundsRect.h > 0) overTicket = ticket->boundsRect.Contains(pointerWorld);
 
-    CurrentScratchScreenPos = PlayerInputHelper::MousePos();
-    CurrentScratchWorldPos = ScreenToWorld(CurrentScratchScreenPos);
+    PlayerClickAndHoldScratch* automatic = clickAndHoldScratching.Get();
+    if (automatic && WristProtectionManager::Mode() == WristProtectionMode::ClickAndHold) {
+        CurrentScratchWorldPos = automatic->GetScratchWorldPos();
+        CurrentScratchScreenPos = WorldToScreen(CurrentScratchWorldPos);
+    } else {
+        CurrentScratchScreenPos = PlayerInputHelper::MousePos();
+        CurrentScratchWorldPos = ScreenToWorld(CurrentScratchScreenPos);
+    }
     CurrentScratchVelocity = CurrentScratchWorldPos - lastScratchPos;
     if (CurrentScratchVelocity.Length() > mouseVelocityMax)
         CurrentScratchVelocity = CurrentScratchVelocity.Normalized() * mouseVelocityMax;

@@ -10,6 +10,7 @@
 
 class Ticket;
 class PlayerScratchTool;
+class PlayerClickAndHoldScratch;
 
 // Turns the pointer into scratching: the scratch point and its motion, the brush the slots stamp
 // (by coin size and by coin strength against the ticket's hardness), the scratch sound's state and
@@ -20,6 +21,7 @@ public:
 
     int brushTexturesPerType = 5;
     eng::Weak<PlayerScratchTool> scratchTool;
+    eng::Weak<PlayerClickAndHoldScratch> clickAndHoldScratching;
     float scratchParticleLifetime = 0.3f;
     float scratchParticleSpeed = 25;
     float scratchParticleGravity = 4;

@@ -179,3 +179,20 @@ void SymbolSlot::Highlight(eng::Color _color) {
 }
 
 double SymbolSlot::GetValue() const { return UseValueOverride ? ValueOverride : (data ? data->value : 0.0); }
+
+void SymbolSlot::WriteVisibleCoating(const ScratchMask::DirtyRect& rect, uint8_t* dst, int dstPitchBytes) const {
+    if (!mask.IsValid() || coating.IsEmpty() || rect.Empty()) return;
+    const int x0 = std::max(0, rect.x), x1 = std::min(mask.Width(), rect.x + rect.w);
+    const int y0 = std::max(0, rect.y), y1 = std::min(mask.Height(), rect.y + rect.h);
+    // Texture rows run top-down: the rectangle's top row is mask row y1 - 1.
+    for (int y = y1 - 1, row = 0; y >= y0; --y, ++row) {
+        uint8_t* out = dst + static_cast<size_t>(row) * dstPitchBytes;
+        for (int x = x0; x < x1; ++x, out += 4) {
+            const uint8_t* c = &coating.rgba[(static_cast<size_t>(y) * coating.width + x) * 4];
+            out[0] = c[0];
+            out[1] = c[1];
+            out[2] = c[2];
+            out[3] = static_cast<uint8_t>((c[3] * (255 - mask.At(x, y)) + 127) / 255);
+        }
+    }
+}

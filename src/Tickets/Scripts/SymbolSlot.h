@@ -83,6 +83,10 @@ public:
     ScratchMask& MutableMask() { return mask; }
     const CoatingImage& Coating() const { return coating; }
     bool SurfaceReady() const { return mask.IsValid(); }
+    // The visible coating of a mask rectangle as RGBA, rows from the top (texture order), for a
+    // streaming-texture upload of the dirty rectangle: `dst` is the rectangle's top-left texel. The
+    // coating's alpha is scaled by what the mask has not yet taken, so stroke edges stay soft.
+    void WriteVisibleCoating(const ScratchMask::DirtyRect& rect, uint8_t* dst, int dstPitchBytes) const;
 
     // The scratch step alone, for a given world point (what Update does with the scratcher's point).
     void ScratchAt(eng::Vec2 worldPoint, const BrushImage& brush);

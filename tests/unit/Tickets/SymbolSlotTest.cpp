@@ -223,7 +223,9 @@ TEST_F(TicketFixture, EndingWindowUsesItsOwnRatioAndHiddenIconsRespectLoan) {
         w.Step();
         scratching->CurrentScratchWorldPos = {0.5f, y};
         w.Step();
-        if (!s->IsScratched()) EXPECT_LT(s->Mask().Share(), 0.6f);
+        if (!s->IsScratched()) {
+            EXPECT_LT(s->Mask().Share(), 0.6f);
+        }
     }
     EXPECT_TRUE(s->IsScratched());
     EXPECT_GE(s->Mask().Share(), 0.6f);

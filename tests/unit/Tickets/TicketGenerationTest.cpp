@@ -73,8 +73,12 @@ TEST_F(TicketGeneration, SlotTypesCapsAndZeroWeightsHoldOverManyCards) {
         for (SymbolSlot* s : ticket->Symbols()) {
             ASSERT_NE(s->Data(), nullptr);
             ++counts[s->Data()];
-            if (s->SlotType() == SymbolSlotType::OnlyMult) EXPECT_EQ(s->Data()->type, SymbolType::Mult);
-            if (s->SlotType() == SymbolSlotType::NotMult) EXPECT_NE(s->Data()->type, SymbolType::Mult);
+            if (s->SlotType() == SymbolSlotType::OnlyMult) {
+                EXPECT_EQ(s->Data()->type, SymbolType::Mult);
+            }
+            if (s->SlotType() == SymbolSlotType::NotMult) {
+                EXPECT_NE(s->Data()->type, SymbolType::Mult);
+            }
         }
         EXPECT_LE(counts[once], 1);
         EXPECT_LE(counts[mult], 2);
