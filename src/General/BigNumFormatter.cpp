@@ -3,14 +3,14 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 namespace {
 
-constexpr std::array<const char*, 11> SUFFIXES = {"K", "M", "B", "T", "Qa", "Qi", "Sx", "Sp", "Oc", "No", "Dc"};
+constexpr std::array<const char*, 11> SUFFIXES = {"K",  "M",  "B",  "T",  "Qa", "Qi",
+                                                  "Sx", "Sp", "Oc", "No", "Dc"};
 constexpr std::array<double, 11> SUFFIX_FACTORS = {1e3,  1e6,  1e9,  1e12, 1e15, 1e18,
                                                    1e21, 1e24, 1e27, 1e30, 1e33};
 
@@ -21,8 +21,10 @@ struct SignificantDigits {
 };
 
 SignificantDigits FifteenDigits(double v) {
+    // to_chars, unlike printf, never follows the process locale.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", v);
+    char* end = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific, 14).ptr;
+    *end = '\0';
     SignificantDigits out;
     out.digits.push_back(buf[0]);
     out.digits.append(buf + 2, 14);
@@ -81,7 +83,9 @@ std::string FloatText(float f) {
     return std::string(buf, res.ptr);
 }
 
-std::string SpaceTag(float width) { return "<space=" + FloatText(width) + ">"; }
+std::string SpaceTag(float width) {
+    return "<space=" + FloatText(width) + ">";
+}
 
 // "0.00e0": three significant digits, the mantissa's carry moving into the exponent.
 std::string Scientific(double v) {
@@ -98,7 +102,9 @@ std::string Scientific(double v) {
     return text;
 }
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // The invariant number rules: [blanks][sign]digits[,digits...][.digits][(e|E)[sign]digits][blanks].
 bool ParseInvariantNumber(std::string_view s, double& out) {

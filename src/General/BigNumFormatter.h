@@ -21,7 +21,8 @@ public:
     // (case-sensitive) is removed everywhere and its power of 1000 multiplies the rest, which is read
     // as an invariant-culture number: surrounding blanks, a leading sign, a decimal point, an exponent
     // and "," group separators in the whole part are accepted. "1.5M" is 1500000, "1k" does not parse.
-    // Text that does not parse, and amounts beyond the range of a double, are failures.
+    // Text that does not parse, the words "NaN" and "Infinity", and amounts beyond the range of a
+    // double are failures (a table cell must never turn into an infinite price).
     //
     // TryParseShortForm answers false on failure and leaves `out` at 0.
     static bool TryParseShortForm(const std::string& text, double& out);

@@ -28,7 +28,9 @@ int Base64Value(unsigned char c) {
     return -1;
 }
 
-bool IsBase64Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBase64Blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 void LogBase64Failure(const char* reason) {
     eng::Log::Error(std::string("FormatException: the input is not a valid Base-64 string (") + reason +
@@ -207,9 +209,13 @@ std::string Helper::FormatTime(int totalSeconds) {
     return buf;
 }
 
-void Helper::CopyToClipboard(const std::string& text) { eng::Platform::SetClipboardText(text); }
+void Helper::CopyToClipboard(const std::string& text) {
+    eng::Platform::SetClipboardText(text);
+}
 
-std::string Helper::ReadFromClipboard() { return eng::Platform::GetClipboardText(); }
+std::string Helper::ReadFromClipboard() {
+    return eng::Platform::GetClipboardText();
+}
 
 std::string Helper::Base64Encode(const std::string& plainText) {
     std::string out;
@@ -281,9 +287,13 @@ std::string Helper::Base64Decode(const std::string& base64EncodedData) {
     return SanitizeUtf8(bytes);
 }
 
-double Helper::Round(double value) { return std::round(value); }
+double Helper::Round(double value) {
+    return std::round(value);
+}
 
-std::string Helper::GetVersion() { return eng::Platform::Version(); }
+std::string Helper::GetVersion() {
+    return eng::Platform::Version();
+}
 
 std::string_view Helper::Trim(std::string_view s) {
     auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
@@ -307,6 +317,10 @@ void Helper::LogEnumNotFound(const std::string& text) {
     eng::Log::Error("Could not find enum: " + text + " in type: T");
 }
 
-void Helper::LogEnumNotParsed(const std::string& text) { eng::Log::Error("Could not parse enum: " + text); }
+void Helper::LogEnumNotParsed(const std::string& text) {
+    eng::Log::Error("Could not parse enum: " + text);
+}
 
-void Helper::LogPickFromEmpty() { eng::Log::Error("PickRandom was given an empty list; nothing to pick"); }
+void Helper::LogPickFromEmpty() {
+    eng::Log::Error("PickRandom was given an empty list; nothing to pick");
+}

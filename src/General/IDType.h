@@ -2,7 +2,7 @@
 #include <array>
 #include <utility>
 
-#include "General/UtilAdapter.h"
+#include "General/EnumNames.h"
 
 // What kind of design record an id names.
 enum class IDType : int {
@@ -13,9 +13,9 @@ enum class IDType : int {
 
 template <>
 struct EnumNames<IDType> {
-    static constexpr std::array<std::pair<IDType, const char*>, 3> values{{
+    static constexpr EnumName<IDType> entries[] = {
         {IDType::Null, "Null"},
         {IDType::Ticket, "Ticket"},
         {IDType::Upgrade, "Upgrade"},
-    }};
+    };
 };

@@ -7,7 +7,9 @@
 // are ignored); JsonOut writes every field in that order through our JsonWriter. Reading is strict about
 // types: a wrong JSON type throws JsonReadError naming the member's path, which the loader of the whole
 // document catches. A null list, map, nested record or list element keeps the default, with a warning.
+#include <cctype>
 #include <cmath>
+#include <string_view>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -20,7 +22,8 @@
 
 #include "General/JsonWriter.h"
 #include "General/OrderedMap.h"
-#include "General/UtilAdapter.h"
+#include "General/EnumNames.h"
+#include "General/Helper.h"
 #include "engine/core/Log.h"
 
 using Json = nlohmann::ordered_json;
@@ -34,10 +37,12 @@ class JsonIn;
 class JsonOut;
 
 template <class T>
-concept JsonRecord = requires(T& t, JsonIn& in) { t.Fields(in); };
+concept JsonRecord = requires(T& t, JsonIn& in) {
+    t.Fields(in);
+};
 
 template <class T>
-concept JsonNamedEnum = std::is_enum_v<T> && requires { EnumNames<T>::values; };
+concept JsonNamedEnum = NamedEnum<T>;
 
 template <class T, class Enable = void>
 struct JsonCodec;
@@ -57,14 +62,16 @@ I ReadInteger(const Json& j, const std::string& path) {
             if (u <= static_cast<uint64_t>(std::numeric_limits<I>::max())) return static_cast<I>(u);
         } else {
             auto s = j.get<int64_t>();
-            if (s >= std::numeric_limits<I>::min() && s <= std::numeric_limits<I>::max()) return static_cast<I>(s);
+            if (s >= std::numeric_limits<I>::min() && s <= std::numeric_limits<I>::max())
+                return static_cast<I>(s);
         }
         throw JsonReadError("\"" + path + "\" is out of range");
     }
     if (j.is_number_float()) {
         // A whole number written with a decimal point (5.0) is still that integer; 5.5 is not.
         double d = j.get<double>();
-        if (std::isfinite(d) && std::floor(d) == d && d >= static_cast<double>(std::numeric_limits<I>::min()) &&
+        if (std::isfinite(d) && std::floor(d) == d &&
+            d >= static_cast<double>(std::numeric_limits<I>::min()) &&
             d <= static_cast<double>(std::numeric_limits<I>::max()))
             return static_cast<I>(d);
         throw JsonReadError("\"" + path + "\" must be a whole number");
@@ -80,6 +87,13 @@ inline double ReadFloating(const Json& j, const std::string& path) {
         if (s == "-Infinity") return -std::numeric_limits<double>::infinity();
     }
     Fail(path, "a number", j);
+}
+inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
 }
 template <class V>
 V MakeForKey(const std::string& key) {
@@ -131,9 +145,12 @@ void WriteJson(JsonWriter& w, const T& value) {
 template <>
 struct JsonCodec<std::string> {
     static void Read(const Json& j, std::string& v, const std::string& path) {
-        if (j.is_null()) v.clear();
-        else if (j.is_string()) v = j.get<std::string>();
-        else JsonDetail::Fail(path, "a string", j);
+        if (j.is_null())
+            v.clear();
+        else if (j.is_string())
+            v = j.get<std::string>();
+        else
+            JsonDetail::Fail(path, "a string", j);
     }
     static void Write(JsonWriter& w, const std::string& v) { w.String(v); }
 };
@@ -141,13 +158,18 @@ struct JsonCodec<std::string> {
 template <>
 struct JsonCodec<std::optional<std::string>> {
     static void Read(const Json& j, std::optional<std::string>& v, const std::string& path) {
-        if (j.is_null()) v.reset();
-        else if (j.is_string()) v = j.get<std::string>();
-        else JsonDetail::Fail(path, "a string", j);
+        if (j.is_null())
+            v.reset();
+        else if (j.is_string())
+            v = j.get<std::string>();
+        else
+            JsonDetail::Fail(path, "a string", j);
     }
     static void Write(JsonWriter& w, const std::optional<std::string>& v) {
-        if (v) w.String(*v);
-        else w.Null();
+        if (v)
+            w.String(*v);
+        else
+            w.Null();
     }
 };
 
@@ -162,7 +184,9 @@ struct JsonCodec<bool> {
 
 template <>
 struct JsonCodec<int> {
-    static void Read(const Json& j, int& v, const std::string& path) { v = JsonDetail::ReadInteger<int>(j, path); }
+    static void Read(const Json& j, int& v, const std::string& path) {
+        v = JsonDetail::ReadInteger<int>(j, path);
+    }
     static void Write(JsonWriter& w, int v) { w.Int(v); }
 };
 
@@ -176,7 +200,9 @@ struct JsonCodec<int64_t> {
 
 template <>
 struct JsonCodec<double> {
-    static void Read(const Json& j, double& v, const std::string& path) { v = JsonDetail::ReadFloating(j, path); }
+    static void Read(const Json& j, double& v, const std::string& path) {
+        v = JsonDetail::ReadFloating(j, path);
+    }
     static void Write(JsonWriter& w, double v) { w.Double(v); }
 };
 
@@ -193,9 +219,13 @@ template <JsonNamedEnum E>
 struct JsonCodec<E> {
     static void Read(const Json& j, E& v, const std::string& path) {
         if (j.is_string()) {
-            auto found = UtilAdapter::FindEnum<E>(j.get<std::string>());
-            if (!found) throw JsonReadError("\"" + path + "\" names no member: " + j.get<std::string>());
-            v = *found;
+            const auto& text = j.get_ref<const std::string&>();
+            for (const auto& entry : EnumNames<E>::entries)
+                if (JsonDetail::EqualsIgnoreCase(entry.name, text)) {
+                    v = entry.value;
+                    return;
+                }
+            throw JsonReadError("\"" + path + "\" names no member: " + text);
         } else if (j.is_number()) {
             v = static_cast<E>(JsonDetail::ReadInteger<int>(j, path));
         } else {
@@ -203,8 +233,9 @@ struct JsonCodec<E> {
         }
     }
     static void Write(JsonWriter& w, E v) {
-        if (const char* name = UtilAdapter::EnumName(v)) w.String(name);
-        else w.Int(static_cast<int>(v));
+        for (const auto& entry : EnumNames<E>::entries)
+            if (entry.value == v) return w.String(entry.name);
+        w.Int(static_cast<int64_t>(v));
     }
 };
 

@@ -56,22 +56,44 @@ std::string JsonNumber(F value, const std::string& text) {
 
 }  // namespace
 
-std::string JsonWriter::ShortestText(double value) { return GeneralForm(value, 15); }
-std::string JsonWriter::ShortestText(float value) { return GeneralForm(value, 7); }
-std::string JsonWriter::NumberText(double value) { return JsonNumber(value, ShortestText(value)); }
-std::string JsonWriter::NumberText(float value) { return JsonNumber(value, ShortestText(value)); }
+std::string JsonWriter::ShortestText(double value) {
+    return GeneralForm(value, 15);
+}
+std::string JsonWriter::ShortestText(float value) {
+    return GeneralForm(value, 7);
+}
+std::string JsonWriter::NumberText(double value) {
+    return JsonNumber(value, ShortestText(value));
+}
+std::string JsonWriter::NumberText(float value) {
+    return JsonNumber(value, ShortestText(value));
+}
 
 std::string JsonWriter::Quote(std::string_view text) {
     std::string out = "\"";
     for (unsigned char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -119,8 +141,12 @@ void JsonWriter::Close(char bracket) {
     out_ += bracket;
 }
 
-void JsonWriter::EndObject() { Close('}'); }
-void JsonWriter::EndArray() { Close(']'); }
+void JsonWriter::EndObject() {
+    Close('}');
+}
+void JsonWriter::EndArray() {
+    Close(']');
+}
 
 void JsonWriter::Key(std::string_view name) {
     BeforeValue();

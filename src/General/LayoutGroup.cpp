@@ -26,8 +26,8 @@ void LayoutGroup::AlignChildren() {
             const float start = centerChildren ? -spacing * static_cast<float>(count - 1) / 2.0f : 0.0f;
             for (int i = 0; i < count; ++i) {
                 const float along = start + static_cast<float>(i) * spacing;
-                children[i]->localPosition = layoutMode == LayoutMode::Horizontal ? eng::Vec3(along, 0, 0)
-                                                                                   : eng::Vec3(0, along, 0);
+                children[i]->localPosition =
+                    layoutMode == LayoutMode::Horizontal ? eng::Vec3(along, 0, 0) : eng::Vec3(0, along, 0);
             }
             break;
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include "General/EnumNames.h"
 #include "engine/core/Component.h"
 
 // Lines up the active children of its object in world units: a row, a column or a grid. It lays out
@@ -21,4 +22,13 @@ public:
 
     // Lays the children out now: active ones (own flag) in sibling order, local z set to 0.
     void AlignChildren();
+};
+
+template <>
+struct EnumNames<LayoutGroup::LayoutMode> {
+    static constexpr EnumName<LayoutGroup::LayoutMode> entries[] = {
+        {LayoutGroup::LayoutMode::Horizontal, "Horizontal"},
+        {LayoutGroup::LayoutMode::Vertical, "Vertical"},
+        {LayoutGroup::LayoutMode::Grid, "Grid"},
+    };
 };

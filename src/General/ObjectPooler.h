@@ -34,7 +34,8 @@ public:
     T* Get(eng::Vec3 position) {
         ObjectPool<T>* pool = GetPool<T>();
         if (!pool) {
-            eng::Log::Error("Pool for " + eng::TypeNameOf(typeid(T)) + " not found. Call CreatePool<T>() first.");
+            eng::Log::Error("Pool for " + eng::TypeNameOf(typeid(T)) +
+                            " not found. Call CreatePool<T>() first.");
             return nullptr;
         }
         return pool->Get(position);

@@ -9,7 +9,8 @@
 template <class K, class V>
 class OrderedMap {
 public:
-    using value_type = std::pair<const K, V>;
+    // Keys are not const so that maps stay assignable; do not change a key through an iterator.
+    using value_type = std::pair<K, V>;
     using iterator = typename std::deque<value_type>::iterator;
     using const_iterator = typename std::deque<value_type>::const_iterator;
 
@@ -32,6 +33,10 @@ public:
     const V* Find(const K& key) const {
         auto it = index_.find(key);
         return it == index_.end() ? nullptr : &entries_[it->second].second;
+    }
+    const value_type* FindEntry(const K& key) const {
+        auto it = index_.find(key);
+        return it == index_.end() ? nullptr : &entries_[it->second];
     }
     // Adds at the end, or replaces the value in place when the key is already there.
     V& Set(const K& key, V value) {

@@ -40,13 +40,14 @@ void ReadDocument(const std::optional<std::string>& text, const char* name, Tabl
         ReadJson(json, table, "");
     } catch (const JsonReadError& e) {
         table = Table{};
-        eng::Log::Error(std::string("Design data document ") + name + " does not fit its records: " + e.what());
+        eng::Log::Error(std::string("Design data document ") + name +
+                        " does not fit its records: " + e.what());
     }
 }
 
 template <class Ref>
-void AddAssets(OrderedMap<std::string, Ref>& map, const std::string& folder, const std::vector<std::string>& exts,
-               std::vector<std::string>& repeated) {
+void AddAssets(OrderedMap<std::string, Ref>& map, const std::string& folder,
+               const std::vector<std::string>& exts, std::vector<std::string>& repeated) {
     for (auto& [name, path] : StaticData::ListAssetFolder(folder, exts)) {
         if (!map.TryAdd(name, Ref{name, path})) {
             eng::Log::Error("Repeated asset name \"" + name + "\" (" + path + "); the first one is kept");
@@ -57,13 +58,16 @@ void AddAssets(OrderedMap<std::string, Ref>& map, const std::string& folder, con
 
 }  // namespace
 
-void StaticData::Awake() { Load(); }
+void StaticData::Awake() {
+    Load();
+}
 
 void StaticData::Load() {
     std::string root = assetsFolder.empty() ? eng::Platform::AssetsPath() : assetsFolder;
     std::array<std::optional<std::string>, 11> texts;
     for (size_t i = 0; i < DESIGN_TABLES.size(); ++i)
-        texts[i] = eng::Files::ReadText(eng::Files::Join(eng::Files::Join(root, "data"), DESIGN_TABLES[i].document));
+        texts[i] =
+            eng::Files::ReadText(eng::Files::Join(eng::Files::Join(root, "data"), DESIGN_TABLES[i].document));
     LoadDocuments(texts);
     LoadAssets(root);
 }
@@ -85,7 +89,9 @@ void StaticData::ClearTables() {
 
 void StaticData::LoadDocuments(const std::array<std::optional<std::string>, 11>& texts) {
     ClearTables();
-    auto doc = [&](DesignTableIndex i) -> const std::optional<std::string>& { return texts[static_cast<size_t>(i)]; };
+    auto doc = [&](DesignTableIndex i) -> const std::optional<std::string>& {
+        return texts[static_cast<size_t>(i)];
+    };
     auto name = [](DesignTableIndex i) { return DESIGN_TABLES[static_cast<size_t>(i)].document; };
     ReadDocument(doc(DesignTableIndex::Tickets), name(DesignTableIndex::Tickets), ticketData);
     ReadDocument(doc(DesignTableIndex::Symbols), name(DesignTableIndex::Symbols), symbolData);
@@ -135,7 +141,8 @@ void StaticData::LoadAssets(const std::string& root) {
         }
     }
     for (auto& [name, path] :
-         ListAssetFolder(eng::Files::Join(eng::Files::Join(root, "templates"), TICKET_PREFAB_FOLDER), TEMPLATE_EXTENSIONS)) {
+         ListAssetFolder(eng::Files::Join(eng::Files::Join(root, "templates"), TICKET_PREFAB_FOLDER),
+                         TEMPLATE_EXTENSIONS)) {
         if (!ticketPrefabs.TryAdd(name, TicketPrefabRef{name, prefix + name})) {
             eng::Log::Error("Repeated ticket template name \"" + name + "\"; the first one is kept");
             repeatedAssetNames.push_back(name);
@@ -150,12 +157,18 @@ auto* StaticData::GetData(Table& table, const std::string& id, const char* kind)
     return found;
 }
 
-TicketData* StaticData::GetTicketData(const std::string& id) { return GetData(ticketData, id, "ticket data"); }
+TicketData* StaticData::GetTicketData(const std::string& id) {
+    return GetData(ticketData, id, "ticket data");
+}
 const SymbolData* StaticData::GetSingleSymbol(const std::string& id) const {
     return GetData(symbolData, id, "symbol data");
 }
-UpgradeData* StaticData::GetUpgradeData(const std::string& id) { return GetData(upgradeData, id, "upgrade data"); }
-PerkData* StaticData::GetPerkData(const std::string& id) { return GetData(perkData, id, "perk data"); }
+UpgradeData* StaticData::GetUpgradeData(const std::string& id) {
+    return GetData(upgradeData, id, "upgrade data");
+}
+PerkData* StaticData::GetPerkData(const std::string& id) {
+    return GetData(perkData, id, "perk data");
+}
 DialogueData* StaticData::GetDialogueData(const std::string& id) {
     return GetData(dialogueData, id, "dialogue data");
 }
@@ -165,7 +178,9 @@ ChallengeData* StaticData::GetChallengeData(const std::string& id) {
 AchievementData* StaticData::GetAchievementData(const std::string& id) {
     return GetData(achievementData, id, "achievement data");
 }
-LoanData* StaticData::GetLoanData(const std::string& id) { return GetData(loanData, id, "loan data"); }
+LoanData* StaticData::GetLoanData(const std::string& id) {
+    return GetData(loanData, id, "loan data");
+}
 CosmeticData* StaticData::GetCosmeticData(const std::string& id) {
     return GetData(cosmeticData, id, "cosmetic data");
 }
@@ -193,13 +208,8 @@ const std::vector<const SymbolData*>* StaticData::GetSymbols(const std::string& 
 }
 
 const std::string* StaticData::GetUpgradeID(const std::string& id) const {
-    auto* data = upgradeData.Find(id);
-    if (!data) {
-        eng::Log::Error("Could not find upgrade ID: " + id);
-        return nullptr;
-    }
-    for (const auto& entry : upgradeData)
-        if (entry.first == id) return &entry.first;
+    if (const auto* entry = upgradeData.FindEntry(id)) return &entry->first;
+    eng::Log::Error("Could not find upgrade ID: " + id);
     return nullptr;
 }
 
@@ -219,7 +229,8 @@ std::vector<std::string> StaticData::SpriteNames() const {
 bool StaticData::NaturalLess(const std::string& a, const std::string& b) {
     size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
-        bool da = std::isdigit(static_cast<unsigned char>(a[i])), db = std::isdigit(static_cast<unsigned char>(b[j]));
+        bool da = std::isdigit(static_cast<unsigned char>(a[i])),
+             db = std::isdigit(static_cast<unsigned char>(b[j]));
         if (da && db) {
             size_t si = i, sj = j;
             while (si < a.size() && a[si] == '0') ++si;

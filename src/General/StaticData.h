@@ -30,12 +30,16 @@ public:
     static constexpr int EXECUTION_ORDER = -1000;
     // The resource folders whose sprites share one name map, in load order.
     static constexpr std::array<const char*, 7> SPRITE_FOLDERS{
-        "Tickets/Sprites", "Tickets/Symbols", "Upgrades", "Perks", "Challenges", "Achievements/Sprites", "Cosmetics"};
+        "Tickets/Sprites", "Tickets/Symbols",      "Upgrades", "Perks",
+        "Challenges",      "Achievements/Sprites", "Cosmetics"};
     static constexpr const char* ANIMATION_FOLDER = "Cosmetics";
     static constexpr const char* TICKET_PREFAB_FOLDER = "Tickets/Prefabs";
 
     // Where to read from; empty means the shipped assets (Platform::AssetsPath()).
     std::string assetsFolder;
+
+    StaticData() = default;
+    explicit StaticData(std::string _assetsFolder) : assetsFolder(std::move(_assetsFolder)) {}
 
     OrderedMap<std::string, TicketData> ticketData;
     OrderedMap<std::string, UpgradeData> upgradeData;
@@ -93,8 +97,8 @@ public:
     static bool NaturalLess(const std::string& a, const std::string& b);
     // (name without extension, path) of the files of `folder` (not its sub-folders) with one of
     // `extensions`, in natural name order.
-    static std::vector<std::pair<std::string, std::string>> ListAssetFolder(const std::string& folder,
-                                                                           const std::vector<std::string>& extensions);
+    static std::vector<std::pair<std::string, std::string>> ListAssetFolder(
+        const std::string& folder, const std::vector<std::string>& extensions);
 
 private:
     OrderedMap<std::string, SymbolData> symbolData;

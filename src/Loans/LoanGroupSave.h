@@ -3,10 +3,10 @@
 
 // One loan as stored (an element of the run layer's loans).
 struct LoanGroupSave {
-    std::string id;    // the loan kind
-    int index = 0;     // the panel row; equal to its position in the list
-    int loanNum = 0;   // running number shown on the row
-    int severity = 0;  // 1, 2 or 3
+    std::string id;     // the loan kind
+    int index = 0;      // the panel row; equal to its position in the list
+    int loanNum = 0;    // running number shown on the row
+    int severity = 0;   // 1, 2 or 3
     double amount = 0;  // the debt that paying off costs
 
     LoanGroupSave() = default;

@@ -2,12 +2,12 @@
 #include <cctype>
 #include <string>
 
-#include "General/UtilAdapter.h"
+#include "General/Helper.h"
 
 // One cosmetic skin: a row of the cosmetic table. Its id is "<skin>_<type>", e.g. "gold_coin".
 struct CosmeticData {
     std::string id;
-    std::string displayName;  // carried; the shown name is localized
+    std::string displayName;        // carried; the shown name is localized
     std::string unlockCondition;    // "", a challenge id or a ticket id
     std::string unlockDescription;  // only tested for being empty
 
@@ -23,7 +23,7 @@ struct CosmeticData {
 
     // Token prices are whole numbers.
     double Price() const { return price; }
-    void SetPrice(double value) { price = UtilAdapter::Round(value); }
+    void SetPrice(double value) { price = Helper::Round(value); }
 
     // The "_"-separated parts of the id, lower-cased.
     std::string Skin() const { return Lower(Part(0)); }

@@ -2,7 +2,7 @@
 #include <array>
 #include <utility>
 
-#include "General/UtilAdapter.h"
+#include "General/EnumNames.h"
 
 // The perk kinds of the skill tree. The numbers are stored nowhere but keep their gaps (4-6, 9-11, 39)
 // so that they never take another meaning.
@@ -53,7 +53,7 @@ enum class PerkType : int {
 
 template <>
 struct EnumNames<PerkType> {
-    static constexpr std::array<std::pair<PerkType, const char*>, 42> values{{
+    static constexpr EnumName<PerkType> entries[] = {
         {PerkType::Null, "Null"},
         {PerkType::Recycling, "Recycling"},
         {PerkType::HonestWork, "HonestWork"},
@@ -96,5 +96,5 @@ struct EnumNames<PerkType> {
         {PerkType::SuperLucky, "SuperLucky"},
         {PerkType::TimeTravel, "TimeTravel"},
         {PerkType::PlateMaster5000, "PlateMaster5000"},
-    }};
+    };
 };

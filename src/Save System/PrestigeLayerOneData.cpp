@@ -1,10 +1,10 @@
 #include "Save System/PrestigeLayerOneData.h"
 
 #include "General/StaticData.h"
-#include "General/UtilAdapter.h"
+#include "General/Helper.h"
 #include "Save System/SaveData.h"
 
-PrestigeLayerOneData::PrestigeLayerOneData() : money(UtilAdapter::Round(SaveData::STARTING_MONEY)) {}
+PrestigeLayerOneData::PrestigeLayerOneData() : money(Helper::Round(SaveData::STARTING_MONEY)) {}
 
 PrestigeLayerOneData PrestigeLayerOneData::Fresh(const StaticData* registry) {
     PrestigeLayerOneData layer;

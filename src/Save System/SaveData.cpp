@@ -4,7 +4,7 @@
 
 #include "General/JsonCodec.h"
 #include "General/StaticData.h"
-#include "General/UtilAdapter.h"
+#include "General/Helper.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -19,7 +19,7 @@ int64_t NowMilliseconds() {
 SaveData::SaveData() : SaveData(StaticData::Current()) {}
 
 SaveData::SaveData(const StaticData* registry)
-    : gameVersion(eng::Platform::Version()),
+    : gameVersion(Helper::GetVersion()),
       timestamp(NowMilliseconds()),
       layerOne(PrestigeLayerOneData::Fresh(registry)) {}
 
@@ -36,9 +36,15 @@ SaveData* SaveData::Current() {
     return CurrentSlot().get();
 }
 
-std::shared_ptr<SaveData> SaveData::CurrentShared() { return CurrentSlot(); }
-void SaveData::SetCurrent(std::shared_ptr<SaveData> document) { CurrentSlot() = std::move(document); }
-bool SaveData::HasSaveFileLoaded() { return static_cast<bool>(CurrentSlot()); }
+std::shared_ptr<SaveData> SaveData::CurrentShared() {
+    return CurrentSlot();
+}
+void SaveData::SetCurrent(std::shared_ptr<SaveData> document) {
+    CurrentSlot() = std::move(document);
+}
+bool SaveData::HasSaveFileLoaded() {
+    return static_cast<bool>(CurrentSlot());
+}
 
 std::shared_ptr<SaveData> SaveData::FromJson(const std::string& text, const StaticData* registry,
                                              std::string* error) {
@@ -48,7 +54,8 @@ std::shared_ptr<SaveData> SaveData::FromJson(const std::string& text, const Stat
     };
     Json json = Json::parse(text, nullptr, false);
     if (json.is_discarded()) return fail("the save text is not valid JSON");
-    if (!json.is_object()) return fail(std::string("the save text is ") + json.type_name() + ", not an object");
+    if (!json.is_object())
+        return fail(std::string("the save text is ") + json.type_name() + ", not an object");
     auto document = std::make_shared<SaveData>(registry);
     try {
         ReadJson(json, *document);
@@ -64,29 +71,41 @@ std::string SaveData::ToJson() const {
     return w.Text();
 }
 
-double SaveData::GetMoney() const { return UtilAdapter::Round(layerOne.money); }
-double SaveData::SetMoney(double value) { return layerOne.money = UtilAdapter::Round(value); }
-double SaveData::AddMoney(double amount) { return layerOne.money = UtilAdapter::Round(layerOne.money + amount); }
+double SaveData::GetMoney() const {
+    return Helper::Round(layerOne.money);
+}
+double SaveData::SetMoney(double value) {
+    return layerOne.money = Helper::Round(value);
+}
+double SaveData::AddMoney(double amount) {
+    return layerOne.money = Helper::Round(layerOne.money + amount);
+}
 
 double SaveData::GetTotalMoneyEarnedThisProgressionGoal() const {
-    return UtilAdapter::Round(layerOne.totalMoneyEarnedThisProgressionGoal);
+    return Helper::Round(layerOne.totalMoneyEarnedThisProgressionGoal);
 }
 double SaveData::SetTotalMoneyEarnedThisProgressionGoal(double value) {
-    return layerOne.totalMoneyEarnedThisProgressionGoal = UtilAdapter::Round(value);
+    return layerOne.totalMoneyEarnedThisProgressionGoal = Helper::Round(value);
 }
 double SaveData::AddTotalMoneyEarnedThisProgressionGoal(double amount) {
     return layerOne.totalMoneyEarnedThisProgressionGoal =
-               UtilAdapter::Round(layerOne.totalMoneyEarnedThisProgressionGoal + amount);
+               Helper::Round(layerOne.totalMoneyEarnedThisProgressionGoal + amount);
 }
 
-double SaveData::GetTokens() const { return UtilAdapter::Round(tokens); }
-double SaveData::SetTokens(double value) { return tokens = UtilAdapter::Round(value); }
-double SaveData::AddTokens(double amount) { return tokens = UtilAdapter::Round(tokens + amount); }
+double SaveData::GetTokens() const {
+    return Helper::Round(tokens);
+}
+double SaveData::SetTokens(double value) {
+    return tokens = Helper::Round(value);
+}
+double SaveData::AddTokens(double amount) {
+    return tokens = Helper::Round(tokens + amount);
+}
 
 bool SaveData::TrySubtractTokens(double amount) {
     double held = GetTokens();
     if (amount > held) return false;
-    tokens = UtilAdapter::Round(held - amount);
+    tokens = Helper::Round(held - amount);
     return true;
 }
 

@@ -19,7 +19,7 @@ public:
 
     std::string saveVersion = CURRENT_SAVE_VERSION;
     std::string gameVersion;
-    int64_t timestamp = 0;  // Unix time in milliseconds (UTC) of the last load or save
+    int64_t timestamp = 0;   // Unix time in milliseconds (UTC) of the last load or save
     int64_t playedTime = 0;  // milliseconds
     PrestigeLayerOneData layerOne;
     int prestigeCount = 0;

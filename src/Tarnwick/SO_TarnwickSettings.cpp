@@ -75,6 +75,8 @@ bool SO_TarnwickSettings::ReadFile(const std::string& path) {
 }
 
 void SO_TarnwickSettings::ReadEnvironment() {
-    if (const char* v = std::getenv(URL_ID_VARIABLE); v && *v) googleSheetsImporterSettings.googleSheetsUrlID = v;
-    if (const char* v = std::getenv(API_KEY_VARIABLE); v && *v) googleSheetsImporterSettings.googleSheetsAPIKey = v;
+    if (const char* v = std::getenv(URL_ID_VARIABLE); v && *v)
+        googleSheetsImporterSettings.googleSheetsUrlID = v;
+    if (const char* v = std::getenv(API_KEY_VARIABLE); v && *v)
+        googleSheetsImporterSettings.googleSheetsAPIKey = v;
 }

@@ -2,7 +2,7 @@
 #include <array>
 #include <utility>
 
-#include "General/UtilAdapter.h"
+#include "General/EnumNames.h"
 
 // How one bought unit of an upgrade changes its target value.
 enum class MathOperator : int {
@@ -13,9 +13,9 @@ enum class MathOperator : int {
 
 template <>
 struct EnumNames<MathOperator> {
-    static constexpr std::array<std::pair<MathOperator, const char*>, 3> values{{
+    static constexpr EnumName<MathOperator> entries[] = {
         {MathOperator::Null, "Null"},
         {MathOperator::Mult, "Mult"},
         {MathOperator::Plus, "Plus"},
-    }};
+    };
 };

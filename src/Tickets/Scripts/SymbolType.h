@@ -2,7 +2,7 @@
 #include <array>
 #include <utility>
 
-#include "General/UtilAdapter.h"
+#include "General/EnumNames.h"
 
 enum class SymbolType : int {
     Bad = -1,
@@ -22,7 +22,7 @@ enum class SymbolSlotType : int {
 
 template <>
 struct EnumNames<SymbolType> {
-    static constexpr std::array<std::pair<SymbolType, const char*>, 7> values{{
+    static constexpr EnumName<SymbolType> entries[] = {
         {SymbolType::Bad, "Bad"},
         {SymbolType::Dud, "Dud"},
         {SymbolType::Small, "Small"},
@@ -30,14 +30,14 @@ struct EnumNames<SymbolType> {
         {SymbolType::SuperJackpot, "SuperJackpot"},
         {SymbolType::Mult, "Mult"},
         {SymbolType::SelfDestruct, "SelfDestruct"},
-    }};
+    };
 };
 
 template <>
 struct EnumNames<SymbolSlotType> {
-    static constexpr std::array<std::pair<SymbolSlotType, const char*>, 3> values{{
+    static constexpr EnumName<SymbolSlotType> entries[] = {
         {SymbolSlotType::Default, "Default"},
         {SymbolSlotType::OnlyMult, "OnlyMult"},
         {SymbolSlotType::NotMult, "NotMult"},
-    }};
+    };
 };

@@ -24,7 +24,8 @@ struct TicketData {
 
     TicketData() = default;
     TicketData(std::string _id, std::string _description, double _price, int _hardness, int _baseLuck,
-               float _scratchRatio, int _xpNeeded, float _xpIncreaseMult, float _valueMultIncrease, int _catalog)
+               float _scratchRatio, int _xpNeeded, float _xpIncreaseMult, float _valueMultIncrease,
+               int _catalog)
         : id(std::move(_id)),
           description(std::move(_description)),
           price(_price),

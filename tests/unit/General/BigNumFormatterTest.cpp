@@ -128,8 +128,8 @@ TEST(BigNumFormatter, ParsesTheShortForm) {
 }
 
 TEST(BigNumFormatter, RejectsTextThatIsNotAShortFormNumber) {
-    const char* bad[] = {"1k", "", "   ", "abc", "1.2.3", "1e", "--1", ",100", "1 000", "1MB", "1e400",
-                         "1e300Dc", "NaN", "Infinity", "0x10", "1.5m"};
+    const char* bad[] = {"1k",    "",    "   ",   "abc",     "1.2.3", "1e",       "--1",  ",100",
+                         "1 000", "1MB", "1e400", "1e300Dc", "NaN",   "Infinity", "0x10", "1.5m"};
     for (const char* text : bad) {
         double out = 123;
         EXPECT_FALSE(BigNumFormatter::TryParseShortForm(text, out)) << text;

@@ -66,12 +66,20 @@ TEST_F(HelperTest, WeightedIndexFollowsTheDraw) {
         int index;
     };
     const std::vector<Case> cases = {
-        {{0, 0, 5}, 0, 2},     {{0, 0, 5}, 2.5f, 2},  {{0, 0, 5}, 5, 2},
-        {{1, 1}, 0, 0},        {{1, 1}, 0.999f, 0},   {{1, 1}, 1, 1},
-        {{1, 1}, 1.999f, 1},   {{1, 0, 2, 0}, 1, 2},  {{0.5f, 0.25f, 0.25f}, 0.5f, 1},
+        {{0, 0, 5}, 0, 2},
+        {{0, 0, 5}, 2.5f, 2},
+        {{0, 0, 5}, 5, 2},
+        {{1, 1}, 0, 0},
+        {{1, 1}, 0.999f, 0},
+        {{1, 1}, 1, 1},
+        {{1, 1}, 1.999f, 1},
+        {{1, 0, 2, 0}, 1, 2},
+        {{0.5f, 0.25f, 0.25f}, 0.5f, 1},
         // A draw on the positive total (both ends are included) belongs to the last entry that can
         // be drawn, not to the first.
-        {{1, 1}, 2, 1},        {{3, 0}, 3, 0},        {{1, 2, 0, 0}, 3, 1},
+        {{1, 1}, 2, 1},
+        {{3, 0}, 3, 0},
+        {{1, 2, 0, 0}, 3, 1},
     };
     for (const auto& c : cases) {
         Random::PushForcedValue(c.draw);
@@ -101,8 +109,17 @@ TEST_F(HelperTest, MappedIndexPlacesStrengthAgainstHardness) {
         int layers, strength, hardness, index;
     };
     const std::vector<Case> cases = {
-        {5, 3, 1, 4}, {5, 9, 1, 4}, {5, 1, 3, 0}, {5, 2, 2, 2}, {5, 1, 2, 1},  {7, -3, 0, 0},
-        {7, 0, 0, 3}, {7, 4, 0, 6}, {1, 9, 0, 0}, {3, INT_MAX, INT_MIN, 2}, {3, INT_MIN, INT_MAX, 0},
+        {5, 3, 1, 4},
+        {5, 9, 1, 4},
+        {5, 1, 3, 0},
+        {5, 2, 2, 2},
+        {5, 1, 2, 1},
+        {7, -3, 0, 0},
+        {7, 0, 0, 3},
+        {7, 4, 0, 6},
+        {1, 9, 0, 0},
+        {3, INT_MAX, INT_MIN, 2},
+        {3, INT_MIN, INT_MAX, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Helper::GetMappedIndex(c.layers, c.strength, c.hardness), c.index)
@@ -146,8 +163,8 @@ TEST_F(HelperTest, ParseEnumFailuresLogAndGiveTheZeroValue) {
     for (const char* text : {"Ignorance is Bliss", "99", "2.0", "0x1", "Xray Vision", "++2"}) {
         log.Clear();
         EXPECT_EQ(Helper::ParseEnum<TestPerk>(text), TestPerk::SelfMadeMillionaire) << text;
-        EXPECT_TRUE(log.Contains(eng::LogType::Error,
-                                 std::string("Could not find enum: ") + text + " in type: T"))
+        EXPECT_TRUE(
+            log.Contains(eng::LogType::Error, std::string("Could not find enum: ") + text + " in type: T"))
             << text;
         log.Clear();
         TestPerk out = TestPerk::XRay;
@@ -257,8 +274,8 @@ TEST_F(HelperTest, NormalizedChancesFaults) {
 
 TEST_F(HelperTest, FormatsTime) {
     const std::vector<std::pair<int, const char*>> cases = {
-        {0, "0s"},          {59, "59s"},         {60, "1m:00s"},           {61, "1m:01s"},
-        {3599, "59m:59s"},  {3600, "1h:00m:00s"}, {3725, "1h:02m:05s"}, {90061, "25h:01m:01s"},
+        {0, "0s"},         {59, "59s"},          {60, "1m:00s"},       {61, "1m:01s"},
+        {3599, "59m:59s"}, {3600, "1h:00m:00s"}, {3725, "1h:02m:05s"}, {90061, "25h:01m:01s"},
     };
     for (const auto& [seconds, text] : cases) EXPECT_EQ(Helper::FormatTime(seconds), text);
 }
@@ -307,16 +324,21 @@ TEST(HelperClipboard, CopiesAndReadsThroughThePlatform) {
 
 TEST_F(HelperTest, Base64KnownValuesAndRoundTrip) {
     const std::vector<std::pair<std::string, std::string>> known = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-        {"foo", "Zm9v"},  {"foob", "Zm9vYg=="},  {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"foobar", "Zm9vYmFy"},
         {"\xC3\xBC", "w7w="},
     };
     for (const auto& [plain, encoded] : known) {
         EXPECT_EQ(Helper::Base64Encode(plain), encoded);
         EXPECT_EQ(Helper::Base64Decode(encoded), plain);
     }
-    for (std::string s : {std::string("Grüße, Straße"), std::string("日本語のチケット"), std::string("emoji 🎟🐈"),
-                          std::string("{\"money\": 1.0}\n"), std::string("a\0b", 3)}) {
+    for (std::string s :
+         {std::string("Grüße, Straße"), std::string("日本語のチケット"), std::string("emoji 🎟🐈"),
+          std::string("{\"money\": 1.0}\n"), std::string("a\0b", 3)}) {
         EXPECT_EQ(Helper::Base64Decode(Helper::Base64Encode(s)), s);
     }
     std::string allBytesUtf8;
@@ -342,15 +364,15 @@ TEST_F(HelperTest, Base64DecodeSkipsBlanksAndLineBreaks) {
 
 TEST_F(HelperTest, Base64DecodeRefusesBrokenTextWithoutEchoingIt) {
     const std::vector<std::string> broken = {
-        "secret###",      // not Base64 at all
-        "###",            // the design's own example
-        "secretZgx",      // length not a multiple of 4
-        "Zg===",          // three padding characters
-        "Z===",           // too much padding
-        "Zg=a",           // padding inside
-        "Zm9=Zm9v",       // padding before the end
-        "====",           //
-        "Zm9v-_==",       // URL-safe alphabet is not ours
+        "secret###",  // not Base64 at all
+        "###",        // the design's own example
+        "secretZgx",  // length not a multiple of 4
+        "Zg===",      // three padding characters
+        "Z===",       // too much padding
+        "Zg=a",       // padding inside
+        "Zm9=Zm9v",   // padding before the end
+        "====",       //
+        "Zm9v-_==",   // URL-safe alphabet is not ours
     };
     for (std::string text : broken) {
         log.Clear();
@@ -374,14 +396,19 @@ TEST_F(HelperTest, Base64DecodeCapsTheSize) {
 TEST_F(HelperTest, Base64DecodeReplacesInvalidUtf8) {
     const std::string R = "\xEF\xBF\xBD";
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"\xFF" "abc", R + "abc"},
+        {"\xFF"
+         "abc",
+         R + "abc"},
         {"a\x80z", "a" + R + "z"},
-        {"\xC0\xAF", R + R},                    // overlong slash
-        {"\xE6\x97", R},                        // cut-off sequence at the end
-        {"\xE6\x97" "x", R + "x"},              // cut-off sequence in the middle
-        {"\xED\xA0\x80", R + R + R},            // a surrogate half
-        {"\xF4\x90\x80\x80", R + R + R + R},    // past U+10FFFF
+        {"\xC0\xAF", R + R},  // overlong slash
+        {"\xE6\x97", R},      // cut-off sequence at the end
+        {"\xE6\x97"
+         "x",
+         R + "x"},                                 // cut-off sequence in the middle
+        {"\xED\xA0\x80", R + R + R},               // a surrogate half
+        {"\xF4\x90\x80\x80", R + R + R + R},       // past U+10FFFF
         {"\xF0\x9F\x8E\x9F", "\xF0\x9F\x8E\x9F"},  // a well-formed emoji stays
     };
-    for (const auto& [bytes, text] : cases) EXPECT_EQ(Helper::Base64Decode(Helper::Base64Encode(bytes)), text);
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(Helper::Base64Decode(Helper::Base64Encode(bytes)), text);
 }
