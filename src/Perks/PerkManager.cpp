@@ -8,6 +8,7 @@
 #include "Save System/SaveData.h"
 #include "Tickets/Scripts/SymbolData.h"
 #include "Tickets/Scripts/Ticket.h"
+#include "engine/core/Log.h"
 
 bool PerkManager::TryGetActivePerk(PerkType type, const PerkData** data) {
     if (data) *data = nullptr;

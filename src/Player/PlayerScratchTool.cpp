@@ -4,6 +4,7 @@
 
 #include "Perks/PerkManager.h"
 #include "Save System/SaveData.h"
+#include "engine/core/Log.h"
 
 int PlayerScratchTool::BuyCount(const std::string& upgradeID) {
     // A missing record counts as never bought: an old save may lack a newer coin.

@@ -13,6 +13,7 @@
 #include "Player/PlayerScratchTool.h"
 #include "Tickets/Scripts/Ticket.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 namespace {
 const std::string KEY_ENDING = "Ending";

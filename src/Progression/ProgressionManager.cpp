@@ -2,6 +2,7 @@
 
 #include "Save System/SaveData.h"
 #include "Tickets/Scripts/Ticket.h"
+#include "engine/core/Log.h"
 
 bool ProgressionManager::CheckGenerateCustomTicket(const Ticket& ticket, std::vector<const SymbolData*>& symbols) {
     symbols.clear();
