@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "General/OrderedMap.h"
-
 #include "Save System/SaveData.h"
 #include "Tickets/Scripts/SymbolData.h"
 #include "Tickets/Scripts/Ticket.h"
