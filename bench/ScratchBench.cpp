@@ -68,7 +68,8 @@ void BM_FlingAcross12SlotCard(benchmark::State& state) {
             ++frames;
         }
     }
-    state.counters["frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["frame"] =
+        benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FlingAcross12SlotCard)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,8 @@
 #include "Challenges/ChallengeManager.h"
 
-bool ChallengeManager::IsSymbolHiddenUntilScratched() { return false; }
+bool ChallengeManager::IsSymbolHiddenUntilScratched() {
+    return false;
+}
 
 std::string ChallengeManager::QuestionMarkSprite() {
     ChallengeManager* cm = Current();

@@ -1,5 +1,9 @@
 #include "Ending/EndingManager.h"
 
-bool EndingManager::IsEnding() { return false; }
+bool EndingManager::IsEnding() {
+    return false;
+}
 
-float EndingManager::GetFinalChanceWinChance() { return 0.0f; }
+float EndingManager::GetFinalChanceWinChance() {
+    return 0.0f;
+}

@@ -18,7 +18,9 @@ WristProtectionMode WristProtectionManager::FromStored(int value) {
     return static_cast<WristProtectionMode>(m);
 }
 
-WristProtectionMode WristProtectionManager::Mode() { return FromStored(eng::Prefs::GetInt(Key(), 0)); }
+WristProtectionMode WristProtectionManager::Mode() {
+    return FromStored(eng::Prefs::GetInt(Key(), 0));
+}
 
 void WristProtectionManager::SetMode(WristProtectionMode mode) {
     eng::Prefs::SetInt(Key(), static_cast<int>(FromStored(static_cast<int>(mode))));

@@ -41,7 +41,8 @@ float PerkManager::GetPerkValue(const PerkData* data) {
     if (!data) return 0;
     SaveData* save = SaveData::Current();
     const int n = save ? save->GetPrestigeUpgradeBuyCount(data->id) : 0;
-    return data->IsPercentage() ? data->value / 100.0f * static_cast<float>(n) : data->value * static_cast<float>(n);
+    return data->IsPercentage() ? data->value / 100.0f * static_cast<float>(n)
+                                : data->value * static_cast<float>(n);
 }
 
 std::vector<SymbolChance> PerkManager::GetSymbolChances(const Ticket& ticket) {
@@ -72,7 +73,8 @@ std::vector<SymbolChance> PerkManager::GetSymbolChances(const Ticket& ticket) {
                 ring->chance = 0;
             }
             SaveData* save = SaveData::Current();
-            const TicketProgressionData* progress = save ? save->layerOne.ticketProgressionDict.Find("Day Job") : nullptr;
+            const TicketProgressionData* progress =
+                save ? save->layerOne.ticketProgressionDict.Find("Day Job") : nullptr;
             const int level = progress ? progress->level : 0;
             const float b = broken->chance;
             float moved = 0;
@@ -103,7 +105,8 @@ std::vector<SymbolChance> PerkManager::GetSymbolChances(const Ticket& ticket) {
     return out;
 }
 
-bool PerkManager::TryGetSuperJackpotChanceChance(const std::string& ticketID, int slotCount, SymbolChance& chance) {
+bool PerkManager::TryGetSuperJackpotChanceChance(const std::string& ticketID, int slotCount,
+                                                 SymbolChance& chance) {
     chance = {};
     SaveData* save = SaveData::Current();
     if (!save) return false;
@@ -112,8 +115,8 @@ bool PerkManager::TryGetSuperJackpotChanceChance(const std::string& ticketID, in
     // One record per ticket type, made on first need and kept: slots and counts hold it by identity.
     static OrderedMap<std::string, std::unique_ptr<SymbolData>> made;
     if (!made.Contains(ticketID))
-        made.Set(ticketID, std::make_unique<SymbolData>(ticketID, "SuperJPC_Generic", 0, 1, 1, std::vector<float>{1},
-                                                        SymbolType::SuperJackpot));
+        made.Set(ticketID, std::make_unique<SymbolData>(ticketID, "SuperJPC_Generic", 0, 1, 1,
+                                                        std::vector<float>{1}, SymbolType::SuperJackpot));
     float perMille = 5.0f / static_cast<float>(std::max(1, slotCount));
     if (TryGetActivePerk(PerkType::SuperLucky)) perMille *= 2;
     chance = SymbolChance(made.Find(ticketID)->get(), perMille);

@@ -36,7 +36,8 @@ public:
     // rules; entries of weight 0 or less left out. A fresh list in the type's symbol order.
     static std::vector<SymbolChance> GetSymbolChances(const Ticket& ticket);
     // The super-jackpot chance symbol for a ticket type that has had its jackpot this run.
-    static bool TryGetSuperJackpotChanceChance(const std::string& ticketID, int slotCount, SymbolChance& chance);
+    static bool TryGetSuperJackpotChanceChance(const std::string& ticketID, int slotCount,
+                                               SymbolChance& chance);
     // The perks' factor on a ticket's payout; at least 1.
     static float GetTicketMult(const Ticket& ticket);
 };

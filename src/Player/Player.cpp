@@ -14,5 +14,6 @@ bool Player::PanelOverlayActive() {
 }
 
 bool Player::IsScratchInputActive() {
-    return PlayerInputHelper::IsMousePressed() || WristProtectionManager::Mode() == WristProtectionMode::Hover;
+    return PlayerInputHelper::IsMousePressed() ||
+           WristProtectionManager::Mode() == WristProtectionMode::Hover;
 }

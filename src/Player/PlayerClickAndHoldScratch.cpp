@@ -16,7 +16,9 @@ void PlayerClickAndHoldScratch::Update() {
     if (PlayerInputHelper::IsMousePressed()) elapsedTime += eng::Time::deltaTime();
 }
 
-void PlayerClickAndHoldScratch::ResetElapsedTime() { elapsedTime = eng::math::PI / scratchSpeed; }
+void PlayerClickAndHoldScratch::ResetElapsedTime() {
+    elapsedTime = eng::math::PI / scratchSpeed;
+}
 
 bool PlayerClickAndHoldScratch::TryGetClosestSlot(eng::Vec2& pos, float& radius) {
     // The ending's horizon windows join here once the ending drives them.
@@ -35,7 +37,8 @@ bool PlayerClickAndHoldScratch::TryGetClosestSlot(eng::Vec2& pos, float& radius)
     }
     if (!best) return false;
     pos = best->transform().position().xy();
-    radius = std::max(best->coatingWidth, best->coatingHeight) * 0.5f / 100.0f * best->clickAndHoldModeRadiusMult;
+    radius =
+        std::max(best->coatingWidth, best->coatingHeight) * 0.5f / 100.0f * best->clickAndHoldModeRadiusMult;
     if (currentSlot.Get() != best) ResetElapsedTime();  // a new slot: the stroke restarts
     currentSlot = best;
     return true;

@@ -8,8 +8,9 @@
 // run's upgrade purchases.
 class PlayerScratchTool : public eng::Component {
 public:
-    std::vector<std::string> scratchTools{"Base Coin",  "Tin Coin",  "Aluminum Coin",  "Copper Coin",  "Bronze Coin",
-                                          "Iron Coin",  "Steel Coin", "Titanium Coin", "Tungsten Coin"};
+    std::vector<std::string> scratchTools{"Base Coin",   "Tin Coin",      "Aluminum Coin",
+                                          "Copper Coin", "Bronze Coin",   "Iron Coin",
+                                          "Steel Coin",  "Titanium Coin", "Tungsten Coin"};
     int Strength = 0;
     int ScratchToolIndex = 0;
     int sizeBacking = 0;

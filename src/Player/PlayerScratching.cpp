@@ -29,7 +29,9 @@ eng::Vec2 ScreenSize() {
 }
 }  // namespace
 
-PlayerScratching::PlayerScratching() { SetBrushLibrary(BrushLibrary::Shared()); }
+PlayerScratching::PlayerScratching() {
+    SetBrushLibrary(BrushLibrary::Shared());
+}
 
 void PlayerScratching::SetBrushLibrary(std::shared_ptr<const BrushLibrary> library) {
     brushTextureDict = std::move(library);
@@ -76,7 +78,8 @@ const std::vector<BrushImage>* PlayerScratching::SizeSet(int size) {
     if (loggedMissing.insert(key).second) eng::Log::Error("Could not find brush texture for id: " + key);
     if (const auto* list = brushTextureDict->Find(KEY_FALLBACK_SIZE); list && !list->empty()) return list;
     for (int n = brushTextureDict->MaxSizeKey(); n >= 0; --n)
-        if (const auto* list = brushTextureDict->Find("Size" + std::to_string(n)); list && !list->empty()) return list;
+        if (const auto* list = brushTextureDict->Find("Size" + std::to_string(n)); list && !list->empty())
+            return list;
     return nullptr;
 }
 
@@ -135,7 +138,8 @@ void PlayerScratching::UpdateScratching() {
     Ticket* ticket = CurrentTicket.Get();
     const eng::Vec2 pointerWorld = Player::MouseWorldPos();
     overTicket = true;
-    if (ticket && ticket->boundsRect.w > 0 && ticket->boundsRect.h > 0) overTicket = ticket->boundsRect.Contains(pointerWorld);
+    if (ticket && ticket->boundsRect.w > 0 && ticket->boundsRect.h > 0)
+        overTicket = ticket->boundsRect.Contains(pointerWorld);
 
     PlayerClickAndHoldScratch* automatic = clickAndHoldScratching.Get();
     if (automatic && WristProtectionManager::Mode() == WristProtectionMode::ClickAndHold) {
@@ -154,8 +158,8 @@ void PlayerScratching::UpdateScratching() {
     if (scratchable && Player::IsScratchInputActive()) {
         const float len = CurrentScratchVelocity.Length();
         const eng::Vec2 dir = len > 1e-5f ? CurrentScratchVelocity / len : eng::Vec2{};
-        scratchPitch = scratchSoundMinPitch +
-                       (scratchSoundMaxPitch - scratchSoundMinPitch) * eng::math::Clamp01(dir.x * 0.5f + 0.5f);
+        scratchPitch = scratchSoundMinPitch + (scratchSoundMaxPitch - scratchSoundMinPitch) *
+                                                  eng::math::Clamp01(dir.x * 0.5f + 0.5f);
         if (overTicket) SetScratchVolume(eng::math::Clamp01(len * scratchSoundVelocityMult), false);
     } else {
         SetScratchVolume(0, false);

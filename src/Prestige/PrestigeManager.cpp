@@ -1,3 +1,5 @@
 #include "Prestige/PrestigeManager.h"
 
-bool PrestigeManager::IsDying() { return false; }
+bool PrestigeManager::IsDying() {
+    return false;
+}

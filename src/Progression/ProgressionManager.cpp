@@ -4,12 +4,14 @@
 #include "Tickets/Scripts/Ticket.h"
 #include "engine/core/Log.h"
 
-bool ProgressionManager::CheckGenerateCustomTicket(const Ticket& ticket, std::vector<const SymbolData*>& symbols) {
+bool ProgressionManager::CheckGenerateCustomTicket(const Ticket& ticket,
+                                                   std::vector<const SymbolData*>& symbols) {
     symbols.clear();
     const TicketData* data = ticket.Data();
     if (!data || data->id != "Day Job") return false;
     SaveData* save = SaveData::Current();
-    const TicketProgressionData* progress = save ? save->layerOne.ticketProgressionDict.Find("Day Job") : nullptr;
+    const TicketProgressionData* progress =
+        save ? save->layerOne.ticketProgressionDict.Find("Day Job") : nullptr;
     if (progress && progress->level != 0) return false;
     for (const SymbolData* s : data->symbols) {
         if (s && s->id == "Clean") {

@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     const int peaks[5] = {40, 70, 110, 170, 255};
     bool ok = true;
     for (int size = 0; size <= 8; ++size)
-        for (int k = 0; k < 5; ++k) ok &= Write(root, "Size" + std::to_string(size), k, Disc(16 + 8 * size, peaks[k], size * 5 + k));
+        for (int k = 0; k < 5; ++k)
+            ok &= Write(root, "Size" + std::to_string(size), k, Disc(16 + 8 * size, peaks[k], size * 5 + k));
     BrushImage blank;
     blank.width = blank.height = 16;
     blank.alpha.assign(16 * 16, 0);

@@ -59,18 +59,22 @@ std::shared_ptr<const BrushLibrary> BrushLibrary::Shared() {
     return slot;
 }
 
-void BrushLibrary::SetShared(std::shared_ptr<const BrushLibrary> library) { SharedSlot() = std::move(library); }
+void BrushLibrary::SetShared(std::shared_ptr<const BrushLibrary> library) {
+    SharedSlot() = std::move(library);
+}
 
 std::optional<BrushImage> BrushLibrary::ParsePgm(const std::string& bytes, std::string* error) {
     auto fail = [&](const char* why) -> std::optional<BrushImage> {
         if (error) *error = why;
         return std::nullopt;
     };
-    if (bytes.size() < 2 || bytes[0] != 'P' || (bytes[1] != '5' && bytes[1] != '2')) return fail("not a greymap");
+    if (bytes.size() < 2 || bytes[0] != 'P' || (bytes[1] != '5' && bytes[1] != '2'))
+        return fail("not a greymap");
     const bool binary = bytes[1] == '5';
     size_t pos = 2;
     long w = 0, h = 0, maxVal = 0;
-    if (!ReadHeaderNumber(bytes, pos, w) || !ReadHeaderNumber(bytes, pos, h) || !ReadHeaderNumber(bytes, pos, maxVal))
+    if (!ReadHeaderNumber(bytes, pos, w) || !ReadHeaderNumber(bytes, pos, h) ||
+        !ReadHeaderNumber(bytes, pos, maxVal))
         return fail("broken header");
     if (w < 1 || h < 1 || w > MAX_BRUSH_SIZE || h > MAX_BRUSH_SIZE) return fail("size out of range");
     if (maxVal < 1 || maxVal > 255) return fail("grey range out of range");
@@ -82,7 +86,8 @@ std::optional<BrushImage> BrushLibrary::ParsePgm(const std::string& bytes, std::
     std::vector<uint8_t> topDown(count);
     if (binary) {
         // Exactly one blank separates the header from the pixels.
-        if (pos >= bytes.size() || !std::isspace(static_cast<unsigned char>(bytes[pos]))) return fail("broken header");
+        if (pos >= bytes.size() || !std::isspace(static_cast<unsigned char>(bytes[pos])))
+            return fail("broken header");
         ++pos;
         if (bytes.size() - pos < count) return fail("pixels cut short");
         for (size_t i = 0; i < count; ++i) topDown[i] = static_cast<uint8_t>(bytes[pos + i]);
@@ -98,8 +103,7 @@ std::optional<BrushImage> BrushLibrary::ParsePgm(const std::string& bytes, std::
         if (maxVal != 255) topDown[i] = static_cast<uint8_t>((topDown[i] * 255 + maxVal / 2) / maxVal);
     }
     // Files run top-down; brushes bottom-up, like the mask.
-    for (long y = 0; y < h; ++y)
-        std::copy_n(topDown.begin() + (h - 1 - y) * w, w, img.alpha.begin() + y * w);
+    for (long y = 0; y < h; ++y) std::copy_n(topDown.begin() + (h - 1 - y) * w, w, img.alpha.begin() + y * w);
     return img;
 }
 
@@ -118,7 +122,9 @@ void BrushLibrary::Add(const std::string& key, BrushImage image) {
     sets.Find(key)->push_back(std::move(image));
 }
 
-const std::vector<BrushImage>* BrushLibrary::Find(const std::string& key) const { return sets.Find(key); }
+const std::vector<BrushImage>* BrushLibrary::Find(const std::string& key) const {
+    return sets.Find(key);
+}
 
 std::shared_ptr<BrushLibrary> BrushLibrary::LoadFolder(const std::string& folder) {
     namespace fs = std::filesystem;

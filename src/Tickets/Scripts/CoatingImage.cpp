@@ -4,7 +4,9 @@
 #include <cmath>
 
 namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 // A small integer hash: the grain must not depend on the random generator's state.
 uint32_t Hash(uint32_t x, uint32_t y) {
@@ -32,7 +34,8 @@ CoatingImage CoatingImage::Generate(int width, int height, eng::Color color, flo
             if (qx > 0 && qy > 0) a = std::clamp(r - std::sqrt(qx * qx + qy * qy) + 0.5f, 0.0f, 1.0f);
             // A faint diagonal grain and a little noise, so the coating reads as foil.
             const float stripe = ((x + y) / 3) % 2 == 0 ? 0.04f : -0.02f;
-            const float noise = static_cast<float>(Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) & 255) / 255.0f;
+            const float noise =
+                static_cast<float>(Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) & 255) / 255.0f;
             const float shade = 1.0f + stripe + (noise - 0.5f) * 0.06f;
             const size_t i = static_cast<size_t>(y) * width + x;
             const uint8_t alpha = ToByte(a * color.a);

@@ -41,7 +41,9 @@ public:
     int PixelCount() const { return width_ * height_; }
     int ClearedCount() const { return cleared_; }
     // Cleared share as the slot compares it: an int count over the pixel count, in single precision.
-    float Share() const { return IsValid() ? static_cast<float>(cleared_) / static_cast<float>(PixelCount()) : 0.0f; }
+    float Share() const {
+        return IsValid() ? static_cast<float>(cleared_) / static_cast<float>(PixelCount()) : 0.0f;
+    }
     uint8_t At(int x, int y) const { return mask_[static_cast<size_t>(y) * width_ + x]; }
     bool IsCleared(int x, int y) const { return At(x, y) >= 128; }
     const uint8_t* Data() const { return mask_.data(); }

@@ -65,9 +65,11 @@ void SymbolSlot::Update() {
     SpawnFlakes();
 
     if (!revealed) {
-        if (WristProtectionManager::Mode() == WristProtectionMode::Hover || PlayerInputHelper::IsMousePressed()) {
+        if (WristProtectionManager::Mode() == WristProtectionMode::Hover ||
+            PlayerInputHelper::IsMousePressed()) {
             PlayerScratching* scratcher = PlayerScratching::Current();
-            const BrushImage* brush = useCustomBrush ? customBrush : (scratcher ? scratcher->GetBrushTexture() : nullptr);
+            const BrushImage* brush =
+                useCustomBrush ? customBrush : (scratcher ? scratcher->GetBrushTexture() : nullptr);
             if (brush && scratcher) {
                 brushTexture = brush;
                 ScratchAt(scratcher->CurrentScratchWorldPos, *brush);
@@ -107,7 +109,8 @@ void SymbolSlot::SpawnFlakes() {
         for (size_t i = 0; i < pixels.size(); i += step) {
             const auto& px = pixels[i];
             if (px.x >= coating.width || px.y >= coating.height) continue;
-            const eng::Vec2 world{pos.x + (px.x - halfW) * 0.01f * scale.x, pos.y + (px.y - halfH) * 0.01f * scale.y};
+            const eng::Vec2 world{pos.x + (px.x - halfW) * 0.01f * scale.x,
+                                  pos.y + (px.y - halfH) * 0.01f * scale.y};
             SpawnScratchParticle(coating.ColorAt(px.x, px.y), world);
         }
     }
@@ -134,8 +137,10 @@ void SymbolSlot::UpdateData(const SymbolData* _data, Ticket* _ticket) {
     // Horizon windows of the ending carry no symbol: nothing to show.
     if (data) {
         const bool hidden = ChallengeManager::IsSymbolHiddenUntilScratched() || data->IsSuperJackpotSymbol();
-        iconSpriteName = hidden && data->ticketID != "Loan" ? ChallengeManager::QuestionMarkSprite() : data->SharedID();
-        if (data->ticketID == "Day Job" && (data->type == SymbolType::Jackpot || data->type == SymbolType::SuperJackpot))
+        iconSpriteName =
+            hidden && data->ticketID != "Loan" ? ChallengeManager::QuestionMarkSprite() : data->SharedID();
+        if (data->ticketID == "Day Job" &&
+            (data->type == SymbolType::Jackpot || data->type == SymbolType::SuperJackpot))
             iconVisible = true;
     }
     isScratched = false;
@@ -178,9 +183,12 @@ void SymbolSlot::Highlight(eng::Color _color) {
     highlightRunning = true;
 }
 
-double SymbolSlot::GetValue() const { return UseValueOverride ? ValueOverride : (data ? data->value : 0.0); }
+double SymbolSlot::GetValue() const {
+    return UseValueOverride ? ValueOverride : (data ? data->value : 0.0);
+}
 
-void SymbolSlot::WriteVisibleCoating(const ScratchMask::DirtyRect& rect, uint8_t* dst, int dstPitchBytes) const {
+void SymbolSlot::WriteVisibleCoating(const ScratchMask::DirtyRect& rect, uint8_t* dst,
+                                     int dstPitchBytes) const {
     if (!mask.IsValid() || coating.IsEmpty() || rect.Empty()) return;
     const int x0 = std::max(0, rect.x), x1 = std::min(mask.Width(), rect.x + rect.w);
     const int y0 = std::max(0, rect.y), y1 = std::min(mask.Height(), rect.y + rect.h);

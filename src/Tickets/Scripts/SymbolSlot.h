@@ -78,7 +78,9 @@ public:
     Ticket* GetTicket() const { return ticket.Get(); }
     SymbolSlotType SlotType() const { return slotType; }
     // Width and height of the coating texture.
-    eng::Vec2 CoatingSize() const { return {static_cast<float>(coatingWidth), static_cast<float>(coatingHeight)}; }
+    eng::Vec2 CoatingSize() const {
+        return {static_cast<float>(coatingWidth), static_cast<float>(coatingHeight)};
+    }
     const ScratchMask& Mask() const { return mask; }
     ScratchMask& MutableMask() { return mask; }
     const CoatingImage& Coating() const { return coating; }

@@ -29,8 +29,8 @@ void Ticket::SetUp() {
     for (SymbolSlot* slot : found) {
         symbolSlots.emplace_back(slot);
         slotSubscriptions += slot->OnScratched.Subscribe([this](SymbolSlot* s) { OnSlotScratched(s); });
-        slotSubscriptions +=
-            slot->OnScratchPercentageChanged.Subscribe([this](SymbolSlot* s) { OnScratchPercentageChanged(s); });
+        slotSubscriptions += slot->OnScratchPercentageChanged.Subscribe(
+            [this](SymbolSlot* s) { OnScratchPercentageChanged(s); });
     }
 }
 
@@ -46,7 +46,9 @@ bool Ticket::IsFinalChanceTicket(const std::string& id) {
     return lower.find("final chance") != std::string::npos;
 }
 
-bool Ticket::IsSuperJackpotTicket(const std::string& id) { return id.rfind(SUPER_PREFIX, 0) == 0; }
+bool Ticket::IsSuperJackpotTicket(const std::string& id) {
+    return id.rfind(SUPER_PREFIX, 0) == 0;
+}
 
 std::vector<SymbolSlot*> Ticket::Symbols() const {
     std::vector<SymbolSlot*> out;
@@ -109,22 +111,25 @@ void Ticket::GenerateSymbols(std::vector<SymbolChance> symbolChanceDict) {
         if (candidates.empty()) {
             // Content error (a mult-only slot on a type without mult symbols, or all of them capped):
             // the card still gets a symbol.
-            eng::Log::Error("No symbol fits slot type " + std::to_string(static_cast<int>(type)) + " on ticket " +
-                            (data ? data->id : std::string()) + "; drawing from all symbols");
+            eng::Log::Error("No symbol fits slot type " + std::to_string(static_cast<int>(type)) +
+                            " on ticket " + (data ? data->id : std::string()) + "; drawing from all symbols");
             for (const SymbolChance& c : symbolChanceDict) candidates.push_back(&c);
         }
         if (!candidates.empty()) {
             weights.clear();
             for (const SymbolChance* c : candidates) weights.push_back(c->chance);
             const int k = Helper::GetRandomWeightedIndex(weights);
-            chosen = candidates[static_cast<size_t>(std::clamp(k, 0, static_cast<int>(candidates.size()) - 1))]->data;
+            chosen =
+                candidates[static_cast<size_t>(std::clamp(k, 0, static_cast<int>(candidates.size()) - 1))]
+                    ->data;
         } else if (data && !data->symbols.empty() && data->symbols.front()) {
             chosen = data->symbols.front();
         } else {
             continue;  // nothing to draw at all: the slot keeps what it had
         }
 
-        auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& e) { return e.first == chosen; });
+        auto it =
+            std::find_if(counts.begin(), counts.end(), [&](const auto& e) { return e.first == chosen; });
         if (it == counts.end()) {
             counts.emplace_back(chosen, 0);
             it = counts.end() - 1;
@@ -162,7 +167,8 @@ Ticket::SymbolCounts Ticket::GetSymbolCountDict(bool _includeNonRevealed) const 
     SymbolCounts counts;
     for (const SymbolSlot* slot : Symbols()) {
         if (!slot->Data() || !(_includeNonRevealed || slot->IsScratched())) continue;
-        auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& e) { return e.first == slot->Data(); });
+        auto it = std::find_if(counts.begin(), counts.end(),
+                               [&](const auto& e) { return e.first == slot->Data(); });
         if (it == counts.end())
             counts.emplace_back(slot->Data(), 1);
         else

@@ -24,8 +24,14 @@ TEST(BrushLibrary, ReadsBinaryAndAsciiGreymapsBottomUp) {
 }
 
 TEST(BrushLibrary, RejectsBrokenFiles) {
-    const char* broken[] = {"", "P6\n1 1\n255\n\x01", "P5\n2 2\n255\n\x01", "P5\n0 3\n255\n", "P5\n5000 1\n255\n",
-                            "P5\n1 1\n0\n\x01", "P2\n2 1\n255\n7\n", "P5 x 1 255 "};
+    const char* broken[] = {"",
+                            "P6\n1 1\n255\n\x01",
+                            "P5\n2 2\n255\n\x01",
+                            "P5\n0 3\n255\n",
+                            "P5\n5000 1\n255\n",
+                            "P5\n1 1\n0\n\x01",
+                            "P2\n2 1\n255\n7\n",
+                            "P5 x 1 255 "};
     for (const char* text : broken) {
         std::string why;
         EXPECT_FALSE(BrushLibrary::ParsePgm(text, &why)) << text;

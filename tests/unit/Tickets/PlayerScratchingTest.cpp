@@ -16,8 +16,10 @@ BrushImage Named(const std::string& name) {
 std::shared_ptr<BrushLibrary> Library(const std::vector<int>& sizes) {
     auto lib = std::make_shared<BrushLibrary>();
     for (int n : sizes)
-        for (int k = 0; k < 5; ++k) lib->Add("Size" + std::to_string(n), Named("Size" + std::to_string(n) + "_" + std::to_string(k)));
-    for (const char* key : {"Blank", "Ending", "Super", "Day Job", "Day Job Big"}) lib->Add(key, Named(std::string(key) + "_0"));
+        for (int k = 0; k < 5; ++k)
+            lib->Add("Size" + std::to_string(n), Named("Size" + std::to_string(n) + "_" + std::to_string(k)));
+    for (const char* key : {"Blank", "Ending", "Super", "Day Job", "Day Job Big"})
+        lib->Add(key, Named(std::string(key) + "_0"));
     return lib;
 }
 
@@ -67,12 +69,13 @@ TEST_F(BrushChoice, CoinStrengthAgainstHardnessAsATable) {
     for (const Case& c : cases) {
         save->layerOne.upgradeDataDict.clear();
         if (*c.coin) Own(c.coin);
-        EXPECT_EQ(BrushFor(c.ticket, c.hardness), c.brush) << c.coin << " vs " << c.ticket << " " << c.hardness;
+        EXPECT_EQ(BrushFor(c.ticket, c.hardness), c.brush)
+            << c.coin << " vs " << c.ticket << " " << c.hardness;
         EXPECT_EQ(scratching->canScratch, c.canScratch) << c.ticket << " " << c.hardness;
         Ticket* open = scratching->CurrentTicket.Get();
         EXPECT_EQ(open->scratchStrengthTooLowLabelVisible, !c.canScratch);
         EXPECT_EQ(scratching->currentClip, c.canScratch ? PlayerScratching::ScratchClip::Default
-                                                         : PlayerScratching::ScratchClip::CantScratch);
+                                                        : PlayerScratching::ScratchClip::CantScratch);
     }
     // No ticket open: the ending's brush.
     scratching->CurrentTicket = nullptr;
@@ -146,7 +149,8 @@ TEST_F(BrushChoice, ScratchPitchFollowsTheDirection) {
         eng::Vec2 to;
         float pitch;
     };
-    for (const Move& m : {Move{{520, 500}, 0.8f}, Move{{500, 500}, 0.44f}, Move{{500, 480}, 0.62f}, Move{{500, 480}, 0.62f}}) {
+    for (const Move& m : {Move{{520, 500}, 0.8f}, Move{{500, 500}, 0.44f}, Move{{500, 480}, 0.62f},
+                          Move{{500, 480}, 0.62f}}) {
         w.PointerMove(m.to);
         w.Step();
         scratching->UpdateScratching();

@@ -47,7 +47,8 @@ struct FloatMask {
             return;
         }
         const int n = static_cast<int>(std::ceil(eng::Vec2::Distance(*from, to) * steps));
-        for (int i = 0; i <= n; ++i) Stamp(eng::Vec2::Lerp(*from, to, n == 0 ? 0.0f : static_cast<float>(i) / n), b);
+        for (int i = 0; i <= n; ++i)
+            Stamp(eng::Vec2::Lerp(*from, to, n == 0 ? 0.0f : static_cast<float>(i) / n), b);
     }
 };
 
@@ -154,7 +155,8 @@ TEST(ScratchMask, StrokesThatMissCostNothingAndJumpsDoNotFreeze) {
     // through the mask, in bounded time.
     const auto start = std::chrono::steady_clock::now();
     const int cleared = mask.Stroke(eng::Vec2{-99999, 0.5f}, {0.5f, 0.5f}, b, 30);
-    const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const auto ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GT(cleared, 0);
     EXPECT_LT(ms, 200.0);
     EXPECT_TRUE(mask.IsCleared(10, 50));
@@ -169,8 +171,8 @@ TEST(ScratchMask, TransparentCoatingPixelsStartCleared) {
     for (uint8_t a : coating.alpha) transparent += a == 0;
     EXPECT_GT(transparent, 0);
     EXPECT_EQ(mask.ClearedCount(), transparent);
-    EXPECT_TRUE(mask.IsCleared(0, 0));        // corner
-    EXPECT_FALSE(mask.IsCleared(50, 40));     // middle
+    EXPECT_TRUE(mask.IsCleared(0, 0));     // corner
+    EXPECT_FALSE(mask.IsCleared(50, 40));  // middle
     // A stamp over the corner (origin -2 -> columns and rows 0..1) counts only the opaque pixels.
     int opaqueInCorner = 0;
     for (int y = 0; y < 2; ++y)

@@ -40,9 +40,7 @@ protected:
         scratching->CurrentTicket = ticket;
         w.Step();  // slots make their surfaces
     }
-    void Press() {
-        w.PointerDown({10, 10});
-    }
+    void Press() { w.PointerDown({10, 10}); }
     void Release() { w.PointerUp({10, 10}); }
     // One frame with the scratch point at `p` (world units).
     void At(eng::Vec2 p) {

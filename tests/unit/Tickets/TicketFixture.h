@@ -47,18 +47,21 @@ protected:
         eng::Random::ClearForcedValues();
     }
 
-    const SymbolData* Symbol(const std::string& ticketID, const std::string& id, double value, int countNeeded,
-                             int maxCount, std::vector<float> chances, SymbolType type) {
+    const SymbolData* Symbol(const std::string& ticketID, const std::string& id, double value,
+                             int countNeeded, int maxCount, std::vector<float> chances, SymbolType type) {
         symbolStore.emplace_back(ticketID, id, value, countNeeded, maxCount, std::move(chances), type);
         return &symbolStore.back();
     }
     TicketData* Type(const std::string& id, int hardness = 0, int baseLuck = 0, float scratchRatio = 0.6f,
                      float valueMultIncrease = 1.0f) {
-        ticketStore.emplace_back(id, id + " card", 10, hardness, baseLuck, scratchRatio, 10, 1.5f, valueMultIncrease, 1);
+        ticketStore.emplace_back(id, id + " card", 10, hardness, baseLuck, scratchRatio, 10, 1.5f,
+                                 valueMultIncrease, 1);
         save->layerOne.ticketProgressionDict.Set(id, TicketProgressionData(id));
         return &ticketStore.back();
     }
-    void SetLevel(const std::string& id, int level) { save->layerOne.ticketProgressionDict[id].level = level; }
+    void SetLevel(const std::string& id, int level) {
+        save->layerOne.ticketProgressionDict[id].level = level;
+    }
 
     // A card with one slot per type given, laid out in a row one unit apart (100 x 100 px coatings).
     Ticket* Card(const std::vector<SymbolSlotType>& slotTypes, float spacing = 1.2f) {
@@ -70,7 +73,9 @@ protected:
         }
         return obj->AddComponent<Ticket>();
     }
-    Ticket* Card(int slots) { return Card(std::vector<SymbolSlotType>(static_cast<size_t>(slots), SymbolSlotType::Default)); }
+    Ticket* Card(int slots) {
+        return Card(std::vector<SymbolSlotType>(static_cast<size_t>(slots), SymbolSlotType::Default));
+    }
 };
 
 // A flat stamp of one alpha everywhere.

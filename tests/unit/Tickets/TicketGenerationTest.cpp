@@ -18,7 +18,8 @@ protected:
         for (int k = 0; k < 7; ++k) {
             std::vector<float> chances(7, 0.0f);
             chances[static_cast<size_t>(k)] = 1;
-            t->symbols.push_back(Symbol("Probe", "c" + std::to_string(k), 1, 1, 0, chances, SymbolType::Small));
+            t->symbols.push_back(
+                Symbol("Probe", "c" + std::to_string(k), 1, 1, 0, chances, SymbolType::Small));
         }
         return t;
     }
@@ -37,11 +38,11 @@ TEST_F(TicketGeneration, LuckMarginPicksTheChanceColumn) {
         const char* expected;
     };
     const Case cases[] = {
-        {2, 0, 0, "c1"},   // margin -2: the "-2chance" column
-        {0, 0, 0, "c3"},   // margin 0: the middle
-        {5, 0, 0, "c0"},   // margin -5: the first
-        {0, 4, 0, "c6"},   // margin +4: the last
-        {0, 1, 5, "c0"},   // luck never below -3
+        {2, 0, 0, "c1"},    // margin -2: the "-2chance" column
+        {0, 0, 0, "c3"},    // margin 0: the middle
+        {5, 0, 0, "c0"},    // margin -5: the first
+        {0, 4, 0, "c6"},    // margin +4: the last
+        {0, 1, 5, "c0"},    // luck never below -3
         {-1, -3, 9, "c1"},  // -3 after the floor against base luck -1: margin -2
     };
     for (const Case& c : cases) {
@@ -61,7 +62,8 @@ TEST_F(TicketGeneration, SlotTypesCapsAndZeroWeightsHoldOverManyCards) {
     TicketData* t = Type("Mixed");
     const SymbolData* once = Symbol("Mixed", "Once", 5, 1, 1, std::vector<float>(7, 50), SymbolType::Small);
     const SymbolData* plain = Symbol("Mixed", "Plain", 1, 3, 0, std::vector<float>(7, 10), SymbolType::Small);
-    const SymbolData* never = Symbol("Mixed", "Never", 1, 1, 0, std::vector<float>(7, 0), SymbolType::Jackpot);
+    const SymbolData* never =
+        Symbol("Mixed", "Never", 1, 1, 0, std::vector<float>(7, 0), SymbolType::Jackpot);
     const SymbolData* mult = Symbol("Mixed", "x2", 2, 1, 2, std::vector<float>(7, 30), SymbolType::Mult);
     const SymbolData* mult3 = Symbol("Mixed", "x3", 3, 1, 0, std::vector<float>(7, 1), SymbolType::Mult);
     t->symbols = {once, plain, never, mult, mult3};
@@ -165,9 +167,12 @@ TEST_F(TicketGeneration, SuperJackpotChanceOnlyAfterTheTypesJackpot) {
 
 TEST_F(TicketGeneration, DayJobAtLevelZeroIsAllClean) {
     TicketData* t = Type("Day Job");
-    const SymbolData* clean = Symbol("Day Job", "Clean", 1, 1, 0, std::vector<float>(7, 10), SymbolType::Small);
-    const SymbolData* broken = Symbol("Day Job", "Broken", -1, 1, 0, std::vector<float>(7, 50), SymbolType::Bad);
-    const SymbolData* ring = Symbol("Day Job", "Gold Ring_DJ", 50, 1, 0, std::vector<float>(7, 40), SymbolType::Jackpot);
+    const SymbolData* clean =
+        Symbol("Day Job", "Clean", 1, 1, 0, std::vector<float>(7, 10), SymbolType::Small);
+    const SymbolData* broken =
+        Symbol("Day Job", "Broken", -1, 1, 0, std::vector<float>(7, 50), SymbolType::Bad);
+    const SymbolData* ring =
+        Symbol("Day Job", "Gold Ring_DJ", 50, 1, 0, std::vector<float>(7, 40), SymbolType::Jackpot);
     t->symbols = {clean, broken, ring};
     save->layerOne.jackpotsGotten.push_back("Day Job");
     Ticket* ticket = Card(1);

@@ -23,7 +23,8 @@ protected:
         t->GenerateCustom(symbols);
         auto slots = t->Symbols();
         for (size_t i = 0; i < slots.size(); ++i)
-            if (std::find(covered.begin(), covered.end(), static_cast<int>(i)) == covered.end()) slots[i]->Reveal();
+            if (std::find(covered.begin(), covered.end(), static_cast<int>(i)) == covered.end())
+                slots[i]->Reveal();
         return t;
     }
     const SymbolData* S(const char* id, double value, int needed, SymbolType type_ = SymbolType::Small) {
@@ -120,10 +121,17 @@ TEST(TicketMultLabel, TextAsATable) {
         const char* text;
     };
     const Case cases[] = {
-        {1.25f, 1.5f, "+25% x1.5"}, {0.8f, 1, "-20%"},  {1.125f, 1, "+12%"}, {1.375f, 1, "+38%"},
-        {1, 1, ""},                 {1, 2, " x2"},      {0, 1, "-100%"},     {1, 1.1f, " x1.1"},
+        {1.25f, 1.5f, "+25% x1.5"},
+        {0.8f, 1, "-20%"},
+        {1.125f, 1, "+12%"},
+        {1.375f, 1, "+38%"},
+        {1, 1, ""},
+        {1, 2, " x2"},
+        {0, 1, "-100%"},
+        {1, 1.1f, " x1.1"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Ticket::MultLabelText(c.ticketMult, c.machineMult), c.text) << c.ticketMult;
+    for (const Case& c : cases)
+        EXPECT_EQ(Ticket::MultLabelText(c.ticketMult, c.machineMult), c.text) << c.ticketMult;
 }
 
 TEST_F(TicketValue, LabelShowsAndPunchesOnChange) {
@@ -131,7 +139,7 @@ TEST_F(TicketValue, LabelShowsAndPunchesOnChange) {
     t->multLabelPunchCount = 0;
     t->lastTicketMult = 0;
     t->GetMult(true);
-    EXPECT_FALSE(t->multLabelEnabled);  // 1 and 1: nothing to show
+    EXPECT_FALSE(t->multLabelEnabled);     // 1 and 1: nothing to show
     EXPECT_EQ(t->multLabelPunchCount, 1);  // but the first update always punches
     t->GetMult(true);
     EXPECT_EQ(t->multLabelPunchCount, 1);
