@@ -52,3 +52,13 @@ int PlayerScratchTool::GetCurrentCoinSize() const {
 bool PlayerScratchTool::IsScratchTool(const std::string& id) const {
     return std::find(scratchTools.begin(), scratchTools.end(), id) != scratchTools.end();
 }
+
+bool PlayerScratchTool::CheckModifyPanelVisibility(const std::string& rowID, bool& show) const {
+    for (int i = 0; i < static_cast<int>(scratchTools.size()); ++i) {
+        if (rowID != scratchTools[i] && rowID != "Scratch Size_" + scratchTools[i]) continue;
+        const bool sizeRow = rowID.find("Scratch Size") != std::string::npos;
+        show = sizeRow ? i == ScratchToolIndex : i == ScratchToolIndex + 1;
+        return true;
+    }
+    return false;
+}

@@ -30,6 +30,10 @@ public:
     // Size upgrades bought for the current coin.
     int GetCurrentCoinSize() const;
     bool IsScratchTool(const std::string& id) const;
+    // The upgrade shop's filter for coin rows: true when `rowID` is a coin or a coin-size row, with
+    // `show` set for the next coin and the current coin's size row only; false (and `show` left
+    // alone) for any other row.
+    bool CheckModifyPanelVisibility(const std::string& rowID, bool& show) const;
 
 private:
     static int BuyCount(const std::string& upgradeID);

@@ -158,3 +158,24 @@ TEST_F(BrushChoice, ScratchPitchFollowsTheDirection) {
     }
     EXPECT_LE(scratching->CurrentScratchVelocity.Length(), scratching->mouseVelocityMax + 1e-6f);
 }
+
+TEST_F(BrushChoice, TheShopOffersTheNextCoinAndTheCurrentCoinsSize) {
+    Own("Tin Coin");
+    tool->UpdateStats();
+    struct Row {
+        const char* id;
+        bool isCoinRow, show;
+    };
+    const Row rows[] = {{"Aluminum Coin", true, true},
+                        {"Tin Coin", true, false},
+                        {"Copper Coin", true, false},
+                        {"Scratch Size_Tin Coin", true, true},
+                        {"Scratch Size_Base Coin", true, false},
+                        {"Scratch Size_Aluminum Coin", true, false},
+                        {"Scratch Luck", false, false}};
+    for (const Row& r : rows) {
+        bool show = false;
+        EXPECT_EQ(tool->CheckModifyPanelVisibility(r.id, show), r.isCoinRow) << r.id;
+        EXPECT_EQ(show, r.show) << r.id;
+    }
+}

@@ -257,3 +257,19 @@ TEST(WristProtectionMode, StoredValuesComeIntoRangeByATrueModulo) {
     WristProtectionManager::CycleMode(true);
     EXPECT_EQ(WristProtectionManager::Mode(), WristProtectionMode::Classic);
 }
+
+TEST_F(TicketFixture, PixelsOffScreenCanStartCleared) {
+    // A 1920 x 1080 view of half-height 5 reaches x = +-8.9: a slot at x 8.9 is half off screen.
+    auto* obj = eng::GameObject::Create("Edge");
+    obj->transform().localPosition = {8.89f, 0, 0};
+    auto* s = obj->AddComponent<SymbolSlot>();
+    s->clearPixelsOutsideScreen = true;
+    auto* plain = eng::GameObject::Create("Plain")->AddComponent<SymbolSlot>();
+    plain->transform().localPosition = {8.89f, 0, 0};
+    w.Step();
+    EXPECT_GT(s->StartScratchPercentage, 0.45f);
+    EXPECT_LT(s->StartScratchPercentage, 0.6f);
+    EXPECT_LT(plain->StartScratchPercentage, 0.05f);
+    EXPECT_TRUE(s->Mask().IsCleared(90, 50));
+    EXPECT_FALSE(s->Mask().IsCleared(10, 50));
+}
