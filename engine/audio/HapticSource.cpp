@@ -18,7 +18,9 @@ void HapticSource::Stop() {
 }
 
 void HapticSource::SetLevel(float value) {
-    level = std::clamp(value, 0.0f, 1.0f);
+    value = std::clamp(value, 0.0f, 1.0f);
+    if (value == level) return;  // followed every frame: only changes reach the motor
+    level = value;
     AudioSystem& a = Audio::Get();
     if (a.HapticsEnabled() && a.HapticsDevice().HasHaptics()) a.HapticsDevice().SetLevel(level * a.HapticsLevel());
 }
