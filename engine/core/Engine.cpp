@@ -411,6 +411,12 @@ void Engine::ResumeRoutine(const std::shared_ptr<RoutineState>& s) {
     if (s->handle.done()) {
         s->finished = true;
         s->Destroy();
+        // A parent waiting on this child goes on in the same frame.
+        auto parent = s->parent;
+        if (parent && !parent->running && !parent->finished && !parent->killed && parent->handle &&
+            parent->handle.promise().wait.kind == RoutineWait::Kind::Child &&
+            parent->handle.promise().wait.child == s)
+            ResumeRoutine(parent);
     } else if (s->killed) {
         s->Destroy();
     }

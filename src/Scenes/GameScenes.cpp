@@ -1,11 +1,33 @@
 #include "Scenes/GameScenes.h"
 
+#include "General/AnalyticsManager.h"
+#include "General/GameManager.h"
+#include "General/GlobalEvents.h"
+#include "General/PersistentInitializer.h"
+#include "Tarnwick/Shaders/Scene Transition/SceneTransitionManager.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
+namespace {
+
+// The long-lived services, kept alive across every later scene load.
+void BuildPersistent(eng::Scene&) {
+    eng::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    eng::GameObject::Create("GlobalEvents")->AddComponent<GlobalEvents>();
+    eng::GameObject::Create("SceneTransitionManager")->AddComponent<SceneTransitionManager>();
+    eng::GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
+}
+
+void BuildMainMenu(eng::Scene&) { eng::GameObject::Create("PersistentInitializer")->AddComponent<PersistentInitializer>(); }
+
+void BuildGame(eng::Scene&) { eng::GameObject::Create("PersistentInitializer")->AddComponent<PersistentInitializer>(); }
+
+}  // namespace
+
 void RegisterGameScenes(eng::SceneManager& scenes) {
-    scenes.Register("Persistent", [](eng::Scene&) {});
-    scenes.Register("Main Menu", [](eng::Scene&) {});
-    scenes.Register("Game", [](eng::Scene&) {});
+    scenes.Register("Persistent", BuildPersistent);
+    scenes.Register("Main Menu", BuildMainMenu);
+    scenes.Register("Game", BuildGame);
 }
 
 const char* StartingSceneName() { return "Game"; }

@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/services/Services.h"
 
 namespace eng {
 
@@ -34,6 +35,7 @@ TestWorld::TestWorld(Options options) : frameDelta_(options.frameDelta) {
     Clock::Freeze(std::chrono::system_clock::time_point(std::chrono::seconds(1767323045)));
     Time::Reset();
     Input::Reset();
+    Services::Reset();
     auto backend = std::make_unique<NullBackend>(dataPath_, options.screenSize);
     backend_ = backend.get();
     engine_ = std::make_unique<Engine>(std::move(backend));
@@ -45,6 +47,7 @@ TestWorld::~TestWorld() {
     Random::ClearForcedValues();
     Time::Reset();
     Input::Reset();
+    Services::Reset();
     log_.reset();
     std::error_code ec;
     std::filesystem::remove_all(dataPath_, ec);
