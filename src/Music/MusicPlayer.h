@@ -43,7 +43,7 @@ public:
 
 private:
     eng::Routine FadeRoutine(bool fadeIn, float duration);
-    eng::Routine StartRoutine(MusicType type);
+    eng::Routine PlayTrack(MusicType type);
     void LoadFolderTracks();
     void RequestRender(MusicType type);
 
