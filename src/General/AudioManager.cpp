@@ -38,7 +38,7 @@ void AudioManager::Awake() {
 }
 
 void AudioManager::Start() {
-    LoadClipGroups(eng::AudioLibrary::LoadFolder(audioFolder));
+    if (!audioFolder.empty()) LoadClipGroups(eng::AudioLibrary::LoadFolder(audioFolder));
     // A source the scene set up plays what the scene chose; our own one plays the table's ambience.
     if (madeAmbienceSource_ && ambienceSource) {
         const auto& clips = GetClips(ambienceId);

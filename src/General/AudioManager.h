@@ -25,7 +25,7 @@ public:
     int loseSoundIndex = 0;
     float lastRewardSoundTime = 0.0f;
 
-    // Where the clip groups come from, and the ambience loop that a source made here plays.
+    // Where the clip groups come from (empty: none), and the ambience loop a source made here plays.
     std::string audioFolder = "audio";
     std::string ambienceId = "ambience";
 
