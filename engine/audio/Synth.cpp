@@ -158,6 +158,11 @@ std::vector<float> RenderLayer(const SynthLayer& l, double baseFreq, float gate,
         double s = 0.0;
         if (l.wave == SynthLayer::Wave::Noise) {
             s = noise.Next();
+            if (l.density < 1.0f) {
+                // Sparse clicks: keep a sample only now and then, louder to keep the level.
+                double pick = 0.5 * (noise.Next() + 1.0);
+                s = pick < l.density ? s / std::sqrt(l.density) : 0.0;
+            }
         } else if (l.wave == SynthLayer::Wave::Pluck) {
             size_t nextPos = stringPos + 1 == string.size() ? 0 : stringPos + 1;
             s = string[stringPos];
@@ -203,7 +208,9 @@ std::vector<float> RenderLayer(const SynthLayer& l, double baseFreq, float gate,
             }
             s = filter.Run(s);
         }
-        out[i] = static_cast<float>(s * Envelope(l, t, hold));
+        double amp = Envelope(l, t, hold);
+        if (l.tremoloDepth > 0) amp *= 1.0 - l.tremoloDepth * (0.5 + 0.5 * std::sin(TWO_PI * l.tremoloRate * t));
+        out[i] = static_cast<float>(s * amp);
     }
     return out;
 }
@@ -292,9 +299,13 @@ std::shared_ptr<AudioClip> Synth::Render(const SynthRecipe& recipe, const std::s
     }
     length = std::clamp(length, 0.01, 60.0);
     int64_t frames = static_cast<int64_t>(std::ceil(length * sampleRate));
-    std::vector<float> stereo(static_cast<size_t>(frames) * 2, 0.0f);
-    AddNote(recipe, 0.0f, -1.0f, 1.0f, 0.0f, stereo.data(), frames, 0, false, sampleRate, 1);
-    if (recipe.delayMix > 0) Synth::ApplyDelay(stereo, sampleRate, recipe.delayTime, recipe.delayFeedback, recipe.delayMix, false);
+    // A loop renders a little more and blends that into its start.
+    int64_t blend = recipe.loop ? std::min<int64_t>(frames / 2, sampleRate / 10) : 0;
+    int64_t rendered = frames + blend;
+    std::vector<float> stereo(static_cast<size_t>(rendered) * 2, 0.0f);
+    AddNote(recipe, 0.0f, -1.0f, 1.0f, 0.0f, stereo.data(), rendered, 0, false, sampleRate, 1);
+    if (recipe.delayMix > 0)
+        Synth::ApplyDelay(stereo, sampleRate, recipe.delayTime, recipe.delayFeedback, recipe.delayMix, recipe.loop);
 
     // A gentle high-pass keeps the clip free of DC.
     double r = 1.0 - TWO_PI * 15.0 / sampleRate;
@@ -308,12 +319,26 @@ std::shared_ptr<AudioClip> Synth::Render(const SynthRecipe& recipe, const std::s
             stereo[2 * i + c] = static_cast<float>(y);
         }
     }
+    if (blend > 0) {
+        for (int64_t i = 0; i < blend; ++i) {
+            float w = static_cast<float>(i) / static_cast<float>(blend);
+            for (int c = 0; c < 2; ++c)
+                stereo[2 * i + c] = stereo[2 * i + c] * w + stereo[2 * (frames + i) + c] * (1.0f - w);
+        }
+        stereo.resize(static_cast<size_t>(frames) * 2);
+    }
+    // Measure what ships: a mono clip is the average of the two sides.
     float peak = 0.0f;
-    for (float v : stereo) peak = std::max(peak, std::abs(v));
+    for (size_t i = 0; i + 1 < stereo.size(); i += 2) {
+        if (recipe.stereo)
+            peak = std::max({peak, std::abs(stereo[i]), std::abs(stereo[i + 1])});
+        else
+            peak = std::max(peak, std::abs(0.5f * (stereo[i] + stereo[i + 1])));
+    }
     float gain = std::pow(10.0f, recipe.gainDb / 20.0f);
     if (recipe.normalize && peak > 1e-6f) gain *= std::pow(10.0f, recipe.peakDb / 20.0f) / peak;
-    // End on silence: a 5 ms fade.
-    int64_t fade = std::min<int64_t>(frames, sampleRate / 200);
+    // End on silence: a 5 ms fade (a loop ends on its own start instead).
+    int64_t fade = recipe.loop ? 0 : std::min<int64_t>(frames, sampleRate / 200);
     for (int64_t i = 0; i < frames; ++i) {
         float g = gain;
         int64_t left = frames - 1 - i;

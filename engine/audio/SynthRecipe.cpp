@@ -80,6 +80,9 @@ bool ParseLayer(const nlohmann::json& j, SynthLayer& l, std::string* error) {
     Read(j, "repeatDecay", l.repeatDecay);
     Read(j, "volume", l.volume);
     Read(j, "pan", l.pan);
+    Read(j, "tremoloRate", l.tremoloRate);
+    Read(j, "tremoloDepth", l.tremoloDepth);
+    Read(j, "density", l.density);
     Read(j, "attack", l.attack);
     Read(j, "decay", l.decay);
     Read(j, "sustain", l.sustain);
@@ -109,6 +112,8 @@ bool ParseLayer(const nlohmann::json& j, SynthLayer& l, std::string* error) {
     l.cutoff = std::clamp(l.cutoff, 20.0f, 22000.0f);
     l.pan = std::clamp(l.pan, -1.0f, 1.0f);
     l.start = std::max(0.0f, l.start);
+    l.tremoloDepth = std::clamp(l.tremoloDepth, 0.0f, 1.0f);
+    l.density = std::clamp(l.density, 0.0001f, 1.0f);
     return true;
 }
 
@@ -160,6 +165,11 @@ bool ParseSynthRecipe(const nlohmann::json& j, SynthRecipe& out, std::string* er
     Read(j, "normalize", out.normalize);
     Read(j, "peakDb", out.peakDb);
     Read(j, "length", out.length);
+    Read(j, "loop", out.loop);
+    if (out.loop && !(out.length > 0)) {
+        if (error) *error = "a loop needs a \"length\"";
+        return false;
+    }
     Read(j, "seed", out.seed);
     if (auto it = j.find("delay"); it != j.end() && it->is_object()) {
         Read(*it, "time", out.delayTime);

@@ -44,6 +44,10 @@ struct SynthLayer {
 
     float volume = 1.0f;
     float pan = 0.0f;  // -1 left .. 1 right
+    // Amplitude wobble, and for noise the share of samples that click (1: plain white noise).
+    float tremoloRate = 0.0f;
+    float tremoloDepth = 0.0f;
+    float density = 1.0f;
 
     // ADSR, seconds and sustain level.
     float attack = 0.005f;
@@ -68,6 +72,8 @@ struct SynthRecipe {
     bool normalize = true;
     float peakDb = -3.0f;
     float length = -1.0f;  // seconds; -1: until the last layer and the echo have died away
+    // A loop: its end is blended into its start, so it repeats without a seam (needs a length).
+    bool loop = false;
     float delayTime = 0.0f;
     float delayFeedback = 0.0f;
     float delayMix = 0.0f;
