@@ -100,7 +100,23 @@ std::vector<NoteEvent> Events(const TrackerTrack& t, int sectionSteps) {
     return out;
 }
 
-bool ParseSection(const nlohmann::json& j, const nlohmann::json& patterns, TrackerSection& out, std::string* error) {
+void CheckTokens(const TrackerTrack& t, std::vector<std::string>& warnings) {
+    std::vector<std::string> parts;
+    for (const std::string& tok : t.steps) {
+        if (tok == "." || tok == "-") continue;
+        float vel;
+        SplitToken(tok, parts, vel);
+        bool ok = !parts.empty();
+        if (t.chords)
+            ok = ok && !Tracker::ChordNotes(parts[0], t.octave).empty();
+        else
+            for (auto& p : parts) ok = ok && (p == "x" || NoteFrequency(p) > 0);
+        if (!ok) warnings.push_back("track " + t.instrument + ": \"" + tok + "\" plays nothing");
+    }
+}
+
+bool ParseSection(const nlohmann::json& j, const nlohmann::json& patterns, TrackerSection& out,
+                  std::vector<std::string>& warnings, std::string* error) {
     if (!j.is_object()) {
         if (error) *error = "a section is not an object";
         return false;
@@ -147,6 +163,7 @@ bool ParseSection(const nlohmann::json& j, const nlohmann::json& patterns, Track
         int repeat = std::clamp(tj.value("repeat", 1), 1, 256);
         for (int r = 0; r < repeat; ++r) t.steps.insert(t.steps.end(), once.begin(), once.end());
         longest = std::max<int>(longest, static_cast<int>(t.steps.size()));
+        CheckTokens(t, warnings);
         out.tracks.push_back(std::move(t));
     }
     out.steps = j.value("steps", longest);
@@ -155,6 +172,30 @@ bool ParseSection(const nlohmann::json& j, const nlohmann::json& patterns, Track
         return false;
     }
     return true;
+}
+
+// A 20 Hz high-pass: short drum hits (a kick's first half-wave) would otherwise leave DC in the mix.
+// For a loop it runs one pass to settle, so the filtered loop is as periodic as the input.
+void RemoveDc(std::vector<float>& stereo, int rate, bool cyclic) {
+    const double r = 1.0 - 6.283185307179586 * 20.0 / rate;
+    const size_t frames = stereo.size() / 2;
+    for (int c = 0; c < 2; ++c) {
+        double x1 = 0, y1 = 0;
+        if (cyclic) {
+            for (size_t i = 0; i < frames; ++i) {
+                double x = stereo[2 * i + c];
+                y1 = x - x1 + r * y1;
+                x1 = x;
+            }
+        }
+        for (size_t i = 0; i < frames; ++i) {
+            double x = stereo[2 * i + c];
+            double y = x - x1 + r * y1;
+            x1 = x;
+            y1 = y;
+            stereo[2 * i + c] = static_cast<float>(y);
+        }
+    }
 }
 
 // Renders one section into interleaved stereo; `wrap` for the loop.
@@ -191,6 +232,7 @@ std::vector<float> RenderSection(const TrackerSong& song, const TrackerSection& 
         Synth::ApplyDelay(tmp, rate, static_cast<float>(song.delaySteps * stepSec), song.delayFeedback, 1.0f, wrap);
         for (size_t i = 0; i < dry.size(); ++i) dry[i] += tmp[i] - send[i];
     }
+    RemoveDc(dry, rate, wrap);
     return dry;
 }
 
@@ -254,7 +296,7 @@ bool Tracker::Parse(const nlohmann::json& j, TrackerSong& out, std::string* erro
     }
     nlohmann::json patterns = j.value("patterns", nlohmann::json::object());
     if (auto it = j.find("intro"); it != j.end()) {
-        if (!ParseSection(*it, patterns, out.intro, error)) return false;
+        if (!ParseSection(*it, patterns, out.intro, out.warnings, error)) return false;
         out.hasIntro = true;
     }
     auto loop = j.find("loop");
@@ -262,7 +304,11 @@ bool Tracker::Parse(const nlohmann::json& j, TrackerSong& out, std::string* erro
         if (error) *error = "a song needs a \"loop\"";
         return false;
     }
-    return ParseSection(*loop, patterns, out.loop, error);
+    if (!ParseSection(*loop, patterns, out.loop, out.warnings, error)) return false;
+    for (const TrackerSection* sec : {&out.intro, &out.loop})
+        for (auto& t : sec->tracks)
+            if (!out.instruments.count(t.instrument)) out.warnings.push_back("unknown instrument \"" + t.instrument + "\"");
+    return true;
 }
 
 RenderedSong Tracker::Render(const TrackerSong& song, const std::string& name, int rate) {

@@ -48,6 +48,9 @@ struct TrackerSong {
     bool hasIntro = false;
     TrackerSection intro;
     TrackerSection loop;
+    // Tokens that are neither notes, chords, rests nor holds (they play nothing), and unknown
+    // instruments; for the content checks.
+    std::vector<std::string> warnings;
 
     double StepSeconds() const { return 60.0 / bpm / stepsPerBeat; }
 };

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/AudioLibrary.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Log.h"
@@ -97,6 +99,18 @@ int main(int argc, char** argv) {
         if (!Wanted(only, name)) continue;
         auto s0 = std::chrono::steady_clock::now();
         std::string error;
+        if (auto text = eng::Files::ReadText(path)) {
+            eng::TrackerSong parsed;
+            try {
+                if (eng::Tracker::Parse(nlohmann::json::parse(*text), parsed, &error))
+                    for (auto& w : parsed.warnings) {
+                        std::printf("%-12s warning: %s\n", name.c_str(), w.c_str());
+                        ++failures;
+                    }
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+        }
         eng::RenderedSong song = eng::AudioLibrary::LoadSong(path, "", &error);
         double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count();
         total += secs;

@@ -261,7 +261,7 @@ TEST(MusicManager, ShippedMusicFolderHasASongForEveryType) {
         std::string error;
         EXPECT_TRUE(Tracker::Parse(nlohmann::json::parse(*text), song, &error)) << MusicTypeName(t) << ": " << error;
         EXPECT_GT(song.loop.steps, 0);
-        for (auto& track : song.loop.tracks)
-            EXPECT_TRUE(song.instruments.count(track.instrument)) << MusicTypeName(t) << " " << track.instrument;
+        EXPECT_TRUE(song.hasIntro) << MusicTypeName(t);
+        for (auto& warning : song.warnings) ADD_FAILURE() << MusicTypeName(t) << ": " << warning;
     }
 }
