@@ -138,7 +138,8 @@ float NoteFrequency(const std::string& name) {
     }
     if (i >= name.size() || !std::isdigit(static_cast<unsigned char>(name[i]))) return 0.0f;
     int octave = 0;
-    while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i]))) octave = octave * 10 + (name[i++] - '0');
+    while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])) && octave <= 9)
+        octave = octave * 10 + (name[i++] - '0');
     if (i != name.size() || octave > 9) return 0.0f;
     if (negative) octave = -octave;
     int midi = (octave + 1) * 12 + semitone;

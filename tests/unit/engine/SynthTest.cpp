@@ -88,6 +88,7 @@ TEST(Synth, NoteNamesAndChords) {
     EXPECT_NEAR(NoteFrequency("Bb2"), 116.541f, 1e-2f);
     EXPECT_EQ(NoteFrequency("X4"), 0.0f);
     EXPECT_EQ(NoteFrequency("C"), 0.0f);
+    EXPECT_EQ(NoteFrequency("C99999999999999"), 0.0f);
     EXPECT_EQ(Tracker::ChordNotes("Am", 3), (std::vector<int>{57, 60, 64}));
     EXPECT_EQ(Tracker::ChordNotes("Fmaj7", 3), (std::vector<int>{53, 57, 60, 64}));
     EXPECT_TRUE(Tracker::ChordNotes("Q7", 3).empty());
