@@ -132,6 +132,54 @@ bool ReadCachedClip(std::ifstream& in, const std::string& name, std::shared_ptr<
     return true;
 }
 
+// A cached list of named clips: a count, then each clip's name and record.
+bool WriteClipList(const std::string& path, const std::vector<ClipPtr>& clips) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::string tmp = path + ".tmp";
+    bool ok;
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        uint32_t count = static_cast<uint32_t>(clips.size());
+        out.write(reinterpret_cast<const char*>(&count), sizeof count);
+        for (auto& c : clips) {
+            uint32_t len = static_cast<uint32_t>(c->Name().size());
+            out.write(reinterpret_cast<const char*>(&len), sizeof len);
+            out.write(c->Name().data(), len);
+            WriteCachedClip(out, c.get());
+        }
+        ok = static_cast<bool>(out);
+    }
+    if (ok) std::filesystem::rename(tmp, path, ec);
+    if (!ok || ec) std::filesystem::remove(tmp, ec);
+    return ok && !ec;
+}
+
+bool ReadClipList(const std::string& path, std::vector<ClipPtr>& clips) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    uint32_t count = 0;
+    in.read(reinterpret_cast<char*>(&count), sizeof count);
+    if (!in || count > 4096) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t len = 0;
+        in.read(reinterpret_cast<char*>(&len), sizeof len);
+        if (!in || len > 1024) return false;
+        std::string name(len, '\0');
+        in.read(name.data(), len);
+        std::shared_ptr<AudioClip> clip;
+        if (!in || !ReadCachedClip(in, name, clip) || !clip) return false;
+        clips.push_back(clip);
+    }
+    return true;
+}
+
+std::string CacheFile(const std::string& folder, const std::string& name, uint64_t hash) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return folder + "/" + name + "-" + hex + ".pcm";
+}
+
 RenderedSong RenderSongText(const std::string& text, const std::string& name, const std::string& cacheFolder,
                             std::string* error) {
     auto key = std::make_pair(Hash(text), name);
@@ -143,9 +191,7 @@ RenderedSong RenderSongText(const std::string& text, const std::string& name, co
     RenderedSong song;
     std::string cachePath;
     if (!cacheFolder.empty()) {
-        char hex[17];
-        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(key.first));
-        cachePath = cacheFolder + "/" + name + "-" + hex + ".pcm";
+        cachePath = CacheFile(cacheFolder, name, key.first);
         std::ifstream in(cachePath, std::ios::binary);
         if (in && ReadCachedClip(in, name + "_intro", song.intro) && ReadCachedClip(in, name + "_loop", song.loop) &&
             song.loop) {
@@ -187,7 +233,7 @@ RenderedSong RenderSongText(const std::string& text, const std::string& name, co
 }  // namespace
 
 std::vector<ClipPtr> AudioLibrary::LoadRecipeText(const std::string& text, const std::string& defaultName,
-                                                  std::string* error) {
+                                                  std::string* error, const std::string& cacheFolder) {
     auto key = std::make_pair(Hash(text), defaultName);
     {
         std::lock_guard lock(CacheMutex());
@@ -195,6 +241,13 @@ std::vector<ClipPtr> AudioLibrary::LoadRecipeText(const std::string& text, const
         if (it != ClipCache().end()) return it->second;
     }
     std::vector<ClipPtr> out;
+    std::string cachePath = cacheFolder.empty() ? "" : CacheFile(cacheFolder, defaultName, key.first);
+    if (!cachePath.empty() && ReadClipList(cachePath, out)) {
+        std::lock_guard lock(CacheMutex());
+        ClipCache()[key] = out;
+        return out;
+    }
+    out.clear();
     try {
         nlohmann::json j = nlohmann::json::parse(text);
         if (!j.is_object()) {
@@ -239,12 +292,19 @@ std::vector<ClipPtr> AudioLibrary::LoadRecipeText(const std::string& text, const
         if (error) *error = ex.what();
         return {};
     }
+    if (!cachePath.empty()) WriteClipList(cachePath, out);
     std::lock_guard lock(CacheMutex());
     ClipCache()[key] = out;
     return out;
 }
 
-std::vector<ClipPtr> AudioLibrary::LoadFolderAt(const std::string& path) {
+void AudioLibrary::ForgetRenders() {
+    std::lock_guard lock(CacheMutex());
+    ClipCache().clear();
+    SongCache().clear();
+}
+
+std::vector<ClipPtr> AudioLibrary::LoadFolderAt(const std::string& path, const std::string& cacheFolder) {
     namespace fs = std::filesystem;
     std::vector<ClipPtr> clips;
     std::error_code ec;
@@ -270,7 +330,7 @@ std::vector<ClipPtr> AudioLibrary::LoadFolderAt(const std::string& path) {
             continue;
         }
         std::string error;
-        auto loaded = LoadRecipeText(*text, Stem(file), &error);
+        auto loaded = LoadRecipeText(*text, Stem(file), &error, cacheFolder);
         if (!error.empty()) {
             Log::Error("Broken sound recipe " + file + ": " + error);
             continue;
@@ -284,7 +344,8 @@ std::vector<ClipPtr> AudioLibrary::LoadFolderAt(const std::string& path) {
 }
 
 std::vector<ClipPtr> AudioLibrary::LoadFolder(const std::string& assetFolder) {
-    return LoadFolderAt(Files::Join(Platform::AssetsPath(), assetFolder));
+    return LoadFolderAt(Files::Join(Platform::AssetsPath(), assetFolder),
+                        Files::Join(Platform::PersistentDataPath(), "cache/" + assetFolder));
 }
 
 RenderedSong AudioLibrary::LoadSong(const std::string& path, const std::string& cacheFolder, std::string* error) {

@@ -14,14 +14,16 @@ namespace eng {
 // Renders are kept for the life of the process, so a second load of the same text costs nothing.
 class AudioLibrary {
 public:
-    // Every clip of a folder of the shipped assets ("audio"), in natural order of clip names.
-    // A broken file is logged and skipped.
+    // Every clip of a folder of the shipped assets ("audio"), in natural order of clip names, with
+    // renders cached in the data folder. A broken file is logged and skipped.
     static std::vector<ClipPtr> LoadFolder(const std::string& assetFolder);
-    // The same for a folder given by its path.
-    static std::vector<ClipPtr> LoadFolderAt(const std::string& path);
-    // The clips of one file (recipe text already read, or a WAV path).
+    // The same for a folder given by its path (`cacheFolder` empty: no disk cache).
+    static std::vector<ClipPtr> LoadFolderAt(const std::string& path, const std::string& cacheFolder = "");
+    // The clips of one recipe file's text.
     static std::vector<ClipPtr> LoadRecipeText(const std::string& text, const std::string& defaultName,
-                                               std::string* error);
+                                               std::string* error, const std::string& cacheFolder = "");
+    // Drops the renders kept in memory (the disk cache stays).
+    static void ForgetRenders();
 
     // A song file of the tracker format, rendered on a worker thread. The result is picked up on the
     // main thread by awaiting the future. Renders are cached in memory and under `cacheFolder`

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -55,6 +59,15 @@ struct MusicFixture {
 };
 
 using V = std::vector<std::string>;
+
+// Renders happen on a worker thread, in real time: frames alone do not wait for it.
+bool StepUntilRendered(TestWorld& w, const std::function<bool()>& done) {
+    for (int i = 0; i < 2000 && !done(); ++i) {
+        w.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
 
 }  // namespace
 
@@ -246,6 +259,38 @@ TEST(MusicManager, GameSceneLoadedPicksTheMusicOfTheLastUnlockedTicketTwoFramesL
         f.w.Step(3);
         EXPECT_TRUE(f.Current(MusicType::FinalChance));
     }
+}
+
+// Songs from the music folder are rendered on the worker and played once they are here; a broken
+// one is logged and leaves the music as it was.
+TEST(MusicManager, FolderSongsRenderInTheBackgroundAndPlayWhenReady) {
+    TestWorld w;
+    namespace fs = std::filesystem;
+    std::string savedAssets = Platform::AssetsPath();
+    fs::path assets = fs::path(w.DataPath()) / "assets";
+    fs::create_directories(assets / "music");
+    std::ofstream(assets / "music" / "MainMenu.json") << R"({"bpm": 120, "instruments": {"i": {"layers": [{}]}},
+        "intro": {"tracks": [{"instrument": "i", "notes": "C4 - E4 -"}]},
+        "loop": {"tracks": [{"instrument": "i", "notes": "G4 - - - E4 - - -"}]}})";
+    std::ofstream(assets / "music" / "Ending.json") << R"({"bpm": 120, "instruments": {}})";
+    std::ofstream(assets / "music" / "Nonsense.json") << "{}";
+    Platform::SetAssetsPath(assets.string());
+    w.EmptyScene();
+    auto* mm = GameObject::Create("Music")->AddComponent<MusicManager>();
+    Platform::SetAssetsPath(savedAssets);
+    EXPECT_TRUE(w.log().Contains(LogType::Warning, "Song file named after no music type"));
+
+    mm->StartMusic(MusicType::MainMenu);
+    ASSERT_TRUE(StepUntilRendered(w, [] { return Audio::Get().Recorder().Plays().size() == 2; }));
+    auto plays = Audio::Get().Recorder().Plays();
+    EXPECT_EQ(plays[0].clip, "MainMenu_intro");
+    EXPECT_EQ(plays[1].clip, "MainMenu_loop");
+    EXPECT_EQ(plays[1].startFrame - plays[0].startFrame, 24000);  // four steps at 120 bpm
+
+    mm->StartMusic(MusicType::Ending);
+    ASSERT_TRUE(StepUntilRendered(w, [&] { return w.log().Contains(LogType::Error, "Music could not be made for type: Ending"); }));
+    EXPECT_TRUE(w.log().Contains(LogType::Error, "Broken song Ending"));
+    EXPECT_EQ(Audio::Get().Recorder().Plays().size(), 2u);
 }
 
 // The shipped songs: one per type, each parses with a loop (rendering is checked by the render tool).

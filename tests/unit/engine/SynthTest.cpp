@@ -170,3 +170,30 @@ TEST(WavFile, WritesAndReadsBackBothSampleFormats) {
     EXPECT_EQ(WavFile::Read(w.DataPath() + "/missing.wav", "m"), nullptr);
     EXPECT_TRUE(w.log().Contains(LogType::Error, "Could not open sound file"));
 }
+
+TEST(AudioLibrary, RendersAreKeptOnDiskAndADamagedCacheIsRenderedAgain) {
+    TestWorld w;
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(w.DataPath()) / "sounds";
+    fs::path cache = fs::path(w.DataPath()) / "cache";
+    fs::create_directories(dir);
+    std::ofstream(dir / "buzz.json") << R"({"seed":77,"layers":[{"wave":"saw","duration":0.05}],"variants":[{"name":"buzz1"},{"name":"buzz2","transpose":5}]})";
+    auto first = AudioLibrary::LoadFolderAt(dir.string(), cache.string());
+    ASSERT_EQ(first.size(), 2u);
+    std::vector<fs::path> files;
+    for (auto& e : fs::directory_iterator(cache)) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);
+
+    AudioLibrary::ForgetRenders();
+    auto fromDisk = AudioLibrary::LoadFolderAt(dir.string(), cache.string());
+    ASSERT_EQ(fromDisk.size(), 2u);
+    EXPECT_EQ(fromDisk[1]->Name(), "buzz2");
+    EXPECT_EQ(fromDisk[1]->Samples(), first[1]->Samples());
+
+    AudioLibrary::ForgetRenders();
+    fs::resize_file(files[0], 40);
+    auto again = AudioLibrary::LoadFolderAt(dir.string(), cache.string());
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[0]->Samples(), first[0]->Samples());
+    EXPECT_GT(fs::file_size(files[0]), 40u);
+}
