@@ -6,8 +6,15 @@
 
 namespace eng {
 
-// The parameters of one synthesized sound (a sound effect, or an instrument of a song).
-// Layers sound together; each is an oscillator with its own envelope, pitch slide and filter.
+// The parameters of one synthesized sound (a sound effect, or an instrument of a song), read from
+// JSON with the field names below. Layers sound together; each is an oscillator with its own
+// envelope, pitch slide and filter. For example a soft bell that falls a little:
+//
+//   {"note": "C5", "peakDb": -4, "delay": {"time": 0.09, "feedback": 0.25, "mix": 0.2},
+//    "layers": [{"wave": "sine", "fmRatio": 2, "fmIndex": 1.4, "fmDecay": 10, "slide": -1,
+//                "slideTime": 0.2, "attack": 0.002, "decay": 0.25, "sustain": 0, "release": 0.25}]}
+//
+// Times are seconds, pitches Hz (or "note" names), "pan" -1..1, "volume" linear, levels in dB.
 struct SynthLayer {
     enum class Wave { Sine, Square, Saw, Triangle, Noise, Pluck };
     enum class FilterType { None, Lowpass, Highpass, Bandpass };

@@ -1,5 +1,7 @@
 #include "General/HapticsFromAudioSource.h"
 
+#include "engine/core/GameObject.h"
+
 void HapticsFromAudioSource::Awake() { audioSource = GetComponent<eng::AudioSource>(); }
 
 void HapticsFromAudioSource::Update() {

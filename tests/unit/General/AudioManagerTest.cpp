@@ -3,6 +3,7 @@
 #include <set>
 
 #include "General/AudioManager.h"
+#include "General/HapticsFromAudioSource.h"
 #include "General/HapticsManager.h"
 #include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioSystem.h"
@@ -209,4 +210,34 @@ TEST(AudioManager, ShippedFolderHasEverySoundIdTheGamePlays) {
             EXPECT_GT(peak, 0.05f) << c->Name();
             EXPECT_LT(peak, 0.99f) << c->Name();
         }
+}
+
+TEST(HapticsFromAudioSource, VibrationStartsAndStopsWithTheSoundAndFollowsItsVolume) {
+    TestWorld w;
+    w.EmptyScene();
+    auto* go = GameObject::Create("Phone");
+    auto* src = go->AddComponent<AudioSource>();
+    auto* mirror = go->AddComponent<HapticsFromAudioSource>();
+    mirror->hapticcSource = std::make_shared<HapticSource>(HapticClip{"ring", {{1.0f, 0.5f}}});
+    mirror->levelMultiplier = 0.5f;
+    auto* motor = dynamic_cast<RecordingHaptics*>(&Audio::Get().HapticsDevice());
+    ASSERT_NE(motor, nullptr);
+    src->clip = std::make_shared<AudioClip>("ring", 1, 48000, std::vector<float>(4800, 0.1f));  // 0.1 s
+    src->Play();
+    w.Step();
+    src->SetVolume(0.6f);
+    w.Step();
+    w.Step(6);
+    std::vector<std::string> actions;
+    for (auto& e : motor->entries) actions.push_back(e.action);
+    EXPECT_EQ(actions, (V{"play", "level", "level", "stop"}));
+    EXPECT_FLOAT_EQ(motor->entries[1].level, 0.5f);
+    EXPECT_FLOAT_EQ(motor->entries[2].level, 0.3f);
+
+    // Without a haptic source nothing reaches the motor.
+    motor->entries.clear();
+    mirror->hapticcSource.reset();
+    src->Play();
+    w.Step(3);
+    EXPECT_TRUE(motor->entries.empty());
 }
