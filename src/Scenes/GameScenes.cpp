@@ -4,6 +4,7 @@
 #include "General/GameManager.h"
 #include "General/GlobalEvents.h"
 #include "General/PersistentInitializer.h"
+#include "General/StaticData.h"
 #include "Tarnwick/Shaders/Scene Transition/SceneTransitionManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -20,7 +21,10 @@ void BuildPersistent(eng::Scene&) {
 
 void BuildMainMenu(eng::Scene&) { eng::GameObject::Create("PersistentInitializer")->AddComponent<PersistentInitializer>(); }
 
-void BuildGame(eng::Scene&) { eng::GameObject::Create("PersistentInitializer")->AddComponent<PersistentInitializer>(); }
+void BuildGame(eng::Scene&) {
+    eng::GameObject::Create("PersistentInitializer")->AddComponent<PersistentInitializer>();
+    eng::GameObject::Create("StaticData")->AddComponent<StaticData>();
+}
 
 }  // namespace
 

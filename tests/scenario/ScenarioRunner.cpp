@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
     options.seed = scenario.value("seed", 1234);
     options.frameDelta = scenario.value("frameDelta", 1.0f / 60.0f);
     eng::TestWorld world(options);
-    for (auto& [name, source] : scenario.value("files", json::object()).items()) {
+    const json files = scenario.value("files", json::object());
+    for (auto& [name, source] : files.items()) {
         std::filesystem::path from = file.parent_path() / source.get<std::string>();
         std::error_code ec;
         std::filesystem::copy_file(from, std::filesystem::path(world.DataPath()) / name,
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
     SetProbeWorld(&world);
 
     int index = 0;
-    for (const json& step : scenario.value("steps", json::array())) {
+    const json steps = scenario.value("steps", json::array());
+    for (const json& step : steps) {
         std::string where = "step " + std::to_string(index++) + " " + step.dump();
         if (step.contains("load")) {
             world.LoadScene(step["load"].get<std::string>());

@@ -1,0 +1,6 @@
+#pragma once
+
+// A settings asset holding one switch.
+struct SO_Bool {
+    bool isOn = false;
+};
