@@ -26,7 +26,8 @@ void BM_Mix(benchmark::State& state) {
     for (int i = 0; i < voices; ++i) {
         float pitch = pitched ? 0.75f + 0.5f * (i % 7) / 6.0f : 1.0f;
         auto bus = i % 3 == 0 ? eng::AudioBus::Music : eng::AudioBus::SFX;
-        keep.push_back(std::make_shared<eng::Voice>(Tone(1 + i % 2, 220.0f + 10.0f * i), bus, 0.8f, pitch, true, -1));
+        keep.push_back(
+            std::make_shared<eng::Voice>(Tone(1 + i % 2, 220.0f + 10.0f * i), bus, 0.8f, pitch, true, -1));
         mixer.Submit(keep.back());
     }
     std::vector<float> buffer(2 * 512);
@@ -35,8 +36,8 @@ void BM_Mix(benchmark::State& state) {
         benchmark::DoNotOptimize(buffer.data());
     }
     state.SetItemsProcessed(state.iterations() * 512 * voices);
-    state.counters["buffer_us"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["buffer_us"] = benchmark::Counter(
+        static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Mix)->Args({32, 0})->Args({32, 1})->Args({128, 1})->Unit(benchmark::kMicrosecond);
 

@@ -8,11 +8,16 @@ enum class AudioBus { Master = 0, Music = 1, SFX = 2, Ambience = 3, Count = 4 };
 
 inline const char* AudioBusName(AudioBus bus) {
     switch (bus) {
-        case AudioBus::Master: return "Master";
-        case AudioBus::Music: return "Music";
-        case AudioBus::SFX: return "SFX";
-        case AudioBus::Ambience: return "Ambience";
-        default: return "?";
+        case AudioBus::Master:
+            return "Master";
+        case AudioBus::Music:
+            return "Music";
+        case AudioBus::SFX:
+            return "SFX";
+        case AudioBus::Ambience:
+            return "Ambience";
+        default:
+            return "?";
     }
 }
 

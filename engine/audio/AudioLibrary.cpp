@@ -95,7 +95,9 @@ private:
     bool stop_ = false;
 };
 
-std::string Stem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+std::string Stem(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
 
 // Disk cache of one rendered clip: a small header and the raw floats.
 struct CacheHeader {
@@ -113,7 +115,8 @@ bool WriteCachedClip(std::ofstream& out, const AudioClip* clip) {
         h.samples = clip->Samples().size();
     }
     out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    if (clip) out.write(reinterpret_cast<const char*>(clip->Data()), static_cast<std::streamsize>(h.samples * 4));
+    if (clip)
+        out.write(reinterpret_cast<const char*>(clip->Data()), static_cast<std::streamsize>(h.samples * 4));
     return static_cast<bool>(out);
 }
 
@@ -128,7 +131,8 @@ bool ReadCachedClip(std::ifstream& in, const std::string& name, std::shared_ptr<
     std::vector<float> s(h.samples);
     in.read(reinterpret_cast<char*>(s.data()), static_cast<std::streamsize>(h.samples * 4));
     if (!in) return false;
-    clip = std::make_shared<AudioClip>(name, static_cast<int>(h.channels), static_cast<int>(h.rate), std::move(s));
+    clip = std::make_shared<AudioClip>(name, static_cast<int>(h.channels), static_cast<int>(h.rate),
+                                       std::move(s));
     return true;
 }
 
@@ -193,8 +197,8 @@ RenderedSong RenderSongText(const std::string& text, const std::string& name, co
     if (!cacheFolder.empty()) {
         cachePath = CacheFile(cacheFolder, name, key.first);
         std::ifstream in(cachePath, std::ios::binary);
-        if (in && ReadCachedClip(in, name + "_intro", song.intro) && ReadCachedClip(in, name + "_loop", song.loop) &&
-            song.loop) {
+        if (in && ReadCachedClip(in, name + "_intro", song.intro) &&
+            ReadCachedClip(in, name + "_loop", song.loop) && song.loop) {
             std::lock_guard lock(CacheMutex());
             SongCache()[key] = song;
             return song;
@@ -221,8 +225,10 @@ RenderedSong RenderSongText(const std::string& text, const std::string& name, co
             std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
             bool ok = out && WriteCachedClip(out, song.intro.get()) && WriteCachedClip(out, song.loop.get());
             out.close();
-            if (ok) std::filesystem::rename(tmp, cachePath, ec);
-            else std::filesystem::remove(tmp, ec);
+            if (ok)
+                std::filesystem::rename(tmp, cachePath, ec);
+            else
+                std::filesystem::remove(tmp, ec);
         }
     }
     std::lock_guard lock(CacheMutex());
@@ -337,9 +343,8 @@ std::vector<ClipPtr> AudioLibrary::LoadFolderAt(const std::string& path, const s
         }
         clips.insert(clips.end(), loaded.begin(), loaded.end());
     }
-    std::stable_sort(clips.begin(), clips.end(), [](const ClipPtr& a, const ClipPtr& b) {
-        return NaturalLess(a->Name(), b->Name());
-    });
+    std::stable_sort(clips.begin(), clips.end(),
+                     [](const ClipPtr& a, const ClipPtr& b) { return NaturalLess(a->Name(), b->Name()); });
     return clips;
 }
 
@@ -348,7 +353,8 @@ std::vector<ClipPtr> AudioLibrary::LoadFolder(const std::string& assetFolder) {
                         Files::Join(Platform::PersistentDataPath(), "cache/" + assetFolder));
 }
 
-RenderedSong AudioLibrary::LoadSong(const std::string& path, const std::string& cacheFolder, std::string* error) {
+RenderedSong AudioLibrary::LoadSong(const std::string& path, const std::string& cacheFolder,
+                                    std::string* error) {
     auto text = Files::ReadText(path);
     if (!text) {
         if (error) *error = "could not read " + path;

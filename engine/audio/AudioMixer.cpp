@@ -21,14 +21,17 @@ AudioMixer::~AudioMixer() {
     active_ = activeTail_ = nullptr;
 }
 
-int64_t AudioMixer::FrameAt(double seconds) const { return std::llround(seconds * sampleRate_); }
+int64_t AudioMixer::FrameAt(double seconds) const {
+    return std::llround(seconds * sampleRate_);
+}
 
 void AudioMixer::Submit(const VoicePtr& voice) {
     if (!voice) return;
     owned_.push_back(voice);
     Voice* v = voice.get();
     v->incoming_ = incoming_.load(std::memory_order_relaxed);
-    while (!incoming_.compare_exchange_weak(v->incoming_, v, std::memory_order_release, std::memory_order_relaxed)) {
+    while (!incoming_.compare_exchange_weak(v->incoming_, v, std::memory_order_release,
+                                            std::memory_order_relaxed)) {
     }
 }
 
@@ -112,7 +115,8 @@ void AudioMixer::Render(float* out, int frames) {
     }
 }
 
-void AudioMixer::MixVoice(Voice& v, float* out, int n, int64_t blockStart, const float* busGain, bool& finished) {
+void AudioMixer::MixVoice(Voice& v, float* out, int n, int64_t blockStart, const float* busGain,
+                          bool& finished) {
     const AudioClip* clip = v.clip_.get();
     int64_t length = clip ? clip->Frames() : 0;
     bool stopping = v.stopRequested_.load(std::memory_order_relaxed);
@@ -137,7 +141,8 @@ void AudioMixer::MixVoice(Voice& v, float* out, int n, int64_t blockStart, const
         v.state_.store(static_cast<int>(Voice::State::Playing), std::memory_order_release);
     }
 
-    float target = stopping ? 0.0f : v.volume_.load(std::memory_order_relaxed) * busGain[static_cast<int>(v.bus_)];
+    float target =
+        stopping ? 0.0f : v.volume_.load(std::memory_order_relaxed) * busGain[static_cast<int>(v.bus_)];
     if (!v.gainSet_) {
         v.gain_ = target;
         v.gainSet_ = true;

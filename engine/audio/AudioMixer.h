@@ -53,7 +53,7 @@ private:
     std::atomic<int64_t> framesRendered_{0};
     std::atomic<float> busDb_[static_cast<int>(AudioBus::Count)];
     std::atomic<Voice*> incoming_{nullptr};
-    Voice* active_ = nullptr;   // audio thread
+    Voice* active_ = nullptr;  // audio thread
     Voice* activeTail_ = nullptr;
     std::vector<VoicePtr> owned_;  // main thread
 };

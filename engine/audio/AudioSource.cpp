@@ -12,9 +12,13 @@ void AudioSource::SetVolume(float v) {
     for (auto& s : oneShots_) s.voice->SetVolume(volume_ * s.scale);
 }
 
-void AudioSource::Play() { StartMain(-1.0); }
+void AudioSource::Play() {
+    StartMain(-1.0);
+}
 
-void AudioSource::PlayScheduled(double time) { StartMain(time < 0 ? 0.0 : time); }
+void AudioSource::PlayScheduled(double time) {
+    StartMain(time < 0 ? 0.0 : time);
+}
 
 void AudioSource::StartMain(double time) {
     if (main_) main_->Stop();
@@ -25,7 +29,8 @@ void AudioSource::PlayOneShot(const ClipPtr& oneShot, float volumeScale) {
     if (!oneShot) return;
     Prune();
     float scale = std::max(0.0f, volumeScale);
-    if (auto v = Audio::Get().Play(oneShot, bus, volume_ * scale, pitch, false)) oneShots_.push_back({v, scale});
+    if (auto v = Audio::Get().Play(oneShot, bus, volume_ * scale, pitch, false))
+        oneShots_.push_back({v, scale});
 }
 
 void AudioSource::Stop() {
@@ -49,8 +54,12 @@ void AudioSource::Awake() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 }  // namespace eng

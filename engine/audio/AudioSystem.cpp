@@ -21,9 +21,12 @@ AudioSystem::~AudioSystem() {
     if (device_) device_->Close();
 }
 
-HeadlessAudioDevice* AudioSystem::Headless() { return dynamic_cast<HeadlessAudioDevice*>(device_.get()); }
+HeadlessAudioDevice* AudioSystem::Headless() {
+    return dynamic_cast<HeadlessAudioDevice*>(device_.get());
+}
 
-VoicePtr AudioSystem::Play(const ClipPtr& clip, AudioBus bus, float volume, float pitch, bool loop, double startTime) {
+VoicePtr AudioSystem::Play(const ClipPtr& clip, AudioBus bus, float volume, float pitch, bool loop,
+                           double startTime) {
     if (!clip) return nullptr;
     int64_t startFrame = startTime < 0 ? -1 : mixer_.FrameAt(startTime);
     auto voice = std::make_shared<Voice>(clip, bus, volume, pitch, loop, startFrame);
@@ -84,22 +87,24 @@ AudioSystem& Audio::Get() {
     if (engine && !engine->IsHeadless() && s.factory) devices = s.factory();
     if (!devices.audio) devices.audio = std::make_unique<HeadlessAudioDevice>();
     if (!devices.haptics)
-        devices.haptics = devices.audio->IsVirtual() ? std::static_pointer_cast<IHapticsDevice>(
-                                                           std::make_shared<RecordingHaptics>())
-                                                     : std::make_shared<NoHaptics>();
+        devices.haptics = devices.audio->IsVirtual()
+                              ? std::static_pointer_cast<IHapticsDevice>(std::make_shared<RecordingHaptics>())
+                              : std::make_shared<NoHaptics>();
     s.system = std::make_unique<AudioSystem>(std::move(devices.audio), std::move(devices.haptics));
     if (engine) {
         auto binding = std::make_shared<EngineBinding>();
         s.binding = binding.get();
         s.engine = engine;
         AudioSystem* sys = s.system.get();
-        s.hook = engine->AddPhaseHook(FramePhase::Input,
-                                      [sys, binding] { sys->Tick(static_cast<double>(Time::unscaledDeltaTime())); });
+        s.hook = engine->AddPhaseHook(
+            FramePhase::Input, [sys, binding] { sys->Tick(static_cast<double>(Time::unscaledDeltaTime())); });
     }
     return *s.system;
 }
 
-void Audio::SetDeviceFactory(DeviceFactory factory) { State().factory = factory; }
+void Audio::SetDeviceFactory(DeviceFactory factory) {
+    State().factory = factory;
+}
 
 void Audio::Shutdown() {
     AudioState& s = State();

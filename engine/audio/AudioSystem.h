@@ -30,7 +30,8 @@ public:
 
     // Starts a voice; `startTime` on the audio clock, below 0 for "as soon as possible".
     // A null clip plays nothing and gives null.
-    VoicePtr Play(const ClipPtr& clip, AudioBus bus, float volume, float pitch, bool loop, double startTime = -1.0);
+    VoicePtr Play(const ClipPtr& clip, AudioBus bus, float volume, float pitch, bool loop,
+                  double startTime = -1.0);
 
     void SetBusVolumeDb(AudioBus bus, float db) { mixer_.SetBusGainDb(bus, db); }
     float BusVolumeDb(AudioBus bus) const { return mixer_.BusGainDb(bus); }

@@ -22,7 +22,8 @@ void HapticSource::SetLevel(float value) {
     if (value == level) return;  // followed every frame: only changes reach the motor
     level = value;
     AudioSystem& a = Audio::Get();
-    if (a.HapticsEnabled() && a.HapticsDevice().HasHaptics()) a.HapticsDevice().SetLevel(level * a.HapticsLevel());
+    if (a.HapticsEnabled() && a.HapticsDevice().HasHaptics())
+        a.HapticsDevice().SetLevel(level * a.HapticsLevel());
 }
 
 }  // namespace eng

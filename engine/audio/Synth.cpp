@@ -151,8 +151,10 @@ std::vector<float> RenderLayer(const SynthLayer& l, double baseFreq, float gate,
         if (moving) {
             double semis = 0.0;
             double ts = t - l.slideDelay;
-            if (l.slide != 0.0f && ts > 0) semis = l.slide * (l.slideTime > 0 ? std::min(1.0, ts / l.slideTime) : 1.0);
-            double vib = l.vibratoDepth > 0 ? l.vibratoDepth * std::sin(TWO_PI * l.vibratoRate * t) / 1200.0 : 0.0;
+            if (l.slide != 0.0f && ts > 0)
+                semis = l.slide * (l.slideTime > 0 ? std::min(1.0, ts / l.slideTime) : 1.0);
+            double vib =
+                l.vibratoDepth > 0 ? l.vibratoDepth * std::sin(TWO_PI * l.vibratoRate * t) / 1200.0 : 0.0;
             mult = std::exp2(semis / 12.0 + vib);
         }
         double s = 0.0;
@@ -191,9 +193,16 @@ std::vector<float> RenderLayer(const SynthLayer& l, double baseFreq, float gate,
                         v -= PolyBlep(q2 - std::floor(q2), inc);
                         break;
                     }
-                    case SynthLayer::Wave::Saw: v = 2.0 * p - 1.0 - PolyBlep(p, inc); break;
-                    case SynthLayer::Wave::Triangle: v = 1.0 - 4.0 * std::abs(p - 0.5); v = -v; break;
-                    default: v = 0.0; break;
+                    case SynthLayer::Wave::Saw:
+                        v = 2.0 * p - 1.0 - PolyBlep(p, inc);
+                        break;
+                    case SynthLayer::Wave::Triangle:
+                        v = 1.0 - 4.0 * std::abs(p - 0.5);
+                        v = -v;
+                        break;
+                    default:
+                        v = 0.0;
+                        break;
                 }
                 s += v;
                 p += inc;
@@ -209,7 +218,8 @@ std::vector<float> RenderLayer(const SynthLayer& l, double baseFreq, float gate,
             s = filter.Run(s);
         }
         double amp = Envelope(l, t, hold);
-        if (l.tremoloDepth > 0) amp *= 1.0 - l.tremoloDepth * (0.5 + 0.5 * std::sin(TWO_PI * l.tremoloRate * t));
+        if (l.tremoloDepth > 0)
+            amp *= 1.0 - l.tremoloDepth * (0.5 + 0.5 * std::sin(TWO_PI * l.tremoloRate * t));
         out[i] = static_cast<float>(s * amp);
     }
     return out;
@@ -226,7 +236,8 @@ void PanGains(float pan, float& left, float& right) {
 double Synth::NoteLength(const SynthRecipe& recipe, float gate) {
     double longest = 0;
     for (auto& l : recipe.layers) {
-        double end = l.start + (l.repeat - 1) * static_cast<double>(l.interval) + HeldSeconds(l, gate) + l.release;
+        double end =
+            l.start + (l.repeat - 1) * static_cast<double>(l.interval) + HeldSeconds(l, gate) + l.release;
         longest = std::max(longest, end);
     }
     return longest;
@@ -261,7 +272,8 @@ void Synth::AddNote(const SynthRecipe& recipe, float freq, float gate, float vel
     }
 }
 
-void Synth::ApplyDelay(std::vector<float>& stereo, int sampleRate, float time, float feedback, float mix, bool cyclic) {
+void Synth::ApplyDelay(std::vector<float>& stereo, int sampleRate, float time, float feedback, float mix,
+                       bool cyclic) {
     int64_t frames = static_cast<int64_t>(stereo.size() / 2);
     int64_t d = std::llround(time * sampleRate);
     if (d <= 0 || frames <= 0 || mix <= 0) return;
@@ -293,8 +305,9 @@ void Synth::ApplyDelay(std::vector<float>& stereo, int sampleRate, float time, f
 std::shared_ptr<AudioClip> Synth::Render(const SynthRecipe& recipe, const std::string& name, int sampleRate) {
     double length = recipe.length > 0 ? recipe.length : NoteLength(recipe, -1.0f);
     if (recipe.length <= 0 && recipe.delayMix > 0 && recipe.delayTime > 0) {
-        double tail = recipe.delayFeedback > 0.01 ? recipe.delayTime * std::log(0.001) / std::log(recipe.delayFeedback)
-                                                  : recipe.delayTime;
+        double tail = recipe.delayFeedback > 0.01
+                          ? recipe.delayTime * std::log(0.001) / std::log(recipe.delayFeedback)
+                          : recipe.delayTime;
         length += std::min(3.0, tail);
     }
     length = std::clamp(length, 0.01, 60.0);
@@ -305,7 +318,8 @@ std::shared_ptr<AudioClip> Synth::Render(const SynthRecipe& recipe, const std::s
     std::vector<float> stereo(static_cast<size_t>(rendered) * 2, 0.0f);
     AddNote(recipe, 0.0f, -1.0f, 1.0f, 0.0f, stereo.data(), rendered, 0, false, sampleRate, 1);
     if (recipe.delayMix > 0)
-        Synth::ApplyDelay(stereo, sampleRate, recipe.delayTime, recipe.delayFeedback, recipe.delayMix, recipe.loop);
+        Synth::ApplyDelay(stereo, sampleRate, recipe.delayTime, recipe.delayFeedback, recipe.delayMix,
+                          recipe.loop);
 
     // A gentle high-pass keeps the clip free of DC.
     double r = 1.0 - TWO_PI * 15.0 / sampleRate;

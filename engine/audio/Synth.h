@@ -19,8 +19,8 @@ public:
     // Adds one note of an instrument to an interleaved stereo buffer of `frames` frames, from frame
     // `at`. `freq` 0 plays the recipe's own pitch; `gate` is how long the note is held (-1: the
     // layers' own durations). With `wrap`, what runs past the end goes on from the start (loops).
-    static void AddNote(const SynthRecipe& recipe, float freq, float gate, float velocity, float pan, float* out,
-                        int64_t frames, int64_t at, bool wrap, int sampleRate, uint32_t seed);
+    static void AddNote(const SynthRecipe& recipe, float freq, float gate, float velocity, float pan,
+                        float* out, int64_t frames, int64_t at, bool wrap, int sampleRate, uint32_t seed);
 
     // Seconds from a note's start until its last layer has died away.
     static double NoteLength(const SynthRecipe& recipe, float gate);

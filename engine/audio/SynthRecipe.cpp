@@ -25,23 +25,35 @@ void Read(const nlohmann::json& j, const char* key, T& out) {
 
 bool ParseWave(const std::string& s, SynthLayer::Wave& w) {
     using W = SynthLayer::Wave;
-    if (s == "sine") w = W::Sine;
-    else if (s == "square") w = W::Square;
-    else if (s == "saw") w = W::Saw;
-    else if (s == "triangle") w = W::Triangle;
-    else if (s == "noise") w = W::Noise;
-    else if (s == "pluck") w = W::Pluck;
-    else return false;
+    if (s == "sine")
+        w = W::Sine;
+    else if (s == "square")
+        w = W::Square;
+    else if (s == "saw")
+        w = W::Saw;
+    else if (s == "triangle")
+        w = W::Triangle;
+    else if (s == "noise")
+        w = W::Noise;
+    else if (s == "pluck")
+        w = W::Pluck;
+    else
+        return false;
     return true;
 }
 
 bool ParseFilter(const std::string& s, SynthLayer::FilterType& f) {
     using F = SynthLayer::FilterType;
-    if (s == "none") f = F::None;
-    else if (s == "lowpass") f = F::Lowpass;
-    else if (s == "highpass") f = F::Highpass;
-    else if (s == "bandpass") f = F::Bandpass;
-    else return false;
+    if (s == "none")
+        f = F::None;
+    else if (s == "lowpass")
+        f = F::Lowpass;
+    else if (s == "highpass")
+        f = F::Highpass;
+    else if (s == "bandpass")
+        f = F::Bandpass;
+    else
+        return false;
     return true;
 }
 
@@ -56,7 +68,8 @@ bool ParseLayer(const nlohmann::json& j, SynthLayer& l, std::string* error) {
             return false;
         }
     }
-    if (auto it = j.find("note"); it != j.end() && it->is_string()) l.freq = NoteFrequency(it->get<std::string>());
+    if (auto it = j.find("note"); it != j.end() && it->is_string())
+        l.freq = NoteFrequency(it->get<std::string>());
     Read(j, "freq", l.freq);
     Read(j, "ratio", l.ratio);
     Read(j, "semitones", l.semitones);
@@ -153,8 +166,10 @@ bool ParseSynthRecipe(const nlohmann::json& j, SynthRecipe& out, std::string* er
     }
     out = SynthRecipe{};
     if (auto it = j.find("note"); it != j.end()) {
-        if (it->is_string()) out.note = NoteFrequency(it->get<std::string>());
-        else if (it->is_number()) out.note = it->get<float>();
+        if (it->is_string())
+            out.note = NoteFrequency(it->get<std::string>());
+        else if (it->is_number())
+            out.note = it->get<float>();
         if (!(out.note > 0)) {
             if (error) *error = "bad note " + it->dump();
             return false;

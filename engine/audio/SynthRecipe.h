@@ -44,7 +44,8 @@ struct SynthLayer {
     // Timing: start offset, and how long the note is held before the release (-1: the note's own length).
     float start = 0.0f;
     float duration = -1.0f;
-    // Repeats of the whole layer (a ring, a drum roll), `interval` seconds apart, each `decay` times the last.
+    // Repeats of the whole layer (a ring, a drum roll), `interval` seconds apart, each `decay` times the
+    // last.
     int repeat = 1;
     float interval = 0.1f;
     float repeatDecay = 1.0f;

@@ -21,7 +21,9 @@ std::vector<std::string> Tokens(const std::string& text) {
     return out;
 }
 
-float MidiFrequency(int midi) { return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f); }
+float MidiFrequency(int midi) {
+    return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f);
+}
 
 // Splits "C4+E4:0.7" into its notes and velocity.
 void SplitToken(const std::string& tok, std::vector<std::string>& parts, float& velocity) {
@@ -67,8 +69,10 @@ std::vector<NoteEvent> Events(const TrackerTrack& t, int sectionSteps) {
         if (!t.chords) {
             NoteEvent e{i, len, {}, vel};
             for (auto& p : parts) {
-                if (p == "x") e.freqs.push_back(0.0f);
-                else if (float f = NoteFrequency(p); f > 0) e.freqs.push_back(f);
+                if (p == "x")
+                    e.freqs.push_back(0.0f);
+                else if (float f = NoteFrequency(p); f > 0)
+                    e.freqs.push_back(f);
             }
             if (!e.freqs.empty()) out.push_back(std::move(e));
             continue;
@@ -89,8 +93,10 @@ std::vector<NoteEvent> Events(const TrackerTrack& t, int sectionSteps) {
             std::vector<int> cycle = notes;
             cycle.push_back(notes[0] + 12);
             for (int k = 0; k * rate < len; ++k)
-                out.push_back({i + k * rate, std::min(rate, len - k * rate),
-                               {MidiFrequency(cycle[static_cast<size_t>(k) % cycle.size()])}, vel});
+                out.push_back({i + k * rate,
+                               std::min(rate, len - k * rate),
+                               {MidiFrequency(cycle[static_cast<size_t>(k) % cycle.size()])},
+                               vel});
         } else {
             NoteEvent e{i, len, {}, vel};
             for (int m : notes) e.freqs.push_back(MidiFrequency(m));
@@ -217,8 +223,8 @@ std::vector<float> RenderSection(const TrackerSong& song, const TrackerSection& 
             float gate = static_cast<float>(e.length * stepSec * t.gate);
             for (float f : e.freqs) {
                 float freq = f > 0 ? f * std::pow(2.0f, t.transpose / 12.0f) : 0.0f;
-                Synth::AddNote(inst->second, freq, gate, e.velocity * t.volume, t.pan, trackBuf.data(), frames, at,
-                               wrap, rate, ++seed);
+                Synth::AddNote(inst->second, freq, gate, e.velocity * t.volume, t.pan, trackBuf.data(),
+                               frames, at, wrap, rate, ++seed);
             }
         }
         for (size_t i = 0; i < dry.size(); ++i) {
@@ -229,7 +235,8 @@ std::vector<float> RenderSection(const TrackerSong& song, const TrackerSection& 
     if (song.delaySteps > 0 && song.delayFeedback >= 0) {
         // ApplyDelay adds the echoes to its buffer: start from silence to get the echoes alone.
         std::vector<float> tmp = send;
-        Synth::ApplyDelay(tmp, rate, static_cast<float>(song.delaySteps * stepSec), song.delayFeedback, 1.0f, wrap);
+        Synth::ApplyDelay(tmp, rate, static_cast<float>(song.delaySteps * stepSec), song.delayFeedback, 1.0f,
+                          wrap);
         for (size_t i = 0; i < dry.size(); ++i) dry[i] += tmp[i] - send[i];
     }
     RemoveDc(dry, rate, wrap);
@@ -251,10 +258,10 @@ std::vector<int> Tracker::ChordNotes(const std::string& chord, int octave) {
     }
     std::string quality = chord.substr(i);
     static const std::pair<const char*, std::vector<int>> QUALITIES[] = {
-        {"", {0, 4, 7}},          {"m", {0, 3, 7}},          {"7", {0, 4, 7, 10}},     {"m7", {0, 3, 7, 10}},
-        {"maj7", {0, 4, 7, 11}},  {"sus2", {0, 2, 7}},       {"sus4", {0, 5, 7}},      {"dim", {0, 3, 6}},
-        {"add9", {0, 4, 7, 14}},  {"6", {0, 4, 7, 9}},       {"m6", {0, 3, 7, 9}},     {"9", {0, 4, 7, 10, 14}},
-        {"m9", {0, 3, 7, 10, 14}}, {"aug", {0, 4, 8}},       {"maj9", {0, 4, 7, 11, 14}}, {"5", {0, 7}},
+        {"", {0, 4, 7}},           {"m", {0, 3, 7}},    {"7", {0, 4, 7, 10}},        {"m7", {0, 3, 7, 10}},
+        {"maj7", {0, 4, 7, 11}},   {"sus2", {0, 2, 7}}, {"sus4", {0, 5, 7}},         {"dim", {0, 3, 6}},
+        {"add9", {0, 4, 7, 14}},   {"6", {0, 4, 7, 9}}, {"m6", {0, 3, 7, 9}},        {"9", {0, 4, 7, 10, 14}},
+        {"m9", {0, 3, 7, 10, 14}}, {"aug", {0, 4, 8}},  {"maj9", {0, 4, 7, 11, 14}}, {"5", {0, 7}},
     };
     for (auto& [name, intervals] : QUALITIES) {
         if (quality != name) continue;
@@ -307,7 +314,8 @@ bool Tracker::Parse(const nlohmann::json& j, TrackerSong& out, std::string* erro
     if (!ParseSection(*loop, patterns, out.loop, out.warnings, error)) return false;
     for (const TrackerSection* sec : {&out.intro, &out.loop})
         for (auto& t : sec->tracks)
-            if (!out.instruments.count(t.instrument)) out.warnings.push_back("unknown instrument \"" + t.instrument + "\"");
+            if (!out.instruments.count(t.instrument))
+                out.warnings.push_back("unknown instrument \"" + t.instrument + "\"");
     return true;
 }
 

@@ -13,8 +13,12 @@
 namespace eng {
 
 namespace {
-uint32_t U32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t U32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t U16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 void Put32(std::vector<unsigned char>& v, uint32_t x) {
     for (int i = 0; i < 4; ++i) v.push_back(static_cast<unsigned char>(x >> (8 * i)));
 }
@@ -31,7 +35,8 @@ std::shared_ptr<AudioClip> WavFile::Read(const std::string& path, const std::str
         return nullptr;
     }
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (data.size() < 12 || std::memcmp(data.data(), "RIFF", 4) != 0 || std::memcmp(data.data() + 8, "WAVE", 4) != 0) {
+    if (data.size() < 12 || std::memcmp(data.data(), "RIFF", 4) != 0 ||
+        std::memcmp(data.data() + 8, "WAVE", 4) != 0) {
         Log::Error("Not a WAV file: " + path);
         return nullptr;
     }
@@ -56,7 +61,8 @@ std::shared_ptr<AudioClip> WavFile::Read(const std::string& path, const std::str
         pos += 8 + size + (size & 1);
     }
     bool ok = pcm && (channels == 1 || channels == 2) && rate > 0 &&
-              ((format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) || (format == 3 && bits == 32));
+              ((format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
+               (format == 3 && bits == 32));
     if (!ok) {
         Log::Error("Unsupported WAV format in " + path);
         return nullptr;

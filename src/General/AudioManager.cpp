@@ -72,7 +72,9 @@ eng::ClipPtr AudioManager::GetAudioFromID(const std::string& id) {
     return it->second[static_cast<size_t>(index)];
 }
 
-void AudioManager::PlaySound(const std::string& id, float volume) { PlaySound(GetAudioFromID(id), volume); }
+void AudioManager::PlaySound(const std::string& id, float volume) {
+    PlaySound(GetAudioFromID(id), volume);
+}
 
 void AudioManager::PlaySound(const eng::ClipPtr& clip, float volume) {
     if (!clip || !sfxSource) return;

@@ -2,7 +2,9 @@
 
 #include "engine/core/GameObject.h"
 
-void HapticsFromAudioSource::Awake() { audioSource = GetComponent<eng::AudioSource>(); }
+void HapticsFromAudioSource::Awake() {
+    audioSource = GetComponent<eng::AudioSource>();
+}
 
 void HapticsFromAudioSource::Update() {
     bool playing = audioSource && audioSource->isPlaying();

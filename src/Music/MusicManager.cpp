@@ -64,7 +64,8 @@ eng::Routine MusicManager::GameSceneLoaded() {
 
 void MusicManager::OnTicketUnlocked(const std::string& ticketID) {
     std::string lower = ticketID;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (lower.find("final chance") != std::string::npos)
         StartMusic(MusicType::FinalChance, 0.0f);
     else if (ticketID == "Day Job")

@@ -25,7 +25,8 @@ void MusicPlayer::Awake() {
 
 bool MusicPlayer::RegisterTrack(const MusicTrack& track) {
     if (musicDict.count(track.type)) {
-        eng::Log::Error(std::string("A second music track for type ") + MusicTypeName(track.type) + " was refused");
+        eng::Log::Error(std::string("A second music track for type ") + MusicTypeName(track.type) +
+                        " was refused");
         return false;
     }
     musicDict[track.type] = track;
@@ -60,7 +61,8 @@ void MusicPlayer::LoadFolderTracks() {
 
 void MusicPlayer::RequestRender(MusicType type) {
     auto it = musicDict.find(type);
-    if (it == musicDict.end() || it->second.loop || it->second.songPath.empty() || pending_.count(type)) return;
+    if (it == musicDict.end() || it->second.loop || it->second.songPath.empty() || pending_.count(type))
+        return;
     std::string cache = eng::Files::Join(eng::Platform::PersistentDataPath(), "cache/music");
     pending_.emplace(type, eng::AudioLibrary::LoadSongAsync(it->second.songPath, cache));
 }

@@ -6,9 +6,11 @@ struct Entry {
     const char* name;
 };
 constexpr Entry TYPES[] = {
-    {MusicType::DayJob, "DayJob"},     {MusicType::FinalChance, "FinalChance"}, {MusicType::Ending, "Ending"},
-    {MusicType::MainMenu, "MainMenu"}, {MusicType::Catalog1, "Catalog1"},       {MusicType::Catalog2, "Catalog2"},
-    {MusicType::Catalog3, "Catalog3"}, {MusicType::Catalog4, "Catalog4"},       {MusicType::Prestige, "Prestige"},
+    {MusicType::DayJob, "DayJob"},     {MusicType::FinalChance, "FinalChance"},
+    {MusicType::Ending, "Ending"},     {MusicType::MainMenu, "MainMenu"},
+    {MusicType::Catalog1, "Catalog1"}, {MusicType::Catalog2, "Catalog2"},
+    {MusicType::Catalog3, "Catalog3"}, {MusicType::Catalog4, "Catalog4"},
+    {MusicType::Prestige, "Prestige"},
 };
 }  // namespace
 

@@ -49,7 +49,9 @@ float LargestInnerJump(const eng::AudioClip& c) {
     return m;
 }
 
-bool Wanted(const std::string& only, const std::string& name) { return only.empty() || name.find(only) != std::string::npos; }
+bool Wanted(const std::string& only, const std::string& name) {
+    return only.empty() || name.find(only) != std::string::npos;
+}
 
 }  // namespace
 
@@ -58,9 +60,12 @@ int main(int argc, char** argv) {
     bool asFloat = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--out" && i + 1 < argc) out = argv[++i];
-        else if (a == "--only" && i + 1 < argc) only = argv[++i];
-        else if (a == "--float") asFloat = true;
+        if (a == "--out" && i + 1 < argc)
+            out = argv[++i];
+        else if (a == "--only" && i + 1 < argc)
+            only = argv[++i];
+        else if (a == "--float")
+            asFloat = true;
         else {
             std::fprintf(stderr, "usage: audio-render [--out DIR] [--only NAME] [--float]\n");
             return 2;
@@ -91,8 +96,8 @@ int main(int argc, char** argv) {
     for (auto& e : fs::directory_iterator(eng::Files::Join(assets, "music"), ec))
         if (e.path().extension() == ".json") songs.push_back(e.path().string());
     std::sort(songs.begin(), songs.end());
-    std::printf("%-12s %7s %7s %9s %10s %10s %10s %8s\n", "song", "intro", "loop", "peak dB", "dc", "loop seam",
-                "intro seam", "render");
+    std::printf("%-12s %7s %7s %9s %10s %10s %10s %8s\n", "song", "intro", "loop", "peak dB", "dc",
+                "loop seam", "intro seam", "render");
     double total = 0;
     for (auto& path : songs) {
         std::string name = fs::path(path).stem().string();
@@ -128,15 +133,16 @@ int main(int argc, char** argv) {
         bool bad = l.peakDb > -0.1 || std::abs(l.dc) > 0.005 || loopSeam > inner || introSeam > inner;
         failures += bad;
         std::printf("%-12s %7.2f %7.2f %9.2f %10.5f %10.4f %10.4f %7.2fs%s\n", name.c_str(),
-                    song.intro ? song.intro->LengthSeconds() : 0.0, loop.LengthSeconds(), l.peakDb, l.dc, loopSeam,
-                    introSeam, secs, bad ? "  <-- check" : "");
+                    song.intro ? song.intro->LengthSeconds() : 0.0, loop.LengthSeconds(), l.peakDb, l.dc,
+                    loopSeam, introSeam, secs, bad ? "  <-- check" : "");
         std::printf("%-12s (largest step inside: %.4f)\n", "", inner);
         if (song.intro) eng::WavFile::Write(eng::Files::Join(out, name + "_intro.wav"), *song.intro, asFloat);
         eng::WavFile::Write(eng::Files::Join(out, name + "_loop.wav"), loop, asFloat);
         // What a player hears: the intro, then the loop twice.
         std::vector<float> preview;
         if (song.intro) preview = song.intro->Samples();
-        for (int k = 0; k < 2; ++k) preview.insert(preview.end(), loop.Samples().begin(), loop.Samples().end());
+        for (int k = 0; k < 2; ++k)
+            preview.insert(preview.end(), loop.Samples().begin(), loop.Samples().end());
         eng::AudioClip p(name + "_preview", 2, loop.SampleRate(), std::move(preview));
         eng::WavFile::Write(eng::Files::Join(out, name + "_preview.wav"), p, asFloat);
     }

@@ -16,7 +16,9 @@ void Pull(void* user, Uint8* stream, int len) {
 }
 }  // namespace
 
-SdlAudioDevice::~SdlAudioDevice() { Close(); }
+SdlAudioDevice::~SdlAudioDevice() {
+    Close();
+}
 
 bool SdlAudioDevice::Open(AudioMixer& mixer) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

@@ -176,7 +176,8 @@ TEST(HapticsManager, PlaysOnlyTheThreeExactNamesAndRespectsTheSwitch) {
     auto* hm = GameObject::Create("Haptics")->AddComponent<HapticsManager>();
     auto* motor = dynamic_cast<RecordingHaptics*>(&Audio::Get().HapticsDevice());
     ASSERT_NE(motor, nullptr);
-    for (const char* name : {"death", "jackpot", "ringing", "Death", "JACKPOT", "", "ring"}) hm->PlayHaptic(name);
+    for (const char* name : {"death", "jackpot", "ringing", "Death", "JACKPOT", "", "ring"})
+        hm->PlayHaptic(name);
     EXPECT_EQ(motor->Played(), (V{"death", "jackpot", "ringing"}));
     Audio::Get().SetHapticsEnabled(false);
     hm->PlayHaptic("death");
@@ -192,14 +193,45 @@ TEST(AudioManager, ShippedFolderHasEverySoundIdTheGamePlays) {
     AudioFixture f({});
     f.am->LoadClipGroups(AudioLibrary::LoadFolder("audio"));
     EXPECT_FALSE(f.w.log().Contains(LogType::Error, "Broken sound recipe"));
-    for (const char* id :
-         {"reward", "rewardJackpot", "lose", "buttonClick", "error", "buy", "levelUp", "cardPlace", "cardSlide",
-          "cashOut", "bubblePop", "plateBreaking", "paperTouchShort", "jackpot", "rewardBig", "drumRollHit",
-          "moneyLost", "death", "prestigeWoup", "eggTimerWindUp", "eggTimerRinging", "fanStart", "fanStop",
-          "mundoDeath", "trash", "no", "trashCanDeath", "phonePickup", "phonePutDown", "shockwave", "buttonHover",
-          "buttonPress", "buttonRelease", "buttonHold", "scratchLoop", "ambience"})
+    for (const char* id : {"reward",
+                           "rewardJackpot",
+                           "lose",
+                           "buttonClick",
+                           "error",
+                           "buy",
+                           "levelUp",
+                           "cardPlace",
+                           "cardSlide",
+                           "cashOut",
+                           "bubblePop",
+                           "plateBreaking",
+                           "paperTouchShort",
+                           "jackpot",
+                           "rewardBig",
+                           "drumRollHit",
+                           "moneyLost",
+                           "death",
+                           "prestigeWoup",
+                           "eggTimerWindUp",
+                           "eggTimerRinging",
+                           "fanStart",
+                           "fanStop",
+                           "mundoDeath",
+                           "trash",
+                           "no",
+                           "trashCanDeath",
+                           "phonePickup",
+                           "phonePutDown",
+                           "shockwave",
+                           "buttonHover",
+                           "buttonPress",
+                           "buttonRelease",
+                           "buttonHold",
+                           "scratchLoop",
+                           "ambience"})
         EXPECT_FALSE(f.am->GetClips(id).empty()) << id;
-    for (const char* seq : {"reward", "rewardJackpot", "lose"}) EXPECT_GE(f.am->GetClips(seq).size(), 5u) << seq;
+    for (const char* seq : {"reward", "rewardJackpot", "lose"})
+        EXPECT_GE(f.am->GetClips(seq).size(), 5u) << seq;
     // Natural order: the second variant comes before the tenth.
     const auto& reward = f.am->GetClips("reward");
     for (size_t i = 0; i < reward.size(); ++i) EXPECT_EQ(reward[i]->Name(), "reward" + std::to_string(i + 1));

@@ -23,7 +23,8 @@ using namespace eng;
 namespace {
 
 ClipPtr Clip(const std::string& name, int frames, int rate = 48000) {
-    return std::make_shared<AudioClip>(name, 2, rate, std::vector<float>(static_cast<size_t>(frames) * 2, 0.1f));
+    return std::make_shared<AudioClip>(name, 2, rate,
+                                       std::vector<float>(static_cast<size_t>(frames) * 2, 0.1f));
 }
 
 // A music manager with small hand-made tracks: DayJob has an intro of 88,200 frames at 44.1 kHz.
@@ -269,7 +270,8 @@ TEST(MusicManager, FolderSongsRenderInTheBackgroundAndPlayWhenReady) {
     std::string savedAssets = Platform::AssetsPath();
     fs::path assets = fs::path(w.DataPath()) / "assets";
     fs::create_directories(assets / "music");
-    std::ofstream(assets / "music" / "MainMenu.json") << R"({"bpm": 120, "instruments": {"i": {"layers": [{}]}},
+    std::ofstream(assets / "music" / "MainMenu.json")
+        << R"({"bpm": 120, "instruments": {"i": {"layers": [{}]}},
         "intro": {"tracks": [{"instrument": "i", "notes": "C4 - E4 -"}]},
         "loop": {"tracks": [{"instrument": "i", "notes": "G4 - - - E4 - - -"}]}})";
     std::ofstream(assets / "music" / "Ending.json") << R"({"bpm": 120, "instruments": {}})";
@@ -288,7 +290,8 @@ TEST(MusicManager, FolderSongsRenderInTheBackgroundAndPlayWhenReady) {
     EXPECT_EQ(plays[1].startFrame - plays[0].startFrame, 24000);  // four steps at 120 bpm
 
     mm->StartMusic(MusicType::Ending);
-    ASSERT_TRUE(StepUntilRendered(w, [&] { return w.log().Contains(LogType::Error, "Music could not be made for type: Ending"); }));
+    ASSERT_TRUE(StepUntilRendered(
+        w, [&] { return w.log().Contains(LogType::Error, "Music could not be made for type: Ending"); }));
     EXPECT_TRUE(w.log().Contains(LogType::Error, "Broken song Ending"));
     EXPECT_EQ(Audio::Get().Recorder().Plays().size(), 2u);
 }
@@ -304,7 +307,8 @@ TEST(MusicManager, ShippedMusicFolderHasASongForEveryType) {
         ASSERT_TRUE(text) << MusicTypeName(t);
         TrackerSong song;
         std::string error;
-        EXPECT_TRUE(Tracker::Parse(nlohmann::json::parse(*text), song, &error)) << MusicTypeName(t) << ": " << error;
+        EXPECT_TRUE(Tracker::Parse(nlohmann::json::parse(*text), song, &error))
+            << MusicTypeName(t) << ": " << error;
         EXPECT_GT(song.loop.steps, 0);
         EXPECT_TRUE(song.hasIntro) << MusicTypeName(t);
         for (auto& warning : song.warnings) ADD_FAILURE() << MusicTypeName(t) << ": " << warning;

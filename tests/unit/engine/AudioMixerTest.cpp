@@ -21,7 +21,8 @@ ClipPtr Ramp(const std::string& name, int frames, float from, float step, int ra
 }
 
 ClipPtr Constant(float value, int frames, int channels = 1) {
-    return std::make_shared<AudioClip>("c", channels, 48000, std::vector<float>(static_cast<size_t>(frames * channels), value));
+    return std::make_shared<AudioClip>("c", channels, 48000,
+                                       std::vector<float>(static_cast<size_t>(frames * channels), value));
 }
 
 // Renders in uneven pieces so block edges fall everywhere; gives the left channel.
@@ -63,12 +64,8 @@ TEST(AudioMixer, BusGainsAreDecibelsAndMultiplyWithMaster) {
         float masterDb, busDb, expected;
     };
     const Case cases[] = {
-        {0, 0, 0.5f},
-        {0, -6.0206f, 0.25f},
-        {-6.0206f, -6.0206f, 0.125f},
-        {6.0206f, -12.0412f, 0.25f},
-        {0, SILENT_DB, 0.0f},
-        {SILENT_DB, 0, 0.0f},
+        {0, 0, 0.5f},         {0, -6.0206f, 0.25f}, {-6.0206f, -6.0206f, 0.125f}, {6.0206f, -12.0412f, 0.25f},
+        {0, SILENT_DB, 0.0f}, {SILENT_DB, 0, 0.0f},
     };
     for (const Case& c : cases) {
         AudioMixer m;
@@ -165,7 +162,8 @@ TEST(AudioMixer, AnyNumberOfVoicesMixAndTheSumIsClampedNotWrapped) {
     AudioMixer m;
     std::vector<VoicePtr> voices;
     for (int i = 0; i < 300; ++i) {
-        voices.push_back(std::make_shared<Voice>(Constant(0.001f, 2000), AudioBus::SFX, 1.0f, 1.0f, false, -1));
+        voices.push_back(
+            std::make_shared<Voice>(Constant(0.001f, 2000), AudioBus::SFX, 1.0f, 1.0f, false, -1));
         m.Submit(voices.back());
     }
     auto out = RenderLeft(m, 10);

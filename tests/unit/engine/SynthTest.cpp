@@ -40,7 +40,8 @@ float LargestStep(const std::vector<float>& stereo) {
 }  // namespace
 
 TEST(Synth, RendersAPitchedToneAtItsPeakLevelStartingAndEndingOnSilence) {
-    auto clip = RenderText(R"({"note":"A4","peakDb":-6,"layers":[{"wave":"sine","duration":0.5,"attack":0.01,"release":0.05}]})");
+    auto clip = RenderText(
+        R"({"note":"A4","peakDb":-6,"layers":[{"wave":"sine","duration":0.5,"attack":0.01,"release":0.05}]})");
     ASSERT_EQ(clip->Channels(), 1);
     EXPECT_NEAR(clip->LengthSeconds(), 0.55, 0.01);
     EXPECT_NEAR(Peak(clip->Samples()), 0.501f, 0.01f);
@@ -56,8 +57,9 @@ TEST(Synth, RendersAPitchedToneAtItsPeakLevelStartingAndEndingOnSilence) {
 TEST(Synth, EveryWaveAndFilterRendersFiniteAndFreeOfDC) {
     for (const char* wave : {"sine", "square", "saw", "triangle", "noise", "pluck"}) {
         for (const char* filter : {"none", "lowpass", "highpass", "bandpass"}) {
-            std::string text = std::string(R"({"note":"C3","layers":[{"wave":")") + wave + R"(","filter":")" + filter +
-                               R"(","cutoff":1200,"cutoffEnd":300,"slide":-5,"slideTime":0.2,"unison":3,"spread":20,"duration":0.4}]})";
+            std::string text =
+                std::string(R"({"note":"C3","layers":[{"wave":")") + wave + R"(","filter":")" + filter +
+                R"(","cutoff":1200,"cutoffEnd":300,"slide":-5,"slideTime":0.2,"unison":3,"spread":20,"duration":0.4}]})";
             auto clip = RenderText(text.c_str());
             double sum = 0;
             for (float v : clip->Samples()) {
@@ -96,11 +98,11 @@ TEST(Synth, NoteNamesAndChords) {
 }
 
 TEST(NaturalOrder, DigitsCompareByValue) {
-    std::vector<std::string> names = {"reward10", "reward2", "Reward3", "reward1", "rewardJackpot1", "lose02", "lose2",
-                                      "lose1"};
+    std::vector<std::string> names = {"reward10",       "reward2", "Reward3", "reward1",
+                                      "rewardJackpot1", "lose02",  "lose2",   "lose1"};
     std::sort(names.begin(), names.end(), NaturalLess);
-    EXPECT_EQ(names, (std::vector<std::string>{"lose1", "lose2", "lose02", "reward1", "reward2", "Reward3", "reward10",
-                                               "rewardJackpot1"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"lose1", "lose2", "lose02", "reward1", "reward2", "Reward3",
+                                               "reward10", "rewardJackpot1"}));
 }
 
 TEST(Tracker, LoopIsSeamlessWithItselfAndTheIntroHandsOverWithoutAClick) {
@@ -142,10 +144,13 @@ TEST(AudioLibrary, FolderGivesVariantsAndGroupsInNaturalOrderAndSkipsBrokenFiles
     fs::path dir = fs::path(w.DataPath()) / "sounds";
     fs::create_directories(dir);
     auto write = [&](const char* name, const char* text) { std::ofstream(dir / name) << text; };
-    write("reward.json", R"({"layers":[{"duration":0.02}],"variants":[{"name":"reward10"},{"name":"reward2","transpose":2},{"name":"reward1"}]})");
+    write(
+        "reward.json",
+        R"({"layers":[{"duration":0.02}],"variants":[{"name":"reward10"},{"name":"reward2","transpose":2},{"name":"reward1"}]})");
     write("trash2.json", R"({"layers":[{"wave":"noise","duration":0.02}]})");
     write("broken.json", R"({"layers":)");
-    write("bops.json", R"({"clips":{"bop3":{"layers":[{"duration":0.01}]},"bop1":{"layers":[{"duration":0.01}]}}})");
+    write("bops.json",
+          R"({"clips":{"bop3":{"layers":[{"duration":0.01}]},"bop1":{"layers":[{"duration":0.01}]}}})");
     auto clips = AudioLibrary::LoadFolderAt(dir.string());
     std::vector<std::string> names;
     for (auto& c : clips) names.push_back(c->Name());
@@ -177,7 +182,8 @@ TEST(AudioLibrary, RendersAreKeptOnDiskAndADamagedCacheIsRenderedAgain) {
     fs::path dir = fs::path(w.DataPath()) / "sounds";
     fs::path cache = fs::path(w.DataPath()) / "cache";
     fs::create_directories(dir);
-    std::ofstream(dir / "buzz.json") << R"({"seed":77,"layers":[{"wave":"saw","duration":0.05}],"variants":[{"name":"buzz1"},{"name":"buzz2","transpose":5}]})";
+    std::ofstream(dir / "buzz.json")
+        << R"({"seed":77,"layers":[{"wave":"saw","duration":0.05}],"variants":[{"name":"buzz1"},{"name":"buzz2","transpose":5}]})";
     auto first = AudioLibrary::LoadFolderAt(dir.string(), cache.string());
     ASSERT_EQ(first.size(), 2u);
     std::vector<fs::path> files;
