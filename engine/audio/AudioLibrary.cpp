@@ -345,6 +345,9 @@ std::vector<ClipPtr> AudioLibrary::LoadFolderAt(const std::string& path, const s
     }
     std::stable_sort(clips.begin(), clips.end(),
                      [](const ClipPtr& a, const ClipPtr& b) { return NaturalLess(a->Name(), b->Name()); });
+    for (size_t i = 1; i < clips.size(); ++i)
+        if (clips[i]->Name() == clips[i - 1]->Name())
+            Log::Warning("Two sounds in " + path + " are named " + clips[i]->Name() + "; both are kept");
     return clips;
 }
 

@@ -193,6 +193,7 @@ TEST(AudioManager, ShippedFolderHasEverySoundIdTheGamePlays) {
     AudioFixture f({});
     f.am->LoadClipGroups(AudioLibrary::LoadFolder("audio"));
     EXPECT_FALSE(f.w.log().Contains(LogType::Error, "Broken sound recipe"));
+    EXPECT_FALSE(f.w.log().Contains("are named"));
     for (const char* id : {"reward",
                            "rewardJackpot",
                            "lose",
