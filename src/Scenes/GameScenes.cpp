@@ -5,6 +5,8 @@
 #include "General/GlobalEvents.h"
 #include "General/PersistentInitializer.h"
 #include "General/StaticData.h"
+#include "Save System/AutoSaver.h"
+#include "Save System/SaveManager.h"
 #include "Tarnwick/Shaders/Scene Transition/SceneTransitionManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -24,6 +26,8 @@ void BuildMainMenu(eng::Scene&) { eng::GameObject::Create("PersistentInitializer
 void BuildGame(eng::Scene&) {
     eng::GameObject::Create("PersistentInitializer")->AddComponent<PersistentInitializer>();
     eng::GameObject::Create("StaticData")->AddComponent<StaticData>();
+    eng::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
+    eng::GameObject::Create("AutoSaver")->AddComponent<AutoSaver>();
 }
 
 }  // namespace

@@ -1,0 +1,6 @@
+#include "Ending/EndingManager.h"
+
+bool EndingManager::IsEnding() {
+    EndingManager* e = Current();
+    return e && e->isEnding;
+}

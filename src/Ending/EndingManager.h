@@ -1,0 +1,10 @@
+#pragma once
+#include "engine/core/SceneSingleton.h"
+
+// The end game. Until the ending is built nothing starts it.
+class EndingManager : public eng::SceneSingleton<EndingManager> {
+public:
+    bool isEnding = false;
+    // True while the ending runs; false without an ending manager in the scene.
+    static bool IsEnding();
+};

@@ -1,0 +1,3 @@
+#include "Player/Player.h"
+
+void Player::LoadData() {}

@@ -1,0 +1,3 @@
+#include "Progression/ProgressionManager.h"
+
+void ProgressionManager::LoadData() {}
