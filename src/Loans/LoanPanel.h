@@ -9,4 +9,10 @@ class LoanPanel : public eng::SceneSingleton<LoanPanel> {
 public:
     // Sum of the "Income reduction" loans as a fraction; the ticket is not used.
     static float GetTicketMultReduction(const Ticket& ticket);
+    bool isActive = false;
+    // The full-screen loan panel is open.
+    static bool IsActive() {
+        LoanPanel* p = Current();
+        return p && p->isActive;
+    }
 };

@@ -40,4 +40,6 @@ public:
                                                SymbolChance& chance);
     // The perks' factor on a ticket's payout; at least 1.
     static float GetTicketMult(const Ticket& ticket);
+    // The Recycling perk hears every trashed ticket (null: a table item without an opened ticket).
+    static void OnTicketTrashed(Ticket*) {}
 };
