@@ -18,7 +18,17 @@ void DialogueManager::QueueDialogue(const std::string& id, bool playOnce, std::f
     eng::Log::Info("Dialogue: " + id);
     queuedDialogues.push_back(id);
     if (save && !heard) save->dialoguesPlayed.push_back(id);
-    if (callback) callback();
+    if (!callback) return;
+    if (holdCallbacks)
+        heldCallbacks.push_back(std::move(callback));
+    else
+        callback();
+}
+
+void DialogueManager::RunHeldCallbacks() {
+    std::vector<std::function<void()>> calls;
+    calls.swap(heldCallbacks);
+    for (auto& call : calls) call();
 }
 
 void DialogueManager::Queue(const std::string& id, bool playOnce, std::function<void()> callback,

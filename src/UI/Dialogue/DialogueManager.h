@@ -11,6 +11,11 @@ class DialogueManager : public eng::SceneSingleton<DialogueManager> {
 public:
     // Ids queued so far, in order (tests and the later phone read it).
     std::vector<std::string> queuedDialogues;
+    // Keeps the callbacks instead of running them, as a real call that has not ended yet would.
+    bool holdCallbacks = false;
+    std::vector<std::function<void()>> heldCallbacks;
+    // Ends the held calls in order.
+    void RunHeldCallbacks();
 
     void QueueDialogue(const std::string& id, bool playOnce, std::function<void()> callback,
                        bool autoPickupPhone);
