@@ -154,6 +154,7 @@ std::shared_ptr<eng::Sprite> ItemSpawner::GetTableItemSprite(const std::string& 
         if (auto texture = eng::Texture::Create(CARD_W, CARD_H, rgba.data()))
             plainCard = eng::Sprite::FromTexture(texture, "PlainCard");
     }
-    eng::Log::Warning("No table sprite for " + id + "; drawing a plain card");
+    if (loggedMissingSprites.insert(shared).second)
+        eng::Log::Warning("No table sprite for " + shared + "; drawing a plain card");
     return plainCard;
 }

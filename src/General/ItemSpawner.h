@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <set>
 #include <string>
 
 #include "Tickets/Scripts/TableItemSave.h"
@@ -52,4 +53,5 @@ public:
 
 private:
     std::shared_ptr<eng::Sprite> plainCard;
+    std::set<std::string> loggedMissingSprites;
 };
