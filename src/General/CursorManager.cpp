@@ -82,7 +82,8 @@ void CursorManager::PlaceImage(eng::Image* image, bool useDefaults, eng::Vec2 sc
     else
         sprite = pressed ? pressedSprite : unpressedSprite;
     // Hover scratching is always on: the coin shows its pressed look.
-    if (WristProtectionManager::Mode() == WristProtectionMode::Hover && !IsDefault(sprite)) sprite = pressedSprite;
+    if (WristProtectionManager::Mode() == WristProtectionMode::Hover && !IsDefault(sprite))
+        sprite = pressedSprite;
     if (sprite != currentSprite) currentSprite = sprite;
     if (image->sprite != sprite) image->sprite = sprite;
     auto* rect = image->GetComponent<eng::RectTransform>();

@@ -30,12 +30,11 @@ TEST_F(TableFixture, ItemsOfOneIdShareTheirTicketUntilItIsCashedOut) {
     const double value = ticket->GetValue(nullptr, false, false);
     const double before = wallet->Money();
     double announced = -1;
-    auto sub = GlobalEvents::Current()->OnTicketCashedOut.Subscribe(
-        [&](Ticket* t, double amount, bool user) {
-            EXPECT_EQ(t, ticket);
-            EXPECT_TRUE(user);
-            announced = amount;
-        });
+    auto sub = GlobalEvents::Current()->OnTicketCashedOut.Subscribe([&](Ticket* t, double amount, bool user) {
+        EXPECT_EQ(t, ticket);
+        EXPECT_TRUE(user);
+        announced = amount;
+    });
     player->CashOutTicket(ticket, false, true);
     EXPECT_DOUBLE_EQ(announced, value);
     EXPECT_DOUBLE_EQ(wallet->Money(), Helper::Round(before + value));
@@ -164,7 +163,8 @@ TEST_F(TableFixture, TheBankruptcyLadder) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(n++);
-        for (auto& weak : player->TableItems()) player->RemoveTableItem(weak.Get());
+        for (auto weak : std::vector<eng::Weak<TableItem>>(player->TableItems()))
+            player->RemoveTableItem(weak.Get());
         player->TableItems().clear();
         w.Step();
         auto* prestige = eng::GameObject::Create("Prestige")->AddComponent<PrestigeManager>();
@@ -200,7 +200,8 @@ TEST_F(TableFixture, MoneyTroubleIsHeardOnceAndARescueIsNotQueuedTwice) {
     player->CheckDefeat();
     EXPECT_EQ(dialogue->queuedDialogues, std::vector<std::string>{"moneyTrouble"});
 
-    for (auto& weak : player->TableItems()) player->RemoveTableItem(weak.Get());
+    for (auto weak : std::vector<eng::Weak<TableItem>>(player->TableItems()))
+        player->RemoveTableItem(weak.Get());
     w.Step();
     dialogue->queuedDialogues.clear();
     dialogue->holdCallbacks = true;

@@ -61,7 +61,8 @@ TEST_F(TableRoundTrip, AHalfPlayedTableComesBackAsItWas) {
     TableItem* thrown = table.spawner->SpawnTableItem(
         "Pocket Change", table.spawner->GetTableItemSprite("Pocket Change"), true);
     TableItem* onMat = table.spawner->SpawnTableItem("Clover Patch", nullptr, false);
-    onMat->UpdateData(TableItemData("Clover Patch", table.spawner->GetTableItemSprite("Clover Patch"), {}, 0, {}, 1));
+    onMat->UpdateData(
+        TableItemData("Clover Patch", table.spawner->GetTableItemSprite("Clover Patch"), {}, 0, {}, 1));
     onMat->transform().SetPosition(eng::Vec2{2.5f, -1.0f});
     onMat->CachedSymbols = {(*symbols)[1], (*symbols)[0], (*symbols)[1]};
     TableItem* finished = table.spawner->SpawnTableItem(
