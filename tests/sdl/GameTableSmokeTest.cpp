@@ -7,6 +7,7 @@
 #include "General/ItemSpawner.h"
 #include "Player/Player.h"
 #include "Scenes/GameScenes.h"
+#include "engine/audio/AudioLibrary.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
@@ -43,6 +44,8 @@ TEST(GameTableSmoke, TheTableDrawsWithItsItems) {
     EXPECT_TRUE(saved);
     EXPECT_GT(eng::RenderPipeline::Get().RenderersDrawn(), 10);
     std::printf("table picture: %s\n", path.c_str());
+    // As the game does on quitting: the music renderer must be done before the engine goes.
+    eng::AudioLibrary::StopBackgroundWork();
 }
 
 }  // namespace
