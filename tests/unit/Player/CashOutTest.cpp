@@ -6,6 +6,9 @@
 
 #include "Loans/LoanGroupSave.h"
 #include "Prestige/PrestigeManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UIFactory.h"
 #include "unit/Player/TableFixture.h"
 
 namespace {
@@ -240,6 +243,28 @@ TEST_F(TableFixture, TheWallet) {
     EXPECT_DOUBLE_EQ(save->GetTotalMoneyEarnedThisProgressionGoal(), goal + 5);
     wallet->ForceSubtract(100);
     EXPECT_DOUBLE_EQ(wallet->Money(), -85);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableFixture, TheTableFullNoticeRestartsWhenShownAgain) {
+    eng::Canvas* canvas = eng::UIFactory::CreateCanvas("HUD");
+    eng::Label* label = eng::UIFactory::CreateLabel(canvas->gameObject(), "Full", "Full");
+    label->gameObject()->SetActive(false);
+    player->tableFullLabel = label;
+    player->ShowTableFullPopup();
+    EXPECT_TRUE(label->gameObject()->activeSelf());
+    w.StepSeconds(0.9f);
+    EXPECT_LT(label->color.a, 1);
+    player->ShowTableFullPopup();
+    EXPECT_FLOAT_EQ(label->color.a, 1);
+    w.StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(label->color.a, 1);  // the fade waits for its delay again
+    w.StepSeconds(1.5f);
+    EXPECT_FALSE(label->gameObject()->activeSelf());
+    EXPECT_NEAR(label->transform().localScale.x, 1, 1e-4f);
 }
 
 }  // namespace
