@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/Object.h"
@@ -26,7 +27,9 @@ struct RoutineWait {
 
 // A resumable routine (C++20 coroutine). Write it as a function returning Routine that uses
 // co_await on the waits below. Rules for g++ 12: parameters by value, no capturing lambdas as
-// coroutines, each co_await as its own statement.
+// coroutines, each co_await as its own statement, and no temporary closure with non-trivial captures
+// (a shared_ptr, a std::function, a string) inside a co_await expression: g++ 12 destroys it twice.
+// Bind such a lambda to a local variable and await WaitUntil(local).
 class Routine {
 public:
     struct promise_type {
@@ -128,7 +131,12 @@ struct WaitForSecondsRealtime {
 
 struct WaitUntil {
     std::function<bool()> predicate;
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    template <class F>
+    explicit WaitUntil(F&& p) : predicate(std::forward<F>(p)) {
+        static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                      "g++ 12 destroys a temporary closure with non-trivial captures twice inside co_await: "
+                      "bind the lambda to a local variable first");
+    }
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}
@@ -136,7 +144,12 @@ struct WaitUntil {
 
 struct WaitWhile {
     std::function<bool()> predicate;
-    explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+    template <class F>
+    explicit WaitWhile(F&& p) : predicate(std::forward<F>(p)) {
+        static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                      "g++ 12 destroys a temporary closure with non-trivial captures twice inside co_await: "
+                      "bind the lambda to a local variable first");
+    }
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}

@@ -1,9 +1,14 @@
 #include "engine/platform/Files.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace eng {
 
@@ -26,30 +31,43 @@ bool Files::WriteText(const std::string& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
+namespace {
+// Makes a finished rename survive a power cut: the folder's entry is only durable once the folder
+// itself is synced. Best effort: some file systems refuse fsync on folders.
+void SyncFolderOf(const std::string& path) {
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+}  // namespace
+
 bool Files::WriteAtomic(const std::string& path, const std::string& text, std::string* error) {
     std::string tmp = path + ".tmp";
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        std::error_code ec;
+        fs::remove(tmp, ec);
+        return false;
+    };
     {
         std::FILE* f = std::fopen(tmp.c_str(), "wb");
-        if (!f) {
-            if (error) *error = "cannot open " + tmp + " for writing";
-            return false;
-        }
+        if (!f) return fail("cannot open " + tmp + " for writing: " + std::strerror(errno));
+        errno = 0;
         size_t written = std::fwrite(text.data(), 1, text.size(), f);
-        bool ok = written == text.size() && std::fflush(f) == 0;
+        // The data must be on the disk before the rename makes it the file: otherwise a crash right
+        // after the rename can leave an empty or partial file under the real name.
+        bool ok = written == text.size() && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+        int writeErrno = errno;
         ok = (std::fclose(f) == 0) && ok;
-        if (!ok) {
-            if (error) *error = "cannot write " + tmp;
-            std::error_code ec;
-            fs::remove(tmp, ec);
-            return false;
-        }
+        if (!ok) return fail("cannot write " + tmp + ": " + std::strerror(writeErrno ? writeErrno : errno));
     }
     std::error_code ec;
     fs::rename(tmp, path, ec);
-    if (ec) {
-        if (error) *error = "cannot replace " + path + ": " + ec.message();
-        return false;
-    }
+    if (ec) return fail("cannot replace " + path + ": " + ec.message());
+    SyncFolderOf(path);
     return true;
 }
 

@@ -9,7 +9,8 @@ class Files {
 public:
     static std::optional<std::string> ReadText(const std::string& path);
     static bool WriteText(const std::string& path, const std::string& text);
-    // Writes `path + ".tmp"`, then replaces `path` with it.
+    // Writes `path + ".tmp"`, syncs it to the disk, then replaces `path` with it and syncs the folder.
+    // On failure the previous file is untouched and the temporary file is removed.
     static bool WriteAtomic(const std::string& path, const std::string& text, std::string* error = nullptr);
     static bool Exists(const std::string& path);
     static bool Move(const std::string& from, const std::string& to, std::string* error = nullptr);

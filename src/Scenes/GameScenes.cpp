@@ -4,6 +4,9 @@
 #include "General/GameManager.h"
 #include "General/GlobalEvents.h"
 #include "General/PersistentInitializer.h"
+#include "General/StaticData.h"
+#include "Save System/AutoSaver.h"
+#include "Save System/SaveManager.h"
 #include "Tarnwick/Shaders/Scene Transition/SceneTransitionManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -20,7 +23,12 @@ void BuildPersistent(eng::Scene&) {
 
 void BuildMainMenu(eng::Scene&) { eng::GameObject::Create("PersistentInitializer")->AddComponent<PersistentInitializer>(); }
 
-void BuildGame(eng::Scene&) { eng::GameObject::Create("PersistentInitializer")->AddComponent<PersistentInitializer>(); }
+void BuildGame(eng::Scene&) {
+    eng::GameObject::Create("PersistentInitializer")->AddComponent<PersistentInitializer>();
+    eng::GameObject::Create("StaticData")->AddComponent<StaticData>();
+    eng::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
+    eng::GameObject::Create("AutoSaver")->AddComponent<AutoSaver>();
+}
 
 }  // namespace
 

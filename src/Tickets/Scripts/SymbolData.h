@@ -32,4 +32,15 @@ struct SymbolData {
     }
     bool IsSuperJackpotSymbol() const { return id.size() >= 3 && id.compare(id.size() - 3, 3, "SJP") == 0; }
     bool IsSuperJackpotChanceSymbol() const { return id.rfind("SuperJPC", 0) == 0; }
+
+    template <class Io>
+    void Fields(Io& io) {
+        io("ticketID", ticketID);
+        io("id", id);
+        io("value", value);
+        io("countNeeded", countNeeded);
+        io("maxCount", maxCount);
+        io("chances", chances);
+        io("type", type);
+    }
 };

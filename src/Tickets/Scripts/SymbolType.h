@@ -1,4 +1,8 @@
 #pragma once
+#include <array>
+#include <utility>
+
+#include "General/EnumNames.h"
 
 enum class SymbolType : int {
     Bad = -1,
@@ -14,4 +18,26 @@ enum class SymbolSlotType : int {
     Default = 0,
     OnlyMult = 1,
     NotMult = 2,
+};
+
+template <>
+struct EnumNames<SymbolType> {
+    static constexpr EnumName<SymbolType> entries[] = {
+        {SymbolType::Bad, "Bad"},
+        {SymbolType::Dud, "Dud"},
+        {SymbolType::Small, "Small"},
+        {SymbolType::Jackpot, "Jackpot"},
+        {SymbolType::SuperJackpot, "SuperJackpot"},
+        {SymbolType::Mult, "Mult"},
+        {SymbolType::SelfDestruct, "SelfDestruct"},
+    };
+};
+
+template <>
+struct EnumNames<SymbolSlotType> {
+    static constexpr EnumName<SymbolSlotType> entries[] = {
+        {SymbolSlotType::Default, "Default"},
+        {SymbolSlotType::OnlyMult, "OnlyMult"},
+        {SymbolSlotType::NotMult, "NotMult"},
+    };
 };

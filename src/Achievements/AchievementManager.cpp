@@ -1,0 +1,3 @@
+#include "Achievements/AchievementManager.h"
+
+void AchievementManager::SyncAchievements() {}

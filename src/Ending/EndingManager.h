@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/core/SceneSingleton.h"
+
+// The end game. Until the ending is built nothing starts it.
+class EndingManager : public eng::SceneSingleton<EndingManager> {
+public:
+    bool isEnding = false;
+    // True while the ending runs; false without an ending manager in the scene.
+    static bool IsEnding();
+    // The Final Chance win chance in per mille.
+    static float GetFinalChanceWinChance();
+};

@@ -1,0 +1,3 @@
+#include "General/ItemSpawner.h"
+
+void ItemSpawner::SpawnTableItem(const TableItemSave&) {}

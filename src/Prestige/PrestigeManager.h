@@ -1,0 +1,13 @@
+#pragma once
+#include <functional>
+
+#include "engine/core/SceneSingleton.h"
+
+// Death and prestige. Until they are built nobody is dying, and a resumed death does nothing.
+class PrestigeManager : public eng::SceneSingleton<PrestigeManager> {
+public:
+    static bool IsDying();
+    // Ends the run. `loadingIn`: resuming a death that was stored before the game was closed.
+    void Death(bool deathByFinalChance, bool giveJP, bool loadingIn, std::function<void()> callback,
+               bool disableDeathSound);
+};

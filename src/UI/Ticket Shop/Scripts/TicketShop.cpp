@@ -1,0 +1,3 @@
+#include "UI/Ticket Shop/Scripts/TicketShop.h"
+
+void TicketShop::LoadData() {}

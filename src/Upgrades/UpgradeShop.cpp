@@ -1,0 +1,3 @@
+#include "Upgrades/UpgradeShop.h"
+
+void UpgradeShop::LoadData() {}
