@@ -64,7 +64,9 @@ std::vector<Row> ReadSheet(const std::string& path) {
     return rows;
 }
 
-std::string BeforeUnderscore(const std::string& id) { return id.substr(0, id.find('_')); }
+std::string BeforeUnderscore(const std::string& id) {
+    return id.substr(0, id.find('_'));
+}
 
 }  // namespace
 
@@ -72,7 +74,8 @@ TEST(LocalizationRecords, EveryNamedRecordHasItsEnglishEntries) {
     namespace fs = std::filesystem;
     fs::path sheets = fs::path(eng::Platform::AssetsPath()).parent_path() / "design" / "sheets";
     if (!fs::is_directory(sheets)) GTEST_SKIP() << "no design sheets in this tree";
-    auto text = eng::Files::ReadText(eng::Files::Join(eng::Platform::AssetsPath(), "localization/UI/en.json"));
+    auto text =
+        eng::Files::ReadText(eng::Files::Join(eng::Platform::AssetsPath(), "localization/UI/en.json"));
     ASSERT_TRUE(text);
     nlohmann::json en = nlohmann::json::parse(*text);
 
@@ -90,7 +93,10 @@ TEST(LocalizationRecords, EveryNamedRecordHasItsEnglishEntries) {
         {"Perks.csv", whole, {"_name", "_description"}, nullptr, nullptr},
         {"Achievements.csv", whole, {"_name", "_description"}, nullptr, nullptr},
         {"Loans.csv", whole, {"_name", "_description"}, nullptr, nullptr},
-        {"Challenges.csv", whole, {"_name", "_description", "_rewardDescription"}, "unlockCondition",
+        {"Challenges.csv",
+         whole,
+         {"_name", "_description", "_rewardDescription"},
+         "unlockCondition",
          "_unlockDescription"},
         {"Cosmetics.csv", whole, {"_name"}, "unlockDescription", "_unlockDescription"},
     };
@@ -102,7 +108,8 @@ TEST(LocalizationRecords, EveryNamedRecordHasItsEnglishEntries) {
             ASSERT_NE(id, row.end()) << need.sheet << " has no id column";
             std::string stem = need.key(id->second);
             for (const char* suffix : need.suffixes)
-                EXPECT_TRUE(en.contains(stem + suffix)) << need.sheet << ": no entry '" << stem << suffix << "'";
+                EXPECT_TRUE(en.contains(stem + suffix))
+                    << need.sheet << ": no entry '" << stem << suffix << "'";
             if (need.onlyWhenColumnSet) {
                 auto gate = row.find(need.onlyWhenColumnSet);
                 if (gate != row.end() && !gate->second.empty()) {
