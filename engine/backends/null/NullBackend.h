@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/backends/null/NullGraphics.h"
 #include "engine/core/Backend.h"
 
 namespace eng {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/backends/sdl/SdlGraphics.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
@@ -103,33 +104,6 @@ private:
     bool quit_ = false;
 };
 
-class SdlGraphics : public IGraphics {
-public:
-    SdlGraphics(SDL_Window* w, SDL_Renderer* r) : window_(w), renderer_(r) {}
-    Vec2 ScreenSize() const override {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
-        return {static_cast<float>(w), static_cast<float>(h)};
-    }
-    void BeginFrame(Color clear) override {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
-        SDL_RenderClear(renderer_);
-    }
-    void FillRect(const Rect& r, Color c) override {
-        SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
-        SDL_FRect fr{r.x, r.y, r.w, r.h};
-        SDL_RenderFillRectF(renderer_, &fr);
-    }
-    void EndFrame() override { SDL_RenderPresent(renderer_); }
-    bool IsHeadless() const override { return false; }
-
-private:
-    static Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-    SDL_Window* window_;
-    SDL_Renderer* renderer_;
-};
-
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -178,6 +152,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options)
 SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 SdlBackend::~SdlBackend() {
+    // Textures and fonts go before the renderer they belong to.
+    impl_->graphics.reset();
     if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     SDL_Quit();

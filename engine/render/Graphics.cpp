@@ -1,0 +1,17 @@
+#include "engine/render/Graphics.h"
+
+#include <atomic>
+
+namespace eng {
+
+namespace {
+std::atomic<uint64_t> g_nextGeneration{0};
+}
+
+IGraphics::IGraphics() : generation_(++g_nextGeneration), life_(std::make_shared<bool>(true)) {}
+
+IGraphics::~IGraphics() {
+    *life_ = false;
+}
+
+}  // namespace eng

@@ -1,0 +1,293 @@
+#include "engine/render/SpriteAssets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/ImageHeader.h"
+
+namespace eng {
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Source {
+    std::string path;
+    ImageFormat format;
+    int authoredW, authoredH;
+    SpriteBorder authoredBorder;
+};
+
+struct FolderData {
+    SpriteAssets::Folder sprites;
+    std::unordered_map<std::string, Source> sources;
+    float ownScale = 0;  // 0: the global render scale
+    float renderedScale = 1;
+};
+
+struct Cache {
+    uint64_t generation = 0;
+    std::string assetsPath;
+    float scale = 1.0f;
+    std::unordered_map<std::string, float> folderScales;
+    std::unordered_map<std::string, FolderData> folders;
+    std::unordered_set<std::string> reported;
+};
+
+Cache& TheCache() {
+    static Cache c;
+    return c;
+}
+
+float Quantize(float s) {
+    if (!std::isfinite(s)) return 1.0f;
+    return std::clamp(std::round(s * 4.0f) / 4.0f, 0.25f, 4.0f);
+}
+
+// Folder names come from code; still refuse anything that would leave the sprites folder.
+bool SafeFolder(const std::string& f) {
+    if (f.empty() || f.front() == '/' || f.find('\\') != std::string::npos) return false;
+    fs::path p(f);
+    for (auto& part : p)
+        if (part == ".." || part == ".") return false;
+    return true;
+}
+
+bool ReadBytes(const std::string& path, std::vector<uint8_t>& out) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// Renders one file onto a back-end texture at `scale`; fills the pixel size and pixels per unit.
+TextureId Render(IGraphics& g, const Source& src, float scale, int& w, int& h, float& ppu) {
+    std::vector<uint8_t> bytes;
+    if (!ReadBytes(src.path, bytes)) return 0;
+    if (src.format == ImageFormat::Svg) {
+        w = std::max(1, static_cast<int>(std::lround(src.authoredW * scale)));
+        h = std::max(1, static_cast<int>(std::lround(src.authoredH * scale)));
+        TextureId id = g.LoadImage(bytes, ImageFormat::Svg, w, h);
+        IntRect real = g.TextureSize(id);
+        if (id && real.w > 0) {
+            w = real.w;
+            h = real.h;
+        }
+        ppu = Sprite::DEFAULT_PIXELS_PER_UNIT * static_cast<float>(w) / static_cast<float>(src.authoredW);
+        return id;
+    }
+    TextureId id = g.LoadImage(bytes, ImageFormat::Png, 0, 0);
+    IntRect real = g.TextureSize(id);
+    w = real.w;
+    h = real.h;
+    ppu = Sprite::DEFAULT_PIXELS_PER_UNIT;
+    return id;
+}
+
+void ApplyScaleToBorder(Sprite& s, const Source& src, float ppu) {
+    float k = ppu / Sprite::DEFAULT_PIXELS_PER_UNIT;
+    s.border = {src.authoredBorder.left * k, src.authoredBorder.bottom * k, src.authoredBorder.right * k,
+                src.authoredBorder.top * k};
+}
+
+float ScaleOf(const Cache& c, const std::string& folder) {
+    auto it = c.folderScales.find(folder);
+    return it != c.folderScales.end() ? it->second : c.scale;
+}
+
+void CheckGeneration() {
+    Cache& c = TheCache();
+    Engine* e = Engine::Instance();
+    uint64_t gen = e ? e->Graphics().Generation() : 0;
+    std::string assets = Platform::AssetsPath();
+    if (c.generation != gen || c.assetsPath != assets) {
+        c.folders.clear();
+        c.reported.clear();
+        c.generation = gen;
+        c.assetsPath = assets;
+    }
+}
+
+// Optional "_sprites.json" beside the images: per-sprite pivot and nine-slice border, authored pixels.
+void ReadSidecar(const fs::path& dir, std::unordered_map<std::string, Source>& sources,
+                 std::unordered_map<std::string, Vec2>& pivots) {
+    fs::path file = dir / "_sprites.json";
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return;
+    std::ifstream f(file);
+    auto j = nlohmann::json::parse(f, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Error("Broken sprite settings: " + file.string());
+        return;
+    }
+    for (auto& [name, v] : j.items()) {
+        auto it = sources.find(name);
+        if (it == sources.end() || !v.is_object()) continue;
+        auto num = [](const nlohmann::json& a, size_t i) {
+            return a.is_array() && a.size() > i && a[i].is_number() ? a[i].get<float>() : 0.0f;
+        };
+        if (v.contains("border"))
+            it->second.authoredBorder = {num(v["border"], 0), num(v["border"], 1), num(v["border"], 2),
+                                         num(v["border"], 3)};
+        if (v.contains("pivot")) pivots[name] = {num(v["pivot"], 0), num(v["pivot"], 1)};
+    }
+}
+
+FolderData& LoadFolder(const std::string& folder) {
+    CheckGeneration();
+    Cache& c = TheCache();
+    auto found = c.folders.find(folder);
+    if (found != c.folders.end()) return found->second;
+    FolderData& data = c.folders[folder];
+    if (!SafeFolder(folder)) {
+        Log::Error("Refusing sprite folder name: " + folder);
+        return data;
+    }
+    Engine* engine = Engine::Instance();
+    if (!engine) {
+        Log::Error("Sprites loaded without an engine: " + folder);
+        return data;
+    }
+    fs::path dir = fs::path(c.assetsPath) / "sprites" / folder;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        Log::Error("Sprite folder not found: " + folder);
+        return data;
+    }
+    // Natural name order; an SVG wins over a PNG of the same name.
+    std::vector<fs::path> files;
+    for (auto& entry : fs::directory_iterator(dir, ec))
+        if (entry.is_regular_file(ec)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        return NaturalOrder::Less(a.filename().string(), b.filename().string());
+    });
+    for (auto& p : files) {
+        ImageFormat fmt = ImageHeader::FormatFromExtension(p.string());
+        if (fmt == ImageFormat::Unknown) continue;
+        std::string name = p.stem().string();
+        auto existing = data.sources.find(name);
+        if (existing != data.sources.end()) {
+            if (existing->second.format == ImageFormat::Svg) continue;
+            if (fmt != ImageFormat::Svg) continue;
+        }
+        std::vector<uint8_t> bytes;
+        ImageHeader header;
+        if (!ReadBytes(p.string(), bytes) || !ImageHeader::Read(bytes, header) || header.format != fmt) {
+            Log::Error("Could not read sprite " + folder + "/" + p.filename().string());
+            continue;
+        }
+        data.sources[name] = {p.string(), fmt, header.width, header.height, {}};
+    }
+    std::unordered_map<std::string, Vec2> pivots;
+    ReadSidecar(dir, data.sources, pivots);
+    data.ownScale = c.folderScales.count(folder) ? c.folderScales[folder] : 0;
+    data.renderedScale = ScaleOf(c, folder);
+    IGraphics& g = engine->Graphics();
+    for (auto& [name, src] : data.sources) {
+        int w = 0, h = 0;
+        float ppu = Sprite::DEFAULT_PIXELS_PER_UNIT;
+        TextureId id = Render(g, src, data.renderedScale, w, h, ppu);
+        if (!id) {
+            Log::Error("Could not load sprite " + folder + "/" + name);
+            continue;
+        }
+        auto tex = Texture::Wrap(g, id, folder + "/" + name);
+        auto sprite = std::make_shared<Sprite>(tex, IntRect{0, 0, tex->Width(), tex->Height()},
+                                               Vec2{0.5f, 0.5f}, ppu, name);
+        if (auto pv = pivots.find(name); pv != pivots.end()) sprite->pivot = pv->second;
+        ApplyScaleToBorder(*sprite, src, ppu);
+        data.sprites[name] = sprite;
+    }
+    return data;
+}
+
+void Rerender(const std::string& folder, FolderData& data, float scale) {
+    if (std::fabs(data.renderedScale - scale) < 1e-4f) return;
+    Engine* engine = Engine::Instance();
+    if (!engine) return;
+    IGraphics& g = engine->Graphics();
+    for (auto& [name, sprite] : data.sprites) {
+        auto src = data.sources.find(name);
+        if (src == data.sources.end() || src->second.format != ImageFormat::Svg || !sprite->texture) continue;
+        int w = 0, h = 0;
+        float ppu = sprite->pixelsPerUnit;
+        TextureId id = Render(g, src->second, scale, w, h, ppu);
+        if (!id) {
+            Log::Error("Could not re-render sprite " + folder + "/" + name);
+            continue;
+        }
+        sprite->texture->Replace(id);
+        sprite->rect = {0, 0, sprite->texture->Width(), sprite->texture->Height()};
+        sprite->pixelsPerUnit = ppu;
+        ApplyScaleToBorder(*sprite, src->second, ppu);
+    }
+    data.renderedScale = scale;
+}
+}  // namespace
+
+const SpriteAssets::Folder& SpriteAssets::Load(const std::string& folder) {
+    return LoadFolder(folder).sprites;
+}
+
+std::shared_ptr<Sprite> SpriteAssets::Find(const std::string& folder, const std::string& name) {
+    auto& f = Load(folder);
+    auto it = f.find(name);
+    return it == f.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<Sprite> SpriteAssets::Get(const std::string& folder, const std::string& name) {
+    auto s = Find(folder, name);
+    // Once per name: a caller asking every frame must not flood the log.
+    if (!s && TheCache().reported.insert(folder + "/" + name).second)
+        Log::Error("Sprite not found: " + folder + "/" + name);
+    return s;
+}
+
+std::vector<std::string> SpriteAssets::Names(const std::string& folder) {
+    std::vector<std::string> out;
+    for (auto& [name, s] : Load(folder)) out.push_back(name);
+    return out;
+}
+
+void SpriteAssets::SetRenderScale(float scale) {
+    Cache& c = TheCache();
+    c.scale = Quantize(scale);
+    CheckGeneration();
+    for (auto& [name, data] : c.folders)
+        if (data.ownScale <= 0) Rerender(name, data, c.scale);
+}
+
+float SpriteAssets::RenderScale() {
+    return TheCache().scale;
+}
+
+float SpriteAssets::ScaleForView(float screenHeight, float orthographicSize) {
+    if (orthographicSize <= 0 || screenHeight <= 0) return 1.0f;
+    return Quantize(screenHeight / (2.0f * orthographicSize) / Sprite::DEFAULT_PIXELS_PER_UNIT);
+}
+
+void SpriteAssets::SetFolderScale(const std::string& folder, float scale) {
+    Cache& c = TheCache();
+    float s = Quantize(scale);
+    c.folderScales[folder] = s;
+    CheckGeneration();
+    auto it = c.folders.find(folder);
+    if (it != c.folders.end()) {
+        it->second.ownScale = s;
+        Rerender(folder, it->second, s);
+    }
+}
+
+void SpriteAssets::Clear() {
+    TheCache().folders.clear();
+}
+
+}  // namespace eng

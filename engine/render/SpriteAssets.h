@@ -1,0 +1,48 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/NaturalOrder.h"
+#include "engine/render/Sprite.h"
+
+namespace eng {
+
+// Sprites loaded by folder and name from Platform::AssetsPath() + "/sprites/<folder>": SVG
+// (preferred) and PNG files, the name being the file name without its extension. A folder is read
+// whole on its first use and kept; nothing is ever read by a path built from save or table data:
+// callers look names up in the loaded folder.
+//
+// SVGs are rendered at renderScale x their authored size (100 px per world unit), with
+// pixelsPerUnit raised to match, so a sprite's world size does not depend on the scale. Changing
+// the scale re-renders loaded SVGs in place: Sprite objects already handed out stay valid.
+// Headless, textures keep the sizes the files declare (SVG width/height/viewBox, PNG header).
+class SpriteAssets {
+public:
+    // Names in natural order ("coin2" before "coin10") mapped to their sprites.
+    using Folder = std::map<std::string, std::shared_ptr<Sprite>, NaturalOrder>;
+
+    // The folder's sprites (loaded on first use). A missing folder logs once and gives an empty one.
+    // The reference stays valid until Clear() or a new engine; keep the shared_ptrs, not the map.
+    static const Folder& Load(const std::string& folder);
+    // One sprite; null and a log line ("Sprite not found: folder/name", once per name) when missing.
+    static std::shared_ptr<Sprite> Get(const std::string& folder, const std::string& name);
+    // Null without a log line.
+    static std::shared_ptr<Sprite> Find(const std::string& folder, const std::string& name);
+    // Names of the folder in natural order.
+    static std::vector<std::string> Names(const std::string& folder);
+
+    // Resolution of SVG rendering (1 = authored size). Clamped to 0.25..4.
+    static void SetRenderScale(float scale);
+    static float RenderScale();
+    // The scale a view needs: screen pixels per world unit of the camera / 100, in quarter steps.
+    static float ScaleForView(float screenHeight, float orthographicSize);
+    // A folder rendered at its own scale (cards seen close up); call before or after loading.
+    static void SetFolderScale(const std::string& folder, float scale);
+
+    // Forgets every loaded folder (tests; a changed assets path).
+    static void Clear();
+};
+
+}  // namespace eng

@@ -1,0 +1,89 @@
+#include "engine/render/Texture.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+
+Texture::~Texture() {
+    auto life = graphicsLife_.lock();
+    if (life && *life && id_) graphics_->DestroyTexture(id_);
+}
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, const uint8_t* rgba, TextureAccess access) {
+    Engine* engine = Engine::Instance();
+    if (!engine) {
+        Log::Error("Texture::Create without an engine");
+        return nullptr;
+    }
+    if (width <= 0 || height <= 0) {
+        Log::Error("Texture::Create with an empty size " + std::to_string(width) + "x" +
+                   std::to_string(height));
+        return nullptr;
+    }
+    IGraphics& g = engine->Graphics();
+    TextureId id = g.CreateTexture(width, height, rgba, access);
+    if (!id) return nullptr;
+    auto t = Wrap(g, id);
+    t->access_ = access;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::Wrap(IGraphics& graphics, TextureId id, std::string name) {
+    auto t = std::make_shared<Texture>();
+    t->graphics_ = &graphics;
+    t->graphicsLife_ = graphics.LifeToken();
+    t->id_ = id;
+    IntRect size = graphics.TextureSize(id);
+    t->width_ = size.w;
+    t->height_ = size.h;
+    t->name_ = std::move(name);
+    return t;
+}
+
+TextureId Texture::Id() const {
+    auto life = graphicsLife_.lock();
+    return (life && *life) ? id_ : 0;
+}
+
+bool Texture::Update(const IntRect& dirty, const uint8_t* fullRgba) {
+    TextureId id = Id();
+    if (!id || dirty.Empty() || !fullRgba) return false;
+    IntRect r = dirty;
+    if (r.x < 0) {
+        r.w += r.x;
+        r.x = 0;
+    }
+    if (r.y < 0) {
+        r.h += r.y;
+        r.y = 0;
+    }
+    r.w = std::min(r.w, width_ - r.x);
+    r.h = std::min(r.h, height_ - r.y);
+    if (r.Empty()) return false;
+    const uint8_t* first = fullRgba + (static_cast<size_t>(r.y) * width_ + r.x) * 4;
+    return graphics_->UpdateTexture(id, r, first, width_ * 4);
+}
+
+bool Texture::UpdateRegion(const IntRect& dirty, const uint8_t* rgba, int pitchBytes) {
+    TextureId id = Id();
+    if (!id || dirty.Empty() || !rgba) return false;
+    if (dirty.x < 0 || dirty.y < 0 || dirty.x + dirty.w > width_ || dirty.y + dirty.h > height_) return false;
+    return graphics_->UpdateTexture(id, dirty, rgba, pitchBytes);
+}
+
+void Texture::SetBlendMode(BlendMode mode) {
+    if (TextureId id = Id()) graphics_->SetTextureBlendMode(id, mode);
+}
+
+void Texture::Replace(TextureId id) {
+    auto life = graphicsLife_.lock();
+    if (!life || !*life) return;
+    if (id_ && id_ != id) graphics_->DestroyTexture(id_);
+    id_ = id;
+    IntRect size = graphics_->TextureSize(id);
+    width_ = size.w;
+    height_ = size.h;
+}
+
+}  // namespace eng

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/backends/null/TestWorld.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/ImageHeader.h"
+#include "engine/render/NaturalOrder.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/SpriteAssets.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A private assets folder for the test; the shipped one comes back afterwards.
+class SpriteAssetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = Platform::AssetsPath();
+        root_ = fs::temp_directory_path() / ("sprite-assets-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "sprites" / "Things");
+        Platform::SetAssetsPath(root_.string());
+        SpriteAssets::Clear();
+        SpriteAssets::SetRenderScale(1);
+    }
+    void TearDown() override {
+        SpriteAssets::Clear();
+        SpriteAssets::SetRenderScale(1);
+        Platform::SetAssetsPath(previous_);
+        fs::remove_all(root_);
+    }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(root_ / "sprites" / rel, std::ios::binary) << text;
+    }
+    void WritePng(const std::string& rel, int w, int h) {
+        std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4, 255);
+        PngWriter::Save((root_ / "sprites" / rel).string(), px.data(), w, h);
+    }
+    static std::string Svg(int w, int h) {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
+               std::to_string(h) + "\"><rect width=\"10\" height=\"10\"/></svg>";
+    }
+    std::string previous_;
+    fs::path root_;
+};
+
+TEST_F(SpriteAssetsTest, LoadsAFolderInNaturalOrderWithDeclaredSizes) {
+    TestWorld w;
+    Write("Things/coin10.svg", Svg(40, 40));
+    Write("Things/coin2.svg", Svg(48, 24));
+    WritePng("Things/Badge.png", 64, 32);
+    Write("Things/notes.txt", "not an image");
+    EXPECT_EQ(SpriteAssets::Names("Things"), (std::vector<std::string>{"Badge", "coin2", "coin10"}));
+    auto coin = SpriteAssets::Get("Things", "coin2");
+    ASSERT_TRUE(coin);
+    EXPECT_EQ(coin->texture->Width(), 48);
+    EXPECT_EQ(coin->texture->Height(), 24);
+    EXPECT_FLOAT_EQ(coin->WorldSize().x, 0.48f);
+    auto badge = SpriteAssets::Get("Things", "Badge");
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->rect.w, 64);
+    EXPECT_FLOAT_EQ(badge->pixelsPerUnit, 100.0f);
+}
+
+TEST_F(SpriteAssetsTest, RenderScaleChangesResolutionNotWorldSizeAndKeepsSpritesValid) {
+    TestWorld w;
+    Write("Things/table.svg", Svg(480, 400));
+    auto table = SpriteAssets::Get("Things", "table");
+    ASSERT_TRUE(table);
+    Sprite* before = table.get();
+    SpriteAssets::SetRenderScale(2);
+    EXPECT_EQ(SpriteAssets::Get("Things", "table").get(), before) << "re-rendered in place";
+    EXPECT_EQ(table->texture->Width(), 960);
+    EXPECT_FLOAT_EQ(table->pixelsPerUnit, 200.0f);
+    EXPECT_FLOAT_EQ(table->WorldSize().x, 4.8f);
+    EXPECT_EQ(w.backend().NullGfx().LiveTextures(), 1u) << "the old texture was released";
+    EXPECT_FLOAT_EQ(SpriteAssets::ScaleForView(1080, 2.7f), 2.0f);
+    EXPECT_FLOAT_EQ(SpriteAssets::ScaleForView(1080, 0.1f), 4.0f) << "clamped";
+}
+
+TEST_F(SpriteAssetsTest, BadInputLogsAndFallsBack) {
+    TestWorld w;
+    Write("Things/broken.svg", "<svg width=\"0\">");
+    Write("Things/good.svg", Svg(10, 10));
+    EXPECT_EQ(SpriteAssets::Names("Things"), (std::vector<std::string>{"good"}));
+    EXPECT_TRUE(w.log().Contains("Could not read sprite Things/broken.svg"));
+    EXPECT_EQ(SpriteAssets::Get("Things", "missing"), nullptr);
+    EXPECT_EQ(SpriteAssets::Get("Things", "missing"), nullptr);
+    EXPECT_EQ(w.log().Count("Sprite not found: Things/missing"), 1u) << "logged once per name";
+    EXPECT_TRUE(SpriteAssets::Load("NoFolder").empty());
+    EXPECT_TRUE(w.log().Contains("Sprite folder not found: NoFolder"));
+    EXPECT_TRUE(SpriteAssets::Load("../sprites/Things").empty());
+    EXPECT_TRUE(w.log().Contains("Refusing sprite folder name"));
+}
+
+TEST_F(SpriteAssetsTest, SidecarGivesPivotAndNineSliceBorder) {
+    TestWorld w;
+    Write("Things/panel.svg", Svg(100, 60));
+    Write("Things/_sprites.json", R"({"panel": {"pivot": [0, 1], "border": [10, 12, 14, 16]}})");
+    SpriteAssets::SetRenderScale(2);
+    auto p = SpriteAssets::Get("Things", "panel");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->pivot, (Vec2{0, 1}));
+    EXPECT_FLOAT_EQ(p->border.left, 20) << "borders follow the render scale";
+    EXPECT_FLOAT_EQ(p->border.top, 32);
+}
+
+TEST(ShippedSprites, TableArtLoadsHeadlessAtItsAuthoredSize) {
+    TestWorld w;
+    SpriteAssets::Clear();
+    auto table = SpriteAssets::Get("Table", "Table");
+    ASSERT_TRUE(table);
+    EXPECT_FLOAT_EQ(table->WorldSize().x * SpriteAssets::RenderScale() / SpriteAssets::RenderScale(), 4.8f);
+    for (const char* name : {"CardBack", "Card", "Coin", "ShadowCard", "ShadowRound", "TableShadow"})
+        EXPECT_TRUE(SpriteAssets::Find("Table", name)) << name;
+    for (const char* name : {"Confetti", "Flake", "Sparkle"})
+        EXPECT_TRUE(SpriteAssets::Find("Particles", name)) << name;
+    SpriteAssets::Clear();
+}
+
+TEST(NaturalOrder, OrdersAsPeopleRead) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool less;
+    } cases[] = {
+        {"reward2", "reward10", true},
+        {"reward10", "reward2", false},
+        {"a", "B", true},
+        {"B", "a", false},
+        {"x01", "x1", true},
+        {"x1", "x01", false},
+        {"a", "a1", true},
+        {"coin", "coin", false},
+        {"Card 9", "Card 10", true},
+        {"z", "10", false},
+    };
+    for (auto& c : cases) EXPECT_EQ(NaturalOrder::Less(c.a, c.b), c.less) << c.a << " < " << c.b;
+}
+
+TEST(ImageHeader, ReadsDeclaredSizes) {
+    auto bytes = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+    struct Case {
+        const char* text;
+        bool ok;
+        int w, h;
+    } cases[] = {
+        {R"(<?xml version="1.0"?><svg xmlns="x" width="480" height="400">)", true, 480, 400},
+        {R"(<svg viewBox="0 0 120 80">)", true, 120, 80},
+        {R"(<svg width="60px" viewBox="0,0,120,80">)", true, 60, 40},
+        {R"(<svg width="100%" height="100%" viewBox="0 0 30 20">)", true, 30, 20},
+        {R"(<svgfoo width="3" height="3"><svg width="7" height="9">)", true, 7, 9},
+        {R"(<svg>)", false, 0, 0},
+        {R"(hello)", false, 0, 0},
+    };
+    for (auto& c : cases) {
+        ImageHeader h;
+        EXPECT_EQ(ImageHeader::Read(bytes(c.text), h), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(h.format, ImageFormat::Svg);
+            EXPECT_EQ(h.width, c.w) << c.text;
+            EXPECT_EQ(h.height, c.h) << c.text;
+        }
+    }
+    std::vector<uint8_t> px(3 * 5 * 4, 7);
+    ImageHeader h;
+    ASSERT_TRUE(ImageHeader::Read(PngWriter::Encode(px.data(), 3, 5), h));
+    EXPECT_EQ(h.format, ImageFormat::Png);
+    EXPECT_EQ(h.width, 3);
+    EXPECT_EQ(h.height, 5);
+    std::vector<uint8_t> truncated{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0};
+    EXPECT_FALSE(ImageHeader::Read(truncated, h));
+}
+
+}  // namespace
