@@ -1,0 +1,33 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class Canvas;
+class RectTransform;
+struct UIDrawContext;
+
+// Base of everything a canvas draws (images, labels). It is also what the pointer hits: a graphic
+// with `raycastTarget` catches the pointer over its whole rectangle, even when fully transparent,
+// which is how an invisible backdrop blocks clicks.
+class Graphic : public Component {
+public:
+    Color color = Color::White();
+    bool raycastTarget = true;
+    // Set by selectables' colour transitions; multiplies `color` when drawn.
+    Color tint = Color::White();
+
+    RectTransform* rectTransform() const;
+    // Colour as drawn: colour × tint, alpha times the canvas groups above.
+    Color DrawColor() const;
+    // The size this graphic would like in a layout (sprite or text size); negative when it has none.
+    virtual Vec2 PreferredSize() const { return {-1, -1}; }
+    // Whether the local point (pivot space) catches the pointer.
+    virtual bool HitTest(Vec2 localPoint) const;
+    virtual void Draw(UIDrawContext& context) { (void)context; }
+
+    void Awake() override;
+};
+
+}  // namespace eng

@@ -1,0 +1,62 @@
+#include "engine/ui/Label.h"
+
+#include "engine/render/TextRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIDrawContext.h"
+
+namespace eng {
+
+TextSettings Label::Settings(float pixelScale) const {
+    TextSettings s;
+    s.font = font;
+    s.fontSize = fontSize;
+    s.color = color;
+    s.bold = bold;
+    int a = static_cast<int>(alignment);
+    s.align = a % 3 == 0 ? TextAlign::Left : a % 3 == 1 ? TextAlign::Center : TextAlign::Right;
+    s.verticalAlign = a / 3 == 0   ? TextVerticalAlign::Top
+                      : a / 3 == 1 ? TextVerticalAlign::Middle
+                                   : TextVerticalAlign::Bottom;
+    s.wrap = wrap;
+    s.richText = richText;
+    s.autoSize = autoSize;
+    s.minSize = minSize;
+    s.maxSize = maxSize;
+    s.lineSpacing = lineSpacing;
+    s.characterSpacing = characterSpacing;
+    s.pixelScale = pixelScale > 0 ? pixelScale : 1;
+    return s;
+}
+
+Vec2 Label::PreferredSize() const {
+    RectTransform* rt = rectTransform();
+    float width = wrap && rt ? rt->size().x : 0;
+    return TextLayout::Measure(text, Settings(), width);
+}
+
+const TextLayout& Label::Layout(float pixelScale) {
+    RectTransform* rt = rectTransform();
+    layout_.Build(text, Settings(pixelScale), rt ? rt->size() : Vec2{});
+    return layout_;
+}
+
+void Label::Draw(UIDrawContext& ctx) {
+    RectTransform* rt = rectTransform();
+    if (!rt || !ctx.batch || text.empty()) return;
+    // The label's colour is in the layout (rich text may change it per run); the tint and the
+    // canvas groups multiply on top.
+    Color draw = DrawColor();
+    Color tint{this->tint.r, this->tint.g, this->tint.b, color.a > 0 ? draw.a / color.a : 0};
+    if (tint.a <= 0) return;
+    Layout(ctx.scale);
+    Vec2 c[4];
+    rt->GetWorldCorners(c);  // bottom left, top left, top right, bottom right
+    Rect r = rt->rect();
+    if (r.w <= 0 || r.h <= 0) return;
+    Vec2 topLeft = ctx.ToScreen(c[1]);
+    Vec2 xAxis = (ctx.ToScreen(c[2]) - topLeft) / r.w;
+    Vec2 yAxis = (ctx.ToScreen(c[0]) - topLeft) / r.h;
+    TextRenderer::Draw(*ctx.batch, layout_, topLeft, xAxis, yAxis, tint);
+}
+
+}  // namespace eng

@@ -1,0 +1,47 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/render/TextLayout.h"
+#include "engine/ui/Graphic.h"
+
+namespace eng {
+
+class Font;
+
+// Text on a canvas, laid out in its rectangle through the render text layout (rich text:
+// <color>, <size>, <space=N>, <b>; unclosed tags tolerated; fallback fonts per character).
+// Sizes are canvas units. Labels do not catch the pointer unless told to.
+class Label : public Graphic {
+public:
+    enum class Align { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+
+    Label() { raycastTarget = false; }
+
+    std::string text;
+    std::shared_ptr<Font> font;  // null: the default font with its fallbacks
+    float fontSize = 36;
+    Align alignment = Align::Center;
+    bool wrap = true;
+    bool richText = true;
+    bool bold = false;
+    bool autoSize = false;
+    float minSize = 18, maxSize = 72;
+    float lineSpacing = 1;
+    float characterSpacing = 0;
+
+    void SetText(std::string value) { text = std::move(value); }
+    // Unwrapped text size (or wrapped to the current width when `wrap`), canvas units.
+    Vec2 PreferredSize() const override;
+    void Draw(UIDrawContext& context) override;
+
+    // The settings the layout gets (screen scale 1); exposed so callers can measure the same way.
+    TextSettings Settings(float pixelScale = 1) const;
+    // Lays the text out in the current rectangle and gives the layout (for tests and measuring).
+    const TextLayout& Layout(float pixelScale = 1);
+
+private:
+    TextLayout layout_;
+};
+
+}  // namespace eng

@@ -1,0 +1,179 @@
+#include "engine/ui/RectTransform.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace eng {
+
+UIMatrix UIMatrix::Inverse() const {
+    float det = a * d - b * c;
+    if (std::fabs(det) < 1e-12f) return {1, 0, 0, 1, -tx, -ty};
+    float id = 1.0f / det;
+    UIMatrix r{d * id, -b * id, -c * id, a * id, 0, 0};
+    r.tx = -(r.a * tx + r.c * ty);
+    r.ty = -(r.b * tx + r.d * ty);
+    return r;
+}
+
+RectTransform* RectTransform::Of(GameObject* obj) {
+    return obj ? obj->GetComponent<RectTransform>() : nullptr;
+}
+
+RectTransform* RectTransform::Ensure(GameObject* obj) {
+    if (!obj) return nullptr;
+    if (auto* r = obj->GetComponent<RectTransform>()) return r;
+    return obj->AddComponent<RectTransform>();
+}
+
+RectTransform* RectTransform::ParentRect() const {
+    for (GameObject* p = gameObject() ? gameObject()->parent() : nullptr; p; p = p->parent())
+        if (auto* r = p->GetComponent<RectTransform>()) return r;
+    return nullptr;
+}
+
+Canvas* RectTransform::GetCanvas() const {
+    return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr;
+}
+
+Rect RectTransform::ParentRectLocal() const {
+    if (RectTransform* p = ParentRect()) return p->rect();
+    // The root of a canvas takes the canvas size, with the canvas origin at the bottom left.
+    if (auto* canvas = gameObject()->GetComponent<Canvas>()) {
+        Vec2 s = canvas->CanvasSize();
+        return {0, 0, s.x, s.y};
+    }
+    return {0, 0, 0, 0};
+}
+
+bool RectTransform::IsCanvasRoot() const {
+    return gameObject() && gameObject()->GetComponent<Canvas>() && !ParentRect();
+}
+
+Rect RectTransform::rect() const {
+    Vec2 size;
+    if (IsCanvasRoot()) {
+        size = gameObject()->GetComponent<Canvas>()->CanvasSize();  // sizeDelta for world canvases
+    } else {
+        Rect parent = ParentRectLocal();
+        size = {parent.w * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+                parent.h * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    }
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+Vec2 RectTransform::LocalPivotPosition() const {
+    if (IsCanvasRoot()) {
+        Vec2 s = gameObject()->GetComponent<Canvas>()->CanvasSize();
+        return {s.x * pivot.x, s.y * pivot.y};
+    }
+    Rect p = ParentRectLocal();
+    Vec2 ref{p.x + p.w * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
+             p.y + p.h * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
+    return ref + anchoredPosition;
+}
+
+UIMatrix RectTransform::LocalToCanvas() const {
+    UIMatrix m;
+    for (const RectTransform* r = this; r; r = r->ParentRect()) {
+        const Transform& t = r->gameObject()->transform();
+        if (r->IsCanvasRoot() && r->gameObject()->GetComponent<Canvas>()->IsWorldSpace()) {
+            // A world canvas sits where its Transform puts it: canvas space is world space.
+            Vec2 pos = t.position().xy(), sc = t.lossyScale();
+            float rad = t.rotation() * math::DEG2RAD;
+            float cs = std::cos(rad), sn = std::sin(rad);
+            UIMatrix world{cs * sc.x, sn * sc.x, -sn * sc.y, cs * sc.y, pos.x, pos.y};
+            return world * m;
+        }
+        Vec2 pos = r->LocalPivotPosition();
+        float rad = t.localRotation * math::DEG2RAD;
+        float cs = std::cos(rad), sn = std::sin(rad);
+        UIMatrix local{cs * t.localScale.x,
+                       sn * t.localScale.x,
+                       -sn * t.localScale.y,
+                       cs * t.localScale.y,
+                       pos.x,
+                       pos.y};
+        m = local * m;
+    }
+    return m;
+}
+
+void RectTransform::GetWorldCorners(Vec2 out[4]) const {
+    Rect r = rect();
+    UIMatrix m = LocalToCanvas();
+    out[0] = m.Apply({r.x, r.y});
+    out[1] = m.Apply({r.x, r.y + r.h});
+    out[2] = m.Apply({r.x + r.w, r.y + r.h});
+    out[3] = m.Apply({r.x + r.w, r.y});
+}
+
+Rect RectTransform::WorldRect() const {
+    Vec2 c[4];
+    GetWorldCorners(c);
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, c[i].x);
+        x1 = std::max(x1, c[i].x);
+        y0 = std::min(y0, c[i].y);
+        y1 = std::max(y1, c[i].y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Vec2 RectTransform::CanvasToLocal(Vec2 p) const {
+    return LocalToCanvas().Inverse().Apply(p);
+}
+
+bool RectTransform::ContainsCanvasPoint(Vec2 p) const {
+    return rect().Contains(CanvasToLocal(p));
+}
+
+bool RectTransform::ScreenToLocal(Vec2 screen, Vec2& local) const {
+    Canvas* canvas = GetCanvas();
+    if (!canvas) return false;
+    local = CanvasToLocal(canvas->ScreenToCanvas(screen));
+    return true;
+}
+
+bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
+    Vec2 local;
+    return ScreenToLocal(screen, local) && rect().Contains(local);
+}
+
+Vec2 RectTransform::position() const {
+    return LocalToCanvas().Apply({0, 0});
+}
+
+void RectTransform::SetPosition(Vec2 canvasPoint) {
+    Vec2 inParent = canvasPoint;
+    if (RectTransform* p = ParentRect()) inParent = p->CanvasToLocal(canvasPoint);
+    anchoredPosition += inParent - LocalPivotPosition();
+}
+
+void RectTransform::Stretch(float inset) {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    sizeDelta = {-2 * inset, -2 * inset};
+    anchoredPosition = {0, 0};
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    Rect p = ParentRectLocal();
+    if (axis == 0)
+        sizeDelta.x = size - p.w * (anchorMax.x - anchorMin.x);
+    else
+        sizeDelta.y = size - p.h * (anchorMax.y - anchorMin.y);
+}
+
+void RectTransform::Refresh() {
+    // A world canvas's root is placed by its Transform, not the other way round.
+    if (IsCanvasRoot() && gameObject()->GetComponent<Canvas>()->IsWorldSpace()) return;
+    Vec2 p = LocalPivotPosition();
+    Transform& t = gameObject()->transform();
+    t.localPosition.x = p.x;
+    t.localPosition.y = p.y;
+}
+
+}  // namespace eng

@@ -1,0 +1,82 @@
+#include "engine/ui/UILayout.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UILayoutGroup.h"
+
+namespace eng {
+
+namespace {
+void FitSizes(GameObject* g) {
+    if (!g->activeInHierarchy()) return;
+    for (auto& ch : g->children()) FitSizes(ch.get());
+    if (auto* f = g->GetComponent<ContentSizeFitter>(); f && f->enabled()) f->Fit();
+}
+
+void PlaceChildren(GameObject* g) {
+    if (!g->activeInHierarchy()) return;
+    for (auto& c : g->components())
+        if (auto* group = dynamic_cast<UILayoutGroup*>(c.get()); group && group->enabled())
+            group->SetLayout();
+    if (auto* rt = g->GetComponent<RectTransform>()) rt->Refresh();
+    for (auto& ch : g->children()) PlaceChildren(ch.get());
+}
+}  // namespace
+
+void UILayout::LayoutTree(GameObject* root) {
+    if (!root) return;
+    FitSizes(root);
+    PlaceChildren(root);
+}
+
+Vec2 UILayout::PreferredSize(const RectTransform& rt) {
+    GameObject* g = rt.gameObject();
+    Vec2 size = rt.size();
+    Vec2 fromContent{-1, -1};
+    for (auto& c : g->components()) {
+        if (auto* group = dynamic_cast<UILayoutGroup*>(c.get()); group && group->enabled()) {
+            fromContent = group->PreferredSize();
+            break;
+        }
+    }
+    if (fromContent.x < 0 || fromContent.y < 0)
+        for (auto& c : g->components())
+            if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->enabled()) {
+                Vec2 p = gr->PreferredSize();
+                if (fromContent.x < 0) fromContent.x = p.x;
+                if (fromContent.y < 0) fromContent.y = p.y;
+                break;
+            }
+    if (fromContent.x >= 0) size.x = fromContent.x;
+    if (fromContent.y >= 0) size.y = fromContent.y;
+    if (auto* le = g->GetComponent<LayoutElement>(); le && le->enabled()) {
+        if (le->preferredWidth >= 0) size.x = le->preferredWidth;
+        if (le->preferredHeight >= 0) size.y = le->preferredHeight;
+        if (le->minWidth >= 0) size.x = std::max(size.x, le->minWidth);
+        if (le->minHeight >= 0) size.y = std::max(size.y, le->minHeight);
+    }
+    return size;
+}
+
+Vec2 UILayout::MinSize(const RectTransform& rt) {
+    Vec2 m{0, 0};
+    if (auto* le = rt.gameObject()->GetComponent<LayoutElement>(); le && le->enabled()) {
+        if (le->minWidth >= 0) m.x = le->minWidth;
+        if (le->minHeight >= 0) m.y = le->minHeight;
+    }
+    return m;
+}
+
+Vec2 UILayout::FlexibleSize(const RectTransform& rt) {
+    Vec2 f{0, 0};
+    if (auto* le = rt.gameObject()->GetComponent<LayoutElement>(); le && le->enabled()) {
+        if (le->flexibleWidth > 0) f.x = le->flexibleWidth;
+        if (le->flexibleHeight > 0) f.y = le->flexibleHeight;
+    }
+    return f;
+}
+
+}  // namespace eng

@@ -1,0 +1,117 @@
+#include "engine/ui/UIRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/render/GeometryBatch.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIDrawContext.h"
+
+namespace eng {
+
+UIRenderer& UIRenderer::Instance() {
+    static UIRenderer r;
+    return r;
+}
+
+void UIRenderer::Ensure() {
+    Engine* e = Engine::Instance();
+    if (!e) return;
+    UIRenderer& r = Instance();
+    uint64_t gen = e->Graphics().Generation();
+    if (r.hooked_ && r.generation_ == gen) return;
+    r.generation_ = gen;
+    r.hooked_ = true;
+    r.layer_ = RenderPipeline::Get().AddLayer(RenderPipeline::UI_ORDER, "UI",
+                                              [](RenderContext& c) { UIRenderer::DrawAll(c); });
+}
+
+void UIRenderer::DrawAll(RenderContext& context) {
+    UIRenderer& r = Instance();
+    Canvas::UpdateAllLayouts();
+    Canvas::GetSorted(r.canvases_);
+    for (Canvas* c : r.canvases_)
+        if (!c->IsWorldSpace()) r.DrawCanvas(*c, context);
+    r.EndClip(context);
+}
+
+void UIRenderer::DrawWorldCanvas(Canvas& canvas, RenderContext& context) {
+    UIRenderer& r = Instance();
+    canvas.UpdateLayout();
+    r.DrawCanvas(canvas, context);
+    r.EndClip(context);
+}
+
+void UIRenderer::EndClip(RenderContext& context) {
+    if (!clipping_) return;
+    context.batch.Flush();
+    context.graphics.ClearClipRect();
+    clipping_ = false;
+}
+
+namespace {
+// The screen rectangle the masks above `g` leave visible; false when nothing is masked.
+bool MaskRect(const Graphic& g, const UIDrawContext& ctx, IntRect& out) {
+    bool any = false;
+    float x0 = -1e9f, y0 = -1e9f, x1 = 1e9f, y1 = 1e9f;
+    for (const GameObject* p = g.gameObject(); p; p = p->parent()) {
+        auto* m = p->GetComponent<RectMask>();
+        if (!m || !m->enabled()) continue;
+        auto* rt = p->GetComponent<RectTransform>();
+        if (!rt) continue;
+        Rect w = rt->WorldRect();
+        Vec2 a = ctx.ToScreen({w.x, w.y + w.h}), b = ctx.ToScreen({w.x + w.w, w.y});
+        x0 = std::max(x0, a.x);
+        y0 = std::max(y0, a.y);
+        x1 = std::min(x1, b.x);
+        y1 = std::min(y1, b.y);
+        any = true;
+    }
+    if (!any) return false;
+    out = {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+           std::max(0, static_cast<int>(std::ceil(x1) - std::floor(x0))),
+           std::max(0, static_cast<int>(std::ceil(y1) - std::floor(y0)))};
+    return true;
+}
+}  // namespace
+
+void UIRenderer::DrawCanvas(Canvas& canvas, RenderContext& context) {
+    UIDrawContext ctx;
+    ctx.render = &context;
+    ctx.batch = &context.batch;
+    ctx.canvas = &canvas;
+    ctx.screenHeight = context.screenSize.y;
+    if (canvas.IsWorldSpace()) {
+        ctx.world = true;
+        ctx.screenSize = context.screenSize;
+        ctx.viewCenter = context.viewCenter;
+        ctx.pixelsPerUnit = context.pixelsPerUnit;
+        float s = std::fabs(canvas.gameObject()->transform().lossyScale().y);
+        ctx.scale = context.pixelsPerUnit * (s > 0 ? s : 1);
+    } else {
+        ctx.scale = canvas.ScaleFactor();
+    }
+    for (Graphic* g : canvas.CollectGraphics()) {
+        IntRect mask;
+        bool masked = MaskRect(*g, ctx, mask);
+        if (masked && mask.Empty()) continue;
+        if (masked != clipping_ || (masked && !(mask == clip_))) {
+            context.batch.Flush();
+            if (masked)
+                context.graphics.SetClipRect(mask);
+            else
+                context.graphics.ClearClipRect();
+            clipping_ = masked;
+            clip_ = mask;
+        }
+        g->Draw(ctx);
+    }
+}
+
+}  // namespace eng
