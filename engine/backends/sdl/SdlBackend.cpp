@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/backends/sdl/SdlAudioDevice.h"
 #include "engine/backends/sdl/SdlGraphics.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -146,6 +147,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options)
     impl->platform = std::make_shared<SdlPlatform>();
     impl->freq = SDL_GetPerformanceFrequency();
     SDL_StartTextInput();
+    Audio::SetDeviceFactory(&MakeSdlAudioDevices);  // the audio system opens the sound card on first use
     return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }
 

@@ -1,0 +1,369 @@
+#include "engine/audio/Synth.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+constexpr double TWO_PI = 6.283185307179586;
+
+double PolyBlep(double t, double dt) {
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1.0;
+    }
+    if (t > 1.0 - dt) {
+        t = (t - 1.0) / dt;
+        return t * t + t + t + 1.0;
+    }
+    return 0.0;
+}
+
+struct Biquad {
+    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    void Set(SynthLayer::FilterType type, double fc, double q, int rate) {
+        fc = std::clamp(fc, 20.0, 0.45 * rate);
+        double w0 = TWO_PI * fc / rate;
+        double c = std::cos(w0), alpha = std::sin(w0) / (2.0 * q);
+        double a0 = 1.0 + alpha;
+        double nb0, nb1, nb2;
+        switch (type) {
+            case SynthLayer::FilterType::Highpass:
+                nb0 = (1 + c) / 2;
+                nb1 = -(1 + c);
+                nb2 = (1 + c) / 2;
+                break;
+            case SynthLayer::FilterType::Bandpass:
+                nb0 = alpha;
+                nb1 = 0;
+                nb2 = -alpha;
+                break;
+            default:
+                nb0 = (1 - c) / 2;
+                nb1 = 1 - c;
+                nb2 = (1 - c) / 2;
+                break;
+        }
+        b0 = nb0 / a0;
+        b1 = nb1 / a0;
+        b2 = nb2 / a0;
+        a1 = -2 * c / a0;
+        a2 = (1 - alpha) / a0;
+    }
+    double Run(double x) {
+        double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+struct Noise {
+    uint32_t state;
+    explicit Noise(uint32_t seed) : state(seed * 2654435761u + 12345u) {
+        if (state == 0) state = 1;
+    }
+    double Next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<double>(state) / 2147483648.0 - 1.0;
+    }
+};
+
+double HeldSeconds(const SynthLayer& l, float gate) {
+    if (l.duration >= 0) return l.duration;
+    return gate >= 0 ? gate : 0.1;
+}
+
+double Envelope(const SynthLayer& l, double t, double hold) {
+    auto held = [&](double x) {
+        if (x < l.attack) return x / l.attack;
+        x -= l.attack;
+        if (x < l.decay) return 1.0 - (1.0 - l.sustain) * (x / l.decay);
+        return static_cast<double>(l.sustain);
+    };
+    if (t < hold) return held(t);
+    double r = 1.0 - (t - hold) / l.release;
+    if (r <= 0) return 0.0;
+    return held(hold) * r * r;
+}
+
+// One layer, mono, from its start.
+std::vector<float> RenderLayer(const SynthLayer& l, double baseFreq, float gate, int rate, uint32_t seed) {
+    double hold = HeldSeconds(l, gate);
+    double total = hold + l.release;
+    size_t n = static_cast<size_t>(std::ceil(total * rate));
+    std::vector<float> out(n, 0.0f);
+    double f0 = l.freq > 0 ? l.freq : baseFreq * l.ratio * std::exp2((l.semitones + l.cents / 100.0) / 12.0);
+    f0 = std::clamp(f0, 1.0, 0.45 * rate);
+
+    const int voices = l.unison;
+    double detune[8], phase[8], fmPhase[8];
+    for (int u = 0; u < voices; ++u) {
+        double spread = voices > 1 ? l.spread * (static_cast<double>(u) / (voices - 1) - 0.5) : 0.0;
+        detune[u] = std::exp2(spread / 1200.0);
+        phase[u] = voices > 1 ? std::fmod(0.618034 * u, 1.0) : 0.0;
+        fmPhase[u] = 0.0;
+    }
+    const double voiceGain = 1.0 / std::sqrt(static_cast<double>(voices));
+    const bool moving = l.slide != 0.0f || l.vibratoDepth > 0.0f;
+    Noise noise(seed);
+
+    // Plucked string: a delay line of one period filled with noise, softened on every pass.
+    std::vector<double> string;
+    size_t stringPos = 0;
+    double stringFeedback = 0.0;
+    if (l.wave == SynthLayer::Wave::Pluck) {
+        size_t period = std::max<size_t>(2, static_cast<size_t>(std::lround(rate / f0)));
+        string.resize(period);
+        double smooth = 0.0, soft = 1.0 - 0.8 * l.brightness;
+        for (auto& s : string) {
+            smooth = smooth * soft + noise.Next() * (1.0 - soft);
+            s = smooth;
+        }
+        double mean = 0;
+        for (double s : string) mean += s;
+        mean /= static_cast<double>(period);
+        double peak = 1e-9;
+        for (auto& s : string) {
+            s -= mean;
+            peak = std::max(peak, std::abs(s));
+        }
+        for (auto& s : string) s /= peak;
+        stringFeedback = 0.990 + 0.0095 * l.brightness;
+    }
+
+    Biquad filter;
+    const bool filtering = l.filter != SynthLayer::FilterType::None;
+    const bool sweeping = filtering && l.cutoffEnd > 0;
+    const double sweepTime = l.sweepTime > 0 ? l.sweepTime : std::max(0.01, hold);
+    if (filtering) filter.Set(l.filter, l.cutoff, l.q, rate);
+
+    for (size_t i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / rate;
+        double mult = 1.0;
+        if (moving) {
+            double semis = 0.0;
+            double ts = t - l.slideDelay;
+            if (l.slide != 0.0f && ts > 0)
+                semis = l.slide * (l.slideTime > 0 ? std::min(1.0, ts / l.slideTime) : 1.0);
+            double vib =
+                l.vibratoDepth > 0 ? l.vibratoDepth * std::sin(TWO_PI * l.vibratoRate * t) / 1200.0 : 0.0;
+            mult = std::exp2(semis / 12.0 + vib);
+        }
+        double s = 0.0;
+        if (l.wave == SynthLayer::Wave::Noise) {
+            s = noise.Next();
+            if (l.density < 1.0f) {
+                // Sparse clicks: keep a sample only now and then, louder to keep the level.
+                double pick = 0.5 * (noise.Next() + 1.0);
+                s = pick < l.density ? s / std::sqrt(l.density) : 0.0;
+            }
+        } else if (l.wave == SynthLayer::Wave::Pluck) {
+            size_t nextPos = stringPos + 1 == string.size() ? 0 : stringPos + 1;
+            s = string[stringPos];
+            string[stringPos] = 0.5 * (string[stringPos] + string[nextPos]) * stringFeedback;
+            stringPos = nextPos;
+        } else {
+            double fmIndex = l.fmIndex > 0 ? l.fmIndex * std::exp(-l.fmDecay * t) : 0.0;
+            for (int u = 0; u < voices; ++u) {
+                double inc = f0 * mult * detune[u] / rate;
+                double p = phase[u];
+                double v;
+                switch (l.wave) {
+                    case SynthLayer::Wave::Sine:
+                        if (fmIndex > 0) {
+                            v = std::sin(TWO_PI * p + fmIndex * std::sin(TWO_PI * fmPhase[u]));
+                            fmPhase[u] += inc * l.fmRatio;
+                            fmPhase[u] -= std::floor(fmPhase[u]);
+                        } else {
+                            v = std::sin(TWO_PI * p);
+                        }
+                        break;
+                    case SynthLayer::Wave::Square: {
+                        v = p < l.duty ? 1.0 : -1.0;
+                        v += PolyBlep(p, inc);
+                        double q2 = p + 1.0 - l.duty;
+                        v -= PolyBlep(q2 - std::floor(q2), inc);
+                        break;
+                    }
+                    case SynthLayer::Wave::Saw:
+                        v = 2.0 * p - 1.0 - PolyBlep(p, inc);
+                        break;
+                    case SynthLayer::Wave::Triangle:
+                        v = 1.0 - 4.0 * std::abs(p - 0.5);
+                        v = -v;
+                        break;
+                    default:
+                        v = 0.0;
+                        break;
+                }
+                s += v;
+                p += inc;
+                phase[u] = p - std::floor(p);
+            }
+            s *= voiceGain;
+        }
+        if (filtering) {
+            if (sweeping && (i & 31) == 0) {
+                double k = std::min(1.0, t / sweepTime);
+                filter.Set(l.filter, l.cutoff * std::pow(l.cutoffEnd / l.cutoff, k), l.q, rate);
+            }
+            s = filter.Run(s);
+        }
+        double amp = Envelope(l, t, hold);
+        if (l.tremoloDepth > 0)
+            amp *= 1.0 - l.tremoloDepth * (0.5 + 0.5 * std::sin(TWO_PI * l.tremoloRate * t));
+        out[i] = static_cast<float>(s * amp);
+    }
+    return out;
+}
+
+void PanGains(float pan, float& left, float& right) {
+    pan = std::clamp(pan, -1.0f, 1.0f);
+    left = std::min(1.0f, 1.0f - pan);
+    right = std::min(1.0f, 1.0f + pan);
+}
+
+}  // namespace
+
+double Synth::NoteLength(const SynthRecipe& recipe, float gate) {
+    double longest = 0;
+    for (auto& l : recipe.layers) {
+        double end =
+            l.start + (l.repeat - 1) * static_cast<double>(l.interval) + HeldSeconds(l, gate) + l.release;
+        longest = std::max(longest, end);
+    }
+    return longest;
+}
+
+void Synth::AddNote(const SynthRecipe& recipe, float freq, float gate, float velocity, float pan, float* out,
+                    int64_t frames, int64_t at, bool wrap, int sampleRate, uint32_t seed) {
+    if (frames <= 0) return;
+    double base = (freq > 0 ? freq : recipe.note) * std::exp2(recipe.transpose / 12.0);
+    uint32_t layerSeed = seed * 7919u + recipe.seed;
+    for (const SynthLayer& l : recipe.layers) {
+        ++layerSeed;
+        std::vector<float> mono = RenderLayer(l, base, gate, sampleRate, layerSeed);
+        float gl, gr;
+        PanGains(pan + l.pan, gl, gr);
+        float gain = velocity * l.volume;
+        for (int k = 0; k < l.repeat; ++k) {
+            int64_t offset = at + std::llround((l.start + k * static_cast<double>(l.interval)) * sampleRate);
+            for (size_t i = 0; i < mono.size(); ++i) {
+                int64_t f = offset + static_cast<int64_t>(i);
+                if (f < 0) continue;
+                if (f >= frames) {
+                    if (!wrap) break;
+                    f %= frames;
+                }
+                float v = mono[i] * gain;
+                out[2 * f] += v * gl;
+                out[2 * f + 1] += v * gr;
+            }
+            gain *= l.repeatDecay;
+        }
+    }
+}
+
+void Synth::ApplyDelay(std::vector<float>& stereo, int sampleRate, float time, float feedback, float mix,
+                       bool cyclic) {
+    int64_t frames = static_cast<int64_t>(stereo.size() / 2);
+    int64_t d = std::llround(time * sampleRate);
+    if (d <= 0 || frames <= 0 || mix <= 0) return;
+    // The right side echoes a little later: width without a second line.
+    int64_t dr = d + d / 8;
+    int passes = cyclic ? 3 : 1;  // cyclic: run until the echo of earlier passes has settled
+    std::vector<float> line(stereo.size(), 0.0f);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int64_t i = 0; i < frames; ++i) {
+            for (int c = 0; c < 2; ++c) {
+                int64_t delay = c == 0 ? d : dr;
+                int64_t j = i - delay;
+                float past = 0.0f, pastLine = 0.0f;
+                if (j >= 0) {
+                    past = stereo[2 * j + c];
+                    pastLine = line[2 * j + c];
+                } else if (cyclic) {
+                    int64_t w = ((j % frames) + frames) % frames;
+                    past = stereo[2 * w + c];
+                    pastLine = line[2 * w + c];
+                }
+                line[2 * i + c] = past + feedback * pastLine;
+            }
+        }
+    }
+    for (size_t i = 0; i < stereo.size(); ++i) stereo[i] += mix * line[i];
+}
+
+std::shared_ptr<AudioClip> Synth::Render(const SynthRecipe& recipe, const std::string& name, int sampleRate) {
+    double length = recipe.length > 0 ? recipe.length : NoteLength(recipe, -1.0f);
+    if (recipe.length <= 0 && recipe.delayMix > 0 && recipe.delayTime > 0) {
+        double tail = recipe.delayFeedback > 0.01
+                          ? recipe.delayTime * std::log(0.001) / std::log(recipe.delayFeedback)
+                          : recipe.delayTime;
+        length += std::min(3.0, tail);
+    }
+    length = std::clamp(length, 0.01, 60.0);
+    int64_t frames = static_cast<int64_t>(std::ceil(length * sampleRate));
+    // A loop renders a little more and blends that into its start.
+    int64_t blend = recipe.loop ? std::min<int64_t>(frames / 2, sampleRate / 10) : 0;
+    int64_t rendered = frames + blend;
+    std::vector<float> stereo(static_cast<size_t>(rendered) * 2, 0.0f);
+    AddNote(recipe, 0.0f, -1.0f, 1.0f, 0.0f, stereo.data(), rendered, 0, false, sampleRate, 1);
+    if (recipe.delayMix > 0)
+        Synth::ApplyDelay(stereo, sampleRate, recipe.delayTime, recipe.delayFeedback, recipe.delayMix,
+                          recipe.loop);
+
+    // A gentle high-pass keeps the clip free of DC.
+    double r = 1.0 - TWO_PI * 15.0 / sampleRate;
+    for (int c = 0; c < 2; ++c) {
+        double x1 = 0, y1 = 0;
+        for (int64_t i = 0; i < frames; ++i) {
+            double x = stereo[2 * i + c];
+            double y = x - x1 + r * y1;
+            x1 = x;
+            y1 = y;
+            stereo[2 * i + c] = static_cast<float>(y);
+        }
+    }
+    if (blend > 0) {
+        for (int64_t i = 0; i < blend; ++i) {
+            float w = static_cast<float>(i) / static_cast<float>(blend);
+            for (int c = 0; c < 2; ++c)
+                stereo[2 * i + c] = stereo[2 * i + c] * w + stereo[2 * (frames + i) + c] * (1.0f - w);
+        }
+        stereo.resize(static_cast<size_t>(frames) * 2);
+    }
+    // Measure what ships: a mono clip is the average of the two sides.
+    float peak = 0.0f;
+    for (size_t i = 0; i + 1 < stereo.size(); i += 2) {
+        if (recipe.stereo)
+            peak = std::max({peak, std::abs(stereo[i]), std::abs(stereo[i + 1])});
+        else
+            peak = std::max(peak, std::abs(0.5f * (stereo[i] + stereo[i + 1])));
+    }
+    float gain = std::pow(10.0f, recipe.gainDb / 20.0f);
+    if (recipe.normalize && peak > 1e-6f) gain *= std::pow(10.0f, recipe.peakDb / 20.0f) / peak;
+    // End on silence: a 5 ms fade (a loop ends on its own start instead).
+    int64_t fade = recipe.loop ? 0 : std::min<int64_t>(frames, sampleRate / 200);
+    for (int64_t i = 0; i < frames; ++i) {
+        float g = gain;
+        int64_t left = frames - 1 - i;
+        if (left < fade) g *= static_cast<float>(left) / static_cast<float>(fade);
+        stereo[2 * i] = std::clamp(stereo[2 * i] * g, -1.0f, 1.0f);
+        stereo[2 * i + 1] = std::clamp(stereo[2 * i + 1] * g, -1.0f, 1.0f);
+    }
+    if (recipe.stereo) return std::make_shared<AudioClip>(name, 2, sampleRate, std::move(stereo));
+    std::vector<float> mono(static_cast<size_t>(frames));
+    for (int64_t i = 0; i < frames; ++i) mono[i] = 0.5f * (stereo[2 * i] + stereo[2 * i + 1]);
+    return std::make_shared<AudioClip>(name, 1, sampleRate, std::move(mono));
+}
+
+}  // namespace eng

@@ -1,0 +1,66 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "engine/audio/AudioBus.h"
+#include "engine/audio/AudioClip.h"
+
+namespace eng {
+
+class AudioMixer;
+
+// One playing (or scheduled) clip. The main thread holds it through a VoicePtr and may read its state,
+// change its volume or stop it at any time; everything else belongs to the mixer.
+// Pitch is fixed when the voice is made: a voice keeps the pitch it started with.
+class Voice {
+public:
+    enum class State { Scheduled = 0, Playing = 1, Finished = 2 };
+
+    Voice(ClipPtr clip, AudioBus bus, float volume, float pitch, bool loop, int64_t startFrame);
+
+    const ClipPtr& Clip() const { return clip_; }
+    AudioBus Bus() const { return bus_; }
+    float Pitch() const { return pitch_; }
+    bool Loops() const { return loop_; }
+    // The output frame it was asked to start on (-1: as soon as possible).
+    int64_t RequestedStartFrame() const { return requestedStart_; }
+    // The output frame it actually started on (-1 while still scheduled).
+    int64_t StartedFrame() const { return startedAt_.load(std::memory_order_acquire); }
+
+    State GetState() const { return static_cast<State>(state_.load(std::memory_order_acquire)); }
+    // Scheduled or sounding.
+    bool IsPlaying() const { return GetState() != State::Finished; }
+    bool IsFinished() const { return GetState() == State::Finished; }
+
+    float Volume() const { return volume_.load(std::memory_order_relaxed); }
+    // Takes effect on the next mixed block, ramped over it so changes do not click.
+    void SetVolume(float volume) { volume_.store(volume < 0 ? 0 : volume, std::memory_order_relaxed); }
+    // Fades out over one block and ends.
+    void Stop() { stopRequested_.store(true, std::memory_order_relaxed); }
+
+private:
+    friend class AudioMixer;
+    // Fixed after construction.
+    ClipPtr clip_;
+    AudioBus bus_;
+    float pitch_;
+    bool loop_;
+    int64_t requestedStart_;
+    // Shared.
+    std::atomic<float> volume_;
+    std::atomic<bool> stopRequested_{false};
+    std::atomic<int> state_{0};
+    std::atomic<int64_t> startedAt_{-1};
+    // Mixer thread only.
+    uint64_t position_ = 0;  // frames, 32.32 fixed point
+    uint64_t step_ = 0;
+    float gain_ = 0.0f;
+    bool gainSet_ = false;
+    Voice* next_ = nullptr;      // active list
+    Voice* incoming_ = nullptr;  // submission stack
+};
+
+using VoicePtr = std::shared_ptr<Voice>;
+
+}  // namespace eng

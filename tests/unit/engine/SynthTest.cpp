@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioLibrary.h"
+#include "engine/audio/NaturalOrder.h"
+#include "engine/audio/Synth.h"
+#include "engine/audio/Tracker.h"
+#include "engine/audio/WavFile.h"
+#include "engine/backends/null/TestWorld.h"
+
+using namespace eng;
+
+namespace {
+
+std::shared_ptr<AudioClip> RenderText(const char* text) {
+    SynthRecipe r;
+    std::string error;
+    EXPECT_TRUE(ParseSynthRecipe(nlohmann::json::parse(text), r, &error)) << error;
+    return Synth::Render(r, "t");
+}
+
+float Peak(const std::vector<float>& s) {
+    float p = 0;
+    for (float v : s) p = std::max(p, std::abs(v));
+    return p;
+}
+
+// Largest jump between neighbouring frames of one channel.
+float LargestStep(const std::vector<float>& stereo) {
+    float m = 0;
+    for (size_t i = 2; i < stereo.size(); ++i) m = std::max(m, std::abs(stereo[i] - stereo[i - 2]));
+    return m;
+}
+
+}  // namespace
+
+TEST(Synth, RendersAPitchedToneAtItsPeakLevelStartingAndEndingOnSilence) {
+    auto clip = RenderText(
+        R"({"note":"A4","peakDb":-6,"layers":[{"wave":"sine","duration":0.5,"attack":0.01,"release":0.05}]})");
+    ASSERT_EQ(clip->Channels(), 1);
+    EXPECT_NEAR(clip->LengthSeconds(), 0.55, 0.01);
+    EXPECT_NEAR(Peak(clip->Samples()), 0.501f, 0.01f);
+    EXPECT_NEAR(clip->Samples().front(), 0.0f, 1e-3f);
+    EXPECT_NEAR(clip->Samples().back(), 0.0f, 1e-3f);
+    // 440 Hz: about 440 upward zero crossings a second in the held part.
+    int crossings = 0;
+    for (size_t i = 4800; i < 4800 + 48000 / 4; ++i)
+        if (clip->Samples()[i - 1] < 0 && clip->Samples()[i] >= 0) ++crossings;
+    EXPECT_NEAR(crossings, 110, 1);
+}
+
+TEST(Synth, EveryWaveAndFilterRendersFiniteAndFreeOfDC) {
+    for (const char* wave : {"sine", "square", "saw", "triangle", "noise", "pluck"}) {
+        for (const char* filter : {"none", "lowpass", "highpass", "bandpass"}) {
+            std::string text =
+                std::string(R"({"note":"C3","layers":[{"wave":")") + wave + R"(","filter":")" + filter +
+                R"(","cutoff":1200,"cutoffEnd":300,"slide":-5,"slideTime":0.2,"unison":3,"spread":20,"duration":0.4}]})";
+            auto clip = RenderText(text.c_str());
+            double sum = 0;
+            for (float v : clip->Samples()) {
+                ASSERT_TRUE(std::isfinite(v)) << wave << " " << filter;
+                sum += v;
+            }
+            EXPECT_LT(std::abs(sum / clip->Samples().size()), 0.01) << wave << " " << filter;
+            EXPECT_LE(Peak(clip->Samples()), 0.71f);
+        }
+    }
+}
+
+TEST(Synth, BrokenRecipesAreRefusedWithAReason) {
+    const char* cases[] = {R"([])", R"({"layers":[]})", R"({"layers":[{"wave":"kazoo"}]})",
+                           R"({"note":"H9","layers":[{}]})", R"({"layers":[{"filter":"comb"}]})"};
+    for (const char* text : cases) {
+        SynthRecipe r;
+        std::string error;
+        EXPECT_FALSE(ParseSynthRecipe(nlohmann::json::parse(text), r, &error)) << text;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(Synth, NoteNamesAndChords) {
+    EXPECT_NEAR(NoteFrequency("A4"), 440.0f, 1e-3f);
+    EXPECT_NEAR(NoteFrequency("C4"), 261.626f, 1e-2f);
+    EXPECT_NEAR(NoteFrequency("F#3"), 184.997f, 1e-2f);
+    EXPECT_NEAR(NoteFrequency("Bb2"), 116.541f, 1e-2f);
+    EXPECT_EQ(NoteFrequency("X4"), 0.0f);
+    EXPECT_EQ(NoteFrequency("C"), 0.0f);
+    EXPECT_EQ(NoteFrequency("C99999999999999"), 0.0f);
+    EXPECT_EQ(Tracker::ChordNotes("Am", 3), (std::vector<int>{57, 60, 64}));
+    EXPECT_EQ(Tracker::ChordNotes("Fmaj7", 3), (std::vector<int>{53, 57, 60, 64}));
+    EXPECT_TRUE(Tracker::ChordNotes("Q7", 3).empty());
+    EXPECT_TRUE(Tracker::ChordNotes("Cwhatever", 3).empty());
+}
+
+TEST(NaturalOrder, DigitsCompareByValue) {
+    std::vector<std::string> names = {"reward10",       "reward2", "Reward3", "reward1",
+                                      "rewardJackpot1", "lose02",  "lose2",   "lose1"};
+    std::sort(names.begin(), names.end(), NaturalLess);
+    EXPECT_EQ(names, (std::vector<std::string>{"lose1", "lose2", "lose02", "reward1", "reward2", "Reward3",
+                                               "reward10", "rewardJackpot1"}));
+}
+
+TEST(Tracker, LoopIsSeamlessWithItselfAndTheIntroHandsOverWithoutAClick) {
+    const char* song = R"({
+      "bpm": 120, "delay": {"steps": 3, "feedback": 0.4},
+      "instruments": {
+        "pad": {"layers": [{"wave": "saw", "unison": 2, "spread": 12, "filter": "lowpass", "cutoff": 1500,
+                            "attack": 0.05, "release": 0.6}]},
+        "bell": {"layers": [{"wave": "sine", "fmRatio": 3.5, "fmIndex": 2, "fmDecay": 4, "attack": 0.002,
+                             "decay": 0.3, "sustain": 0.0, "release": 0.8}]}
+      },
+      "intro": {"steps": 16, "tracks": [{"instrument": "pad", "chords": "Fmaj7 - - - - - - - C - - - - - - -"}]},
+      "loop": {"steps": 32, "tracks": [
+        {"instrument": "pad", "chords": "Am - - - - - - - F - - - - - - - C - - - - - - - G - - - - - - -", "volume": 0.5},
+        {"instrument": "bell", "notes": "E5 . G5 . A5 . . C6 B5 . G5 . E5 . D5 . E5 . G5 . A5 . . C6 D6 . B5 . G5 . . B5", "send": 0.5}
+      ]}
+    })";
+    TrackerSong parsed;
+    std::string error;
+    ASSERT_TRUE(Tracker::Parse(nlohmann::json::parse(song), parsed, &error)) << error;
+    RenderedSong r = Tracker::Render(parsed, "test");
+    ASSERT_TRUE(r.intro && r.loop);
+    EXPECT_EQ(r.loop->Frames(), 32 * 6000);  // 120 bpm, 4 steps a beat: 6000 frames a step
+    EXPECT_EQ(r.intro->Frames(), 16 * 6000);
+    EXPECT_NEAR(Peak(r.loop->Samples()), 0.501f, 0.01f);
+    // A seam is fine when its step is no larger than the steps inside the music.
+    const auto& loop = r.loop->Samples();
+    const auto& intro = r.intro->Samples();
+    float inside = LargestStep(loop);
+    for (int c = 0; c < 2; ++c) {
+        EXPECT_LE(std::abs(loop[c] - loop[loop.size() - 2 + c]), inside) << "loop seam, channel " << c;
+        EXPECT_LE(std::abs(loop[c] - intro[intro.size() - 2 + c]), inside) << "intro seam, channel " << c;
+    }
+}
+
+TEST(AudioLibrary, FolderGivesVariantsAndGroupsInNaturalOrderAndSkipsBrokenFiles) {
+    TestWorld w;
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(w.DataPath()) / "sounds";
+    fs::create_directories(dir);
+    auto write = [&](const char* name, const char* text) { std::ofstream(dir / name) << text; };
+    write(
+        "reward.json",
+        R"({"layers":[{"duration":0.02}],"variants":[{"name":"reward10"},{"name":"reward2","transpose":2},{"name":"reward1"}]})");
+    write("trash2.json", R"({"layers":[{"wave":"noise","duration":0.02}]})");
+    write("broken.json", R"({"layers":)");
+    write("bops.json",
+          R"({"clips":{"bop3":{"layers":[{"duration":0.01}]},"bop1":{"layers":[{"duration":0.01}]}}})");
+    auto clips = AudioLibrary::LoadFolderAt(dir.string());
+    std::vector<std::string> names;
+    for (auto& c : clips) names.push_back(c->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"bop1", "bop3", "reward1", "reward2", "reward10", "trash2"}));
+    EXPECT_TRUE(w.log().Contains(LogType::Error, "Broken sound recipe"));
+}
+
+TEST(WavFile, WritesAndReadsBackBothSampleFormats) {
+    TestWorld w;
+    std::vector<float> s = {0.0f, 0.5f, -0.5f, 0.25f, 1.0f, -1.0f};
+    AudioClip clip("x", 2, 44100, s);
+    for (bool asFloat : {false, true}) {
+        std::string path = w.DataPath() + (asFloat ? "/f.wav" : "/i.wav");
+        ASSERT_TRUE(WavFile::Write(path, clip, asFloat));
+        auto back = WavFile::Read(path, "x");
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->Channels(), 2);
+        EXPECT_EQ(back->SampleRate(), 44100);
+        ASSERT_EQ(back->Samples().size(), s.size());
+        for (size_t i = 0; i < s.size(); ++i) EXPECT_NEAR(back->Samples()[i], s[i], asFloat ? 0.0f : 1e-4f);
+    }
+    EXPECT_EQ(WavFile::Read(w.DataPath() + "/missing.wav", "m"), nullptr);
+    EXPECT_TRUE(w.log().Contains(LogType::Error, "Could not open sound file"));
+}
+
+TEST(AudioLibrary, RendersAreKeptOnDiskAndADamagedCacheIsRenderedAgain) {
+    TestWorld w;
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(w.DataPath()) / "sounds";
+    fs::path cache = fs::path(w.DataPath()) / "cache";
+    fs::create_directories(dir);
+    std::ofstream(dir / "buzz.json")
+        << R"({"seed":77,"layers":[{"wave":"saw","duration":0.05}],"variants":[{"name":"buzz1"},{"name":"buzz2","transpose":5}]})";
+    auto first = AudioLibrary::LoadFolderAt(dir.string(), cache.string());
+    ASSERT_EQ(first.size(), 2u);
+    std::vector<fs::path> files;
+    for (auto& e : fs::directory_iterator(cache)) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);
+
+    AudioLibrary::ForgetRenders();
+    auto fromDisk = AudioLibrary::LoadFolderAt(dir.string(), cache.string());
+    ASSERT_EQ(fromDisk.size(), 2u);
+    EXPECT_EQ(fromDisk[1]->Name(), "buzz2");
+    EXPECT_EQ(fromDisk[1]->Samples(), first[1]->Samples());
+
+    AudioLibrary::ForgetRenders();
+    fs::resize_file(files[0], 40);
+    auto again = AudioLibrary::LoadFolderAt(dir.string(), cache.string());
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[0]->Samples(), first[0]->Samples());
+    EXPECT_GT(fs::file_size(files[0]), 40u);
+}
