@@ -29,6 +29,12 @@ void ItemUnlockPopup::Awake() {
     if (auto* group = panel.Get()) group->alpha = 0;
 }
 
+void ItemUnlockPopup::Start() {
+    // Objects wired up after they were added get their panel hidden here, unless already playing.
+    if (!isPlaying)
+        if (auto* group = panel.Get()) group->alpha = 0;
+}
+
 void ItemUnlockPopup::Show(std::shared_ptr<eng::Sprite> sprite, std::string text, float startDelay,
                            std::function<void()> callback) {
     currentCallback = std::move(callback);

@@ -44,6 +44,7 @@ public:
               std::function<void()> callback = nullptr);
 
     void Awake() override;
+    void Start() override;
     void Update() override;
 
     // Pops in with an overshoot, holds, shrinks away.
