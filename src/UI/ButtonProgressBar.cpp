@@ -50,8 +50,10 @@ void ButtonProgressBar::OnDisable() {
 void ButtonProgressBar::Update() {
     if (!IsInteractable()) {
         // A button switched off mid-hold must not pick the hold up again when it comes back.
-        if (isPressed || elapsedPressTime != 0) ResetHold();
-        else SetBar(0);
+        if (isPressed || elapsedPressTime != 0)
+            ResetHold();
+        else
+            SetBar(0);
         return;
     }
     if (!isPressed) return;

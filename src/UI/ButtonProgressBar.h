@@ -18,7 +18,9 @@ class ProgressBar;
 // A hold only lives while the pointer is actually held on an interactable, shown button: hiding or
 // disabling the button, or losing the pointer without an up event, drops the hold with its bar and
 // sound.
-class ButtonProgressBar : public eng::Component, public eng::IPointerDownHandler, public eng::IPointerUpHandler {
+class ButtonProgressBar : public eng::Component,
+                          public eng::IPointerDownHandler,
+                          public eng::IPointerUpHandler {
 public:
     float duration = 1.5f;
     eng::Weak<ProgressBar> progressBar;

@@ -72,7 +72,8 @@ Popup* Popup::Create(eng::GameObject* parent, const std::string& name) {
     auto* p = panelRect->gameObject();
     eng::UIFactory::CreateBackdrop(p, "Backdrop", 0.6f);
     auto* frame = eng::UIFactory::CreateImage(p, "Frame", "PopupFrame", {0, 0}, {900, 620});
-    auto* ribbon = eng::UIFactory::CreateImage(frame->gameObject(), "Ribbon", "PopupRibbon", {0, 290}, {700, 130});
+    auto* ribbon =
+        eng::UIFactory::CreateImage(frame->gameObject(), "Ribbon", "PopupRibbon", {0, 290}, {700, 130});
     ribbon->raycastTarget = false;
     auto* title = eng::UIFactory::CreateLabel(ribbon->gameObject(), "Title", "", 52, {0, 8}, {620, 100});
     title->color = eng::Color::FromRGBA8(0xFF, 0xF4, 0xDC);
@@ -85,8 +86,8 @@ Popup* Popup::Create(eng::GameObject* parent, const std::string& name) {
     popup->panel = p;
     popup->titleLabel = title;
     popup->descriptionLabel = description;
-    popup->buttonLabel = b->gameObject()->Find("Label") ? b->gameObject()->Find("Label")->GetComponent<eng::Label>()
-                                                        : nullptr;
+    popup->buttonLabel =
+        b->gameObject()->Find("Label") ? b->gameObject()->Find("Label")->GetComponent<eng::Label>() : nullptr;
     popup->button = b;
     popup->EnsureInitialised();
     return popup;

@@ -12,5 +12,6 @@ void UITabButton::SetSelected(bool value) {
 
 void UITabButton::SetLocked(bool locked) {
     if (auto* b = button.Get()) b->SetInteractable(!locked);
-    if (auto* face = image.Get()) face->color = locked ? lockedColor : selected ? selectedColor : defaultColor;
+    if (auto* face = image.Get())
+        face->color = locked ? lockedColor : selected ? selectedColor : defaultColor;
 }

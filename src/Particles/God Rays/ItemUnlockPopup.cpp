@@ -22,7 +22,8 @@ eng::AnimationCurve ItemUnlockPopup::DefaultScaleCurve() {
 }
 
 eng::AnimationCurve ItemUnlockPopup::DefaultAlphaCurve() {
-    return eng::AnimationCurve({{0.0f, 1.0f, 0.0f, 0.0f}, {0.8f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, -5.0f, 0.0f}});
+    return eng::AnimationCurve(
+        {{0.0f, 1.0f, 0.0f, 0.0f}, {0.8f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, -5.0f, 0.0f}});
 }
 
 void ItemUnlockPopup::Awake() {
@@ -116,7 +117,8 @@ ItemUnlockPopup* ItemUnlockPopup::Create(eng::GameObject* parent, const std::str
     text->autoSize = true;
     auto* description = eng::UIFactory::CreateLabel(p, "Description", "", 36, {0, -300}, {800, 90});
     description->color = eng::Color::FromRGBA8(0xFF, 0xF4, 0xDC);
-    for (eng::Graphic* g : std::initializer_list<eng::Graphic*>{rays, raysBack, glow, shadowImage, iconImage, ribbon})
+    for (eng::Graphic* g :
+         std::initializer_list<eng::Graphic*>{rays, raysBack, glow, shadowImage, iconImage, ribbon})
         g->raycastTarget = false;
 
     auto* godRay = p->AddComponent<GodRay>();

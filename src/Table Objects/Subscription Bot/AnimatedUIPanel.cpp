@@ -81,7 +81,9 @@ void AnimatedUIPanel::Hide(bool instant) {
             .SetEase(scaleOutEase)
             .OnComplete(switchOff);
     } else if (p) {
-        eng::Tweens::Scale(p->transform(), 0.0f, scaleOutDuration).SetEase(scaleOutEase).OnComplete(switchOff);
+        eng::Tweens::Scale(p->transform(), 0.0f, scaleOutDuration)
+            .SetEase(scaleOutEase)
+            .OnComplete(switchOff);
     }
     FadeBackdrop(0);
 }

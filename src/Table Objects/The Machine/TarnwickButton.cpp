@@ -78,7 +78,8 @@ void TarnwickButton::SetPressedVisuals(bool pressed) {
         if (sprite) face->sprite = sprite;
     }
     if (auto* c = content.Get())
-        c->anchoredPosition = pressed ? eng::Vec2{0, -static_cast<float>(pixelMoveAmountOnPressed)} : eng::Vec2{0, 0};
+        c->anchoredPosition =
+            pressed ? eng::Vec2{0, -static_cast<float>(pixelMoveAmountOnPressed)} : eng::Vec2{0, 0};
 }
 
 void TarnwickButton::SetText(const std::string& text) {
@@ -97,15 +98,17 @@ void TarnwickButton::SetButtonDisabled(bool disabled, eng::Color color) {
     SetPressedVisuals(disabled);
 }
 
-TarnwickButton* TarnwickButton::Create(eng::GameObject* parent, const std::string& name, const std::string& text,
-                                       const std::string& style, eng::Vec2 anchoredPosition, eng::Vec2 size) {
+TarnwickButton* TarnwickButton::Create(eng::GameObject* parent, const std::string& name,
+                                       const std::string& text, const std::string& style,
+                                       eng::Vec2 anchoredPosition, eng::Vec2 size) {
     auto* face = eng::UIFactory::CreateImage(parent, name, style, anchoredPosition, size);
     auto* root = face->gameObject();
-    auto* highlight = eng::UIFactory::CreateImage(root, "Highlight", style + "_Hover");
+    auto* highlight = eng::UIFactory::CreateImage(root, "Highlight", "ButtonHighlight");
     eng::RectTransform::Of(highlight->gameObject())->Stretch();
     highlight->raycastTarget = false;
     auto* contentRect = eng::UIFactory::CreateStretched(root, "Content");
-    auto* underlay = eng::UIFactory::CreateLabel(contentRect->gameObject(), "LabelUnderlay", text, 40, {0, -4}, size);
+    auto* underlay =
+        eng::UIFactory::CreateLabel(contentRect->gameObject(), "LabelUnderlay", text, 40, {0, -4}, size);
     underlay->color = eng::Color(0, 0, 0, 0.28f);
     auto* mainLabel = eng::UIFactory::CreateLabel(contentRect->gameObject(), "Label", text, 40, {}, size);
 

@@ -56,8 +56,8 @@ public:
 
     void Start() override;
 
-    // The standard button: a sliced face from the UI kit ("Button_Green", with its "_Pressed" and
-    // "_Hover" variants), a highlight, a content rectangle with the label and its shadow copy, and
+    // The standard button: a sliced face from the UI kit ("Button_Green", with its "_Pressed"
+    // variant), the "ButtonHighlight" glow, a content rectangle with the label and its shadow copy, and
     // the kit's "buttonHover", "buttonPress" and "buttonRelease" sounds.
     static TarnwickButton* Create(eng::GameObject* parent, const std::string& name, const std::string& text,
                                   const std::string& style = "Button_Green", eng::Vec2 anchoredPosition = {},

@@ -167,8 +167,8 @@ TEST(ProgressBarFill, TableOfRangesWithTheEmptyRangeGuarded) {
         float current, minimum, maximum, fill;
     };
     const Case cases[] = {
-        {5, 0, 10, 0.5f}, {15, 10, 20, 0.5f}, {-1, 0, 10, 0},  {11, 0, 10, 1},      {3, 3, 3, 1},
-        {2, 3, 3, 0},     {0, 0, 0, 1},       {5, 10, 0, 0.5f}, {NAN, 0, 10, 0},    {1, 0, INFINITY, 0},
+        {5, 0, 10, 0.5f}, {15, 10, 20, 0.5f}, {-1, 0, 10, 0},   {11, 0, 10, 1},  {3, 3, 3, 1},
+        {2, 3, 3, 0},     {0, 0, 0, 1},       {5, 10, 0, 0.5f}, {NAN, 0, 10, 0}, {1, 0, INFINITY, 0},
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(ProgressBar::FillFor(c.current, c.minimum, c.maximum), c.fill)

@@ -28,7 +28,8 @@ struct PopupTest : UIKitFixture {
         title = Rect("Title", {0, 200}, {600, 80}, panel)->gameObject()->AddComponent<Label>();
         description = Rect("Description", {}, {600, 200}, panel)->gameObject()->AddComponent<Label>();
         button = Box("Button", {0, -200}, {300, 100}, panel)->gameObject()->AddComponent<Button>();
-        buttonText = Rect("ButtonText", {}, {300, 100}, button->gameObject())->gameObject()->AddComponent<Label>();
+        buttonText =
+            Rect("ButtonText", {}, {300, 100}, button->gameObject())->gameObject()->AddComponent<Label>();
         popup = GameObject::Create("Popup", canvas)->AddComponent<Popup>();
         popup->panel = panel;
         popup->titleLabel = title;

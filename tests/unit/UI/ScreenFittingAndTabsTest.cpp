@@ -109,8 +109,11 @@ TEST(SafeAreaAnchors, PhoneScreensInBothOrientations) {
         {"notch on the left of a landscape phone", {2400, 1080}, {120, 0, 2280, 1080}, {0, 0}, {1, 1}},
         {"notch on the right", {2400, 1080}, {0, 0, 2280, 1080}, {0, 0}, {0.95f, 1}},
         {"both sides and a home bar", {2340, 1080}, {117, 0, 2106, 1026}, {0, 54.0f / 1080}, {0.95f, 1}},
-        {"portrait 19.5:9 with a notch and a home bar", {1170, 2532}, {0, 141, 1170, 2357},
-         {0, 34.0f / 2532}, {1, 2391.0f / 2532}},
+        {"portrait 19.5:9 with a notch and a home bar",
+         {1170, 2532},
+         {0, 141, 1170, 2357},
+         {0, 34.0f / 2532},
+         {1, 2391.0f / 2532}},
         {"4:3 tablet", {2048, 1536}, {0, 0, 2048, 1536}, {0, 0}, {1, 1}},
     };
     for (const auto& c : cases) {
