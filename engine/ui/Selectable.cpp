@@ -4,6 +4,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 namespace eng {
@@ -76,6 +77,12 @@ void Selectable::ApplyTint(bool instant) {
     shownOnce_ = true;
     Graphic* g = targetGraphic.Get();
     if (!g) return;
+    if (transition == Transition::SpriteSwap) ApplySprite(s);
+    if (transition != Transition::ColorTint) {
+        Tweens::Kill(&g->tint);
+        g->tint = Color::White();
+        return;
+    }
     Color to = s == State::Disabled      ? disabledColor
                : s == State::Pressed     ? pressedColor
                : s == State::Highlighted ? highlightedColor
@@ -94,6 +101,23 @@ void Selectable::ApplyTint(bool instant) {
         .SetTarget(&g->tint, g)
         .SetEase(Ease::Linear)
         .SetUpdate(TimeBase::Unscaled);
+}
+
+void Selectable::ApplySprite(State s) {
+    auto* img = dynamic_cast<Image*>(targetGraphic.Get());
+    if (!img) return;
+    // Code may give the image a new face (a skin): that becomes the normal sprite.
+    bool isStateSprite = img->sprite && (img->sprite == highlightedSprite || img->sprite == pressedSprite ||
+                                         img->sprite == disabledSprite);
+    if (!normalSpriteKnown_ || (!isStateSprite && img->sprite != normalSprite_)) {
+        normalSprite_ = img->sprite;
+        normalSpriteKnown_ = true;
+    }
+    const std::shared_ptr<Sprite>& want = s == State::Disabled      ? disabledSprite
+                                          : s == State::Pressed     ? pressedSprite
+                                          : s == State::Highlighted ? highlightedSprite
+                                                                    : normalSprite_;
+    img->sprite = want ? want : normalSprite_;
 }
 
 }  // namespace eng

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/PointerHandlers.h"
@@ -7,6 +9,7 @@ namespace eng {
 
 class Graphic;
 class RectTransform;
+class Sprite;
 
 // Base of the controls (buttons, toggles, sliders, input fields): tracks hover and press, and tints
 // its target graphic by state. Not interactable when `interactable` is off or a canvas group above
@@ -27,6 +30,11 @@ public:
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     float fadeDuration = 0.1f;
+    // SpriteSwap shows these sprites on the target image by state instead of tinting (a missing
+    // one shows the normal sprite, which is whatever the image had when it was last normal).
+    enum class Transition { ColorTint, SpriteSwap, None };
+    Transition transition = Transition::ColorTint;
+    std::shared_ptr<Sprite> highlightedSprite, pressedSprite, disabledSprite;
 
     RectTransform* rectTransform() const;
     bool IsInteractable() const;
@@ -47,6 +55,9 @@ public:
 
 protected:
     void ApplyTint(bool instant);
+    void ApplySprite(State s);
+    std::shared_ptr<Sprite> normalSprite_;
+    bool normalSpriteKnown_ = false;
 
 private:
     bool pointerInside_ = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteAssets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -66,6 +67,14 @@ Button* UIFactory::CreateButton(GameObject* parent, const std::string& name, con
     Image* face = CreateImage(parent, name, sprite, pos, size);
     auto* b = face->gameObject()->AddComponent<Button>();
     b->targetGraphic = face;
+    // The kit draws every state of its buttons; use them when they are there.
+    if (!sprite.empty()) {
+        b->highlightedSprite = SpriteAssets::Find(UI_FOLDER, sprite + "_Hover");
+        b->pressedSprite = SpriteAssets::Find(UI_FOLDER, sprite + "_Pressed");
+        b->disabledSprite = SpriteAssets::Find(UI_FOLDER, sprite + "_Disabled");
+        if (b->highlightedSprite || b->pressedSprite || b->disabledSprite)
+            b->transition = Selectable::Transition::SpriteSwap;
+    }
     Label* l = CreateLabel(face->gameObject(), "Label", text, size.y * 0.4f);
     l->rectTransform()->Stretch(12);
     l->color = Color::FromRGBA8(0xFF, 0xF4, 0xDC);
