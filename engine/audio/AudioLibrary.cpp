@@ -99,37 +99,54 @@ std::string Stem(const std::string& path) {
     return std::filesystem::path(path).stem().string();
 }
 
-// Disk cache of one rendered clip: a small header and the raw floats.
+// Disk cache of one rendered clip: a small header and the samples, as floats or (music, which is
+// long and never near full scale) as 16-bit integers to halve the files.
 struct CacheHeader {
     char magic[4] = {'S', 'T', 'A', 'C'};
     uint32_t channels = 0;
     uint32_t rate = 0;
+    uint32_t bits = 32;
     uint64_t samples = 0;
 };
 
-bool WriteCachedClip(std::ofstream& out, const AudioClip* clip) {
+bool WriteCachedClip(std::ofstream& out, const AudioClip* clip, bool compact = false) {
     CacheHeader h;
+    h.bits = compact ? 16 : 32;
     if (clip) {
         h.channels = static_cast<uint32_t>(clip->Channels());
         h.rate = static_cast<uint32_t>(clip->SampleRate());
         h.samples = clip->Samples().size();
     }
     out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    if (clip)
+    if (clip && !compact)
         out.write(reinterpret_cast<const char*>(clip->Data()), static_cast<std::streamsize>(h.samples * 4));
+    if (clip && compact) {
+        std::vector<int16_t> q(h.samples);
+        for (size_t i = 0; i < q.size(); ++i)
+            q[i] = static_cast<int16_t>(std::lround(std::clamp(clip->Data()[i], -1.0f, 1.0f) * 32767.0f));
+        out.write(reinterpret_cast<const char*>(q.data()), static_cast<std::streamsize>(q.size() * 2));
+    }
     return static_cast<bool>(out);
 }
 
 bool ReadCachedClip(std::ifstream& in, const std::string& name, std::shared_ptr<AudioClip>& clip) {
     CacheHeader h;
     in.read(reinterpret_cast<char*>(&h), sizeof h);
-    if (!in || std::memcmp(h.magic, "STAC", 4) != 0 || h.samples > (1ull << 31)) return false;
+    if (!in || std::memcmp(h.magic, "STAC", 4) != 0 || h.samples > (1ull << 31) ||
+        (h.bits != 16 && h.bits != 32))
+        return false;
     if (h.samples == 0) {
         clip = nullptr;
         return true;
     }
     std::vector<float> s(h.samples);
-    in.read(reinterpret_cast<char*>(s.data()), static_cast<std::streamsize>(h.samples * 4));
+    if (h.bits == 32) {
+        in.read(reinterpret_cast<char*>(s.data()), static_cast<std::streamsize>(h.samples * 4));
+    } else {
+        std::vector<int16_t> q(h.samples);
+        in.read(reinterpret_cast<char*>(q.data()), static_cast<std::streamsize>(h.samples * 2));
+        for (size_t i = 0; i < q.size(); ++i) s[i] = q[i] / 32767.0f;
+    }
     if (!in) return false;
     clip = std::make_shared<AudioClip>(name, static_cast<int>(h.channels), static_cast<int>(h.rate),
                                        std::move(s));
@@ -223,7 +240,8 @@ RenderedSong RenderSongText(const std::string& text, const std::string& name, co
         std::string tmp = cachePath + ".tmp";
         {
             std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-            bool ok = out && WriteCachedClip(out, song.intro.get()) && WriteCachedClip(out, song.loop.get());
+            bool ok = out && WriteCachedClip(out, song.intro.get(), true) &&
+                      WriteCachedClip(out, song.loop.get(), true);
             out.close();
             if (ok)
                 std::filesystem::rename(tmp, cachePath, ec);

@@ -1,7 +1,6 @@
 #include "General/AudioManager.h"
 
-#include <cctype>
-
+#include "General/Helper.h"
 #include "engine/audio/AudioLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,14 +13,6 @@ const std::vector<eng::ClipPtr>& NoClips() {
     return none;
 }
 }  // namespace
-
-std::string AudioManager::RemoveNumbersFromString(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text)
-        if (!std::isdigit(static_cast<unsigned char>(c))) out.push_back(c);
-    return out;
-}
 
 void AudioManager::Awake() {
     auto make = [this](eng::AudioBus bus) {
@@ -53,7 +44,7 @@ void AudioManager::Start() {
 void AudioManager::LoadClipGroups(const std::vector<eng::ClipPtr>& clips) {
     for (const auto& clip : clips) {
         if (!clip) continue;
-        audioDict[RemoveNumbersFromString(clip->Name())].push_back(clip);
+        audioDict[Helper::RemoveNumbersFromString(clip->Name())].push_back(clip);
     }
 }
 

@@ -47,8 +47,6 @@ public:
     const std::vector<eng::ClipPtr>& GetClips(const std::string& id) const;
     // Builds the groups from clips in the order given (what Start does with the asset folder).
     void LoadClipGroups(const std::vector<eng::ClipPtr>& clips);
-    // "reward12b" -> "rewardb".
-    static std::string RemoveNumbersFromString(const std::string& text);
 
     void Awake() override;
     void Start() override;

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "General/GlobalEvents.h"
+#include "Save System/SaveData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -45,6 +46,12 @@ void MusicManager::FadeOutMusic(float duration) {
 
 void MusicManager::FadeInMusic(float duration) {
     if (musicPlayer) musicPlayer->Fade(true, duration);
+}
+
+bool MusicManager::IsPrestiging() const {
+    if (isPrestiging) return isPrestiging();
+    // The persistent scene outlives the game scene: there may be no document at all.
+    return SaveData::HasSaveFileLoaded() && SaveData::Current()->isPrestiging;
 }
 
 void MusicManager::OnGameSceneLoaded() {

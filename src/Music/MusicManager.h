@@ -13,9 +13,10 @@ class MusicManager : public eng::SceneSingleton<MusicManager> {
 public:
     eng::Weak<MusicPlayer> musicPlayer;
 
-    // Answers for classes that come later; unset they give the neutral value (not prestiging, no
-    // unlocked ticket).
+    // Whether a death or prestige is in progress; unset, the save document answers (not prestiging
+    // while none is loaded).
     std::function<bool()> isPrestiging;
+    // The id of the unlocked ticket with the highest price; unset, none (the ticket shop cannot tell yet).
     std::function<std::optional<std::string>()> lastUnlockedTicketId;
 
     // With a delay above 0, starts after that many real seconds (it runs on while paused). The
@@ -34,7 +35,7 @@ public:
 private:
     eng::Routine DelayedStart(MusicType type, float delay);
     eng::Routine GameSceneLoaded();
-    bool IsPrestiging() const { return isPrestiging && isPrestiging(); }
+    bool IsPrestiging() const;
 
     eng::RoutineHandle pendingStart_;
 };

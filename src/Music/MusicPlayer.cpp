@@ -53,10 +53,10 @@ void MusicPlayer::LoadFolderTracks() {
         }
         RegisterTrack({*type, nullptr, nullptr, file});
     }
-    // Render in the background: the menu's music first, then the table's, then the rest.
+    // The menu's and the first table's music are rendered in the background at once; the others
+    // when first asked for (a render takes well under a second, and is cached on disk after).
     RequestRender(MusicType::MainMenu);
     RequestRender(MusicType::DayJob);
-    for (auto& [type, track] : musicDict) RequestRender(type);
 }
 
 void MusicPlayer::RequestRender(MusicType type) {

@@ -10,6 +10,7 @@
 
 #include "General/GlobalEvents.h"
 #include "Music/MusicManager.h"
+#include "Save System/SaveData.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Tracker.h"
 #include "engine/backends/null/TestWorld.h"
@@ -48,6 +49,7 @@ struct MusicFixture {
             {MusicType::Catalog1, nullptr, Clip("cat1_loop", 48000), ""},
             {MusicType::Catalog2, nullptr, Clip("cat2_loop", 48000), ""},
             {MusicType::Catalog3, nullptr, Clip("cat3_loop", 48000), ""},
+            {MusicType::Catalog4, nullptr, Clip("cat4_loop", 48000), ""},
         };
         mm = go->AddComponent<MusicManager>();
         go->SetActive(true);
@@ -218,11 +220,16 @@ TEST(MusicManager, CatalogAndTicketEventsFromTheHubPickTheMusic) {
         else
             EXPECT_EQ(before.has_value(), f.player->currentMusic.has_value()) << c.catalog;
     }
-    bool prestiging = true;
-    f.mm->isPrestiging = [&] { return prestiging; };
+    // A prestige in progress in the save document holds the catalog music back.
+    auto doc = std::make_shared<SaveData>();
+    doc->isPrestiging = true;
+    SaveData::SetCurrent(doc);
     f.hub->OnCatalogUnlocked(2);
     EXPECT_TRUE(f.Current(MusicType::Catalog1));
-    prestiging = false;
+    SaveData::SetCurrent(nullptr);
+    f.hub->OnCatalogUnlocked(4);
+    EXPECT_TRUE(f.Current(MusicType::Catalog4));
+    EXPECT_FALSE(f.w.log().Contains("Save file is null!"));
 
     f.hub->OnTicketUnlocked("Super FINAL CHANCE");
     EXPECT_TRUE(f.Current(MusicType::FinalChance));

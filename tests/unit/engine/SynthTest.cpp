@@ -203,3 +203,23 @@ TEST(AudioLibrary, RendersAreKeptOnDiskAndADamagedCacheIsRenderedAgain) {
     EXPECT_EQ(again[0]->Samples(), first[0]->Samples());
     EXPECT_GT(fs::file_size(files[0]), 40u);
 }
+
+TEST(AudioLibrary, SongRendersComeBackFromTheDiskCacheWithinSixteenBits) {
+    TestWorld w;
+    std::string path = w.DataPath() + "/Tune.json";
+    std::ofstream(path) << R"({"bpm": 120, "instruments": {"i": {"layers": [{"wave": "triangle"}]}},
+        "intro": {"tracks": [{"instrument": "i", "notes": "C4 - E4 -"}]},
+        "loop": {"tracks": [{"instrument": "i", "notes": "G4 - - - E4 - - -"}]}})";
+    std::string cache = w.DataPath() + "/cache";
+    std::string error;
+    RenderedSong fresh = AudioLibrary::LoadSong(path, cache, &error);
+    ASSERT_TRUE(fresh.intro && fresh.loop) << error;
+    AudioLibrary::ForgetRenders();
+    RenderedSong cached = AudioLibrary::LoadSong(path, cache, &error);
+    ASSERT_TRUE(cached.intro && cached.loop);
+    EXPECT_EQ(cached.loop->Name(), "Tune_loop");
+    ASSERT_EQ(cached.loop->Samples().size(), fresh.loop->Samples().size());
+    for (size_t i = 0; i < fresh.loop->Samples().size(); ++i)
+        ASSERT_NEAR(cached.loop->Samples()[i], fresh.loop->Samples()[i], 1.0f / 32767);
+    EXPECT_EQ(cached.intro->Frames(), fresh.intro->Frames());
+}
