@@ -61,16 +61,13 @@ Subscription Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) 
 void Engine::RunHooks(FramePhase phase) {
     auto& list = hooks_[static_cast<int>(phase)];
     if (list.empty()) return;
-    // Copy the ids first: a hook may add or remove hooks.
-    std::vector<uint64_t> ids;
-    ids.reserve(list.size());
+    // Copy the ids first: a hook may add or remove hooks. The buffer is kept between frames.
+    std::vector<uint64_t>& ids = hookIds_[static_cast<int>(phase)];
+    ids.clear();
     for (auto& h : list) ids.push_back(h.id);
     for (uint64_t id : ids) {
         auto it = std::find_if(list.begin(), list.end(), [id](const Hook& h) { return h.id == id; });
-        if (it != list.end()) {
-            auto fn = it->fn;
-            fn();
-        }
+        if (it != list.end()) it->fn();
     }
 }
 

@@ -118,6 +118,7 @@ private:
         std::function<void()> fn;
     };
     std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
+    std::vector<uint64_t> hookIds_[static_cast<int>(FramePhase::Count)];
     uint64_t nextHookId_ = 0;
     std::vector<std::function<void()>> queuedHierarchyChanges_;
     int walkDepth_ = 0;

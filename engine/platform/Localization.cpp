@@ -103,7 +103,8 @@ std::vector<Locale> LoadLocales(const std::string& root) {
     } else {
         try {
             auto doc = nlohmann::ordered_json::parse(*text);
-            const auto& list = doc.is_object() && doc.contains("locales") ? doc["locales"] : nlohmann::ordered_json();
+            const auto& list =
+                doc.is_object() && doc.contains("locales") ? doc["locales"] : nlohmann::ordered_json();
             if (!list.is_array()) {
                 Log::Error("Localization: the locale list has no \"locales\" array: " + path);
             } else {
@@ -115,7 +116,8 @@ std::vector<Locale> LoadLocales(const std::string& root) {
                     }
                     Locale l;
                     l.code = item["code"].get<std::string>();
-                    if (item.contains("name") && item["name"].is_string()) l.nativeName = item["name"].get<std::string>();
+                    if (item.contains("name") && item["name"].is_string())
+                        l.nativeName = item["name"].get<std::string>();
                     bool duplicate = false;
                     for (auto& known : out) duplicate = duplicate || known.code == l.code;
                     if (duplicate) {
@@ -139,7 +141,8 @@ std::vector<Locale> LoadLocales(const std::string& root) {
     return out;
 }
 
-std::shared_ptr<StringTable> LoadTableFile(const std::string& root, const std::string& table, const std::string& code) {
+std::shared_ptr<StringTable> LoadTableFile(const std::string& root, const std::string& table,
+                                           const std::string& code) {
     auto t = std::make_shared<StringTable>();
     t->name = table;
     t->localeCode = code;
@@ -164,10 +167,12 @@ std::shared_ptr<StringTable> LoadTableFile(const std::string& root, const std::s
                 ++skipped;
                 continue;
             }
-            if (t->entries.emplace(it.key(), it.value().get<std::string>()).second) t->keys.push_back(it.key());
+            if (t->entries.emplace(it.key(), it.value().get<std::string>()).second)
+                t->keys.push_back(it.key());
         }
         if (skipped > 0)
-            Log::Error("Localization: " + std::to_string(skipped) + " entries that are not text were skipped in " + path);
+            Log::Error("Localization: " + std::to_string(skipped) +
+                       " entries that are not text were skipped in " + path);
     } catch (const std::exception& e) {
         Log::Error("Localization: string table is damaged (" + path + "): " + e.what());
         t->entries.clear();
@@ -256,13 +261,21 @@ LocState& Started() {
 
 }  // namespace
 
-void Localization::Initialize() { Started(); }
+void Localization::Initialize() {
+    Started();
+}
 
-bool Localization::IsInitialized() { return Started().initialized; }
+bool Localization::IsInitialized() {
+    return Started().initialized;
+}
 
-Future<bool> Localization::InitializationOperation() { return Started().initFuture; }
+Future<bool> Localization::InitializationOperation() {
+    return Started().initFuture;
+}
 
-const std::vector<Locale>& Localization::AvailableLocales() { return Started().locales; }
+const std::vector<Locale>& Localization::AvailableLocales() {
+    return Started().locales;
+}
 
 const Locale* Localization::FindLocale(std::string_view code) {
     LocState& s = Started();
@@ -280,7 +293,9 @@ std::string Localization::SelectedLocaleCode() {
     return l && !l->code.empty() ? l->code : DEFAULT_LOCALE;
 }
 
-int Localization::SelectedLocaleIndex() { return Started().selected; }
+int Localization::SelectedLocaleIndex() {
+    return Started().selected;
+}
 
 Future<bool> Localization::SelectLocale(const std::string& code) {
     LocState& s = Started();
@@ -299,9 +314,13 @@ Future<bool> Localization::SelectLocale(const std::string& code) {
     return f;
 }
 
-bool Localization::IsSelectionPending() { return Started().pending.has_value(); }
+bool Localization::IsSelectionPending() {
+    return Started().pending.has_value();
+}
 
-Event<const Locale&>& Localization::SelectedLocaleChanged() { return *Started().changed; }
+Event<const Locale&>& Localization::SelectedLocaleChanged() {
+    return *Started().changed;
+}
 
 std::optional<std::string> Localization::FindEntry(const std::string& table, const std::string& key,
                                                    const std::string& localeCode) {
@@ -317,16 +336,18 @@ std::string Localization::GetString(const std::string& table, const std::string&
     if (const std::string* text = GetTable(table, code)->Find(key)) return *text;
     if (code != DEFAULT_LOCALE) {
         if (const std::string* text = GetTable(table, DEFAULT_LOCALE)->Find(key)) {
-            WarnOnce(s, "Localization: " + Quoted(key) + " of table " + Quoted(table) + " has no " + Quoted(code) +
-                            " text; showing the English one");
+            WarnOnce(s, "Localization: " + Quoted(key) + " of table " + Quoted(table) + " has no " +
+                            Quoted(code) + " text; showing the English one");
             return *text;
         }
     }
-    WarnOnce(s, "Localization: missing entry " + Quoted(key) + " in table " + Quoted(table) + "; showing the key");
+    WarnOnce(
+        s, "Localization: missing entry " + Quoted(key) + " in table " + Quoted(table) + "; showing the key");
     return key;
 }
 
-std::shared_ptr<const StringTable> Localization::GetTable(const std::string& table, const std::string& localeCode) {
+std::shared_ptr<const StringTable> Localization::GetTable(const std::string& table,
+                                                          const std::string& localeCode) {
     LocState& s = Started();
     std::string code = localeCode.empty() ? SelectedLocaleCode() : localeCode;
     std::string cacheKey = table + "\n" + code;
@@ -373,11 +394,14 @@ std::string Localization::RootPath() {
     return Files::Join(Platform::AssetsPath(), "localization");
 }
 
-void Localization::Reset() { ResetState(); }
+void Localization::Reset() {
+    ResetState();
+}
 
 // ---- LocalizedString ---------------------------------------------------------------------------
 
-LocalizedString::LocalizedString(std::string table, std::string key) : table_(std::move(table)), key_(std::move(key)) {}
+LocalizedString::LocalizedString(std::string table, std::string key)
+    : table_(std::move(table)), key_(std::move(key)) {}
 
 void LocalizedString::SetReference(std::string table, std::string key) {
     table_ = std::move(table);

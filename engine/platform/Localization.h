@@ -77,7 +77,8 @@ public:
                                                 const std::string& localeCode);
     // A table in a locale (the selected one when `localeCode` is empty), loaded on first use and
     // kept. Never null: a missing or broken file gives an empty table and a logged error.
-    static std::shared_ptr<const StringTable> GetTable(const std::string& table, const std::string& localeCode = "");
+    static std::shared_ptr<const StringTable> GetTable(const std::string& table,
+                                                       const std::string& localeCode = "");
     // Loads a table for the selected locale; the future completes when it is usable.
     static Future<std::shared_ptr<const StringTable>> LoadTable(const std::string& table);
 

@@ -4,3 +4,5 @@ bool EndingManager::IsEnding() {
     EndingManager* e = Current();
     return e && e->isEnding;
 }
+
+float EndingManager::GetFinalChanceWinChance() { return 0.0f; }

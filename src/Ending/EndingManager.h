@@ -7,4 +7,6 @@ public:
     bool isEnding = false;
     // True while the ending runs; false without an ending manager in the scene.
     static bool IsEnding();
+    // The Final Chance win chance in per mille.
+    static float GetFinalChanceWinChance();
 };

@@ -20,8 +20,8 @@ struct LabelFontState {
     bool operator==(const LabelFontState&) const = default;
 };
 
-// What the localized-text components need from a text label. A UI label implements it through a
-// small adapter component on the same object; tests use a plain fake.
+// What the localized-text components need from a text label. The UI label gets it through
+// LocalizableUILabel on the same object; other text (world text) can add its own adapter.
 class LocalizableLabel : public eng::Component {
 public:
     virtual LabelFontState GetFontState() const = 0;

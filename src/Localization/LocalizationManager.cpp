@@ -8,7 +8,9 @@ void LocalizationManager::Awake() {
     eng::Localization::Initialize();
 }
 
-void LocalizationManager::Start() { StartRoutine(InitializeRoutine()); }
+void LocalizationManager::Start() {
+    StartRoutine(InitializeRoutine());
+}
 
 eng::Routine LocalizationManager::InitializeRoutine() {
     eng::Future<bool> init = eng::Localization::InitializationOperation();
@@ -29,7 +31,9 @@ eng::LocalizedString LocalizationManager::GetLocalizedStringReference(const std:
     return eng::LocalizedString(TABLE, entry);
 }
 
-std::string LocalizationManager::LanguageCode() { return eng::Localization::SelectedLocaleCode(); }
+std::string LocalizationManager::LanguageCode() {
+    return eng::Localization::SelectedLocaleCode();
+}
 
 eng::RoutineHandle LocalizationManager::SetLocale(std::string localeCode) {
     return StartRoutine(SetLocaleRoutine(std::move(localeCode)));

@@ -31,8 +31,12 @@ public:
     static std::string GetString(const std::string& entry);
     static std::string GetName(const std::string& id) { return GetString(id + "_name"); }
     static std::string GetDescription(const std::string& id) { return GetString(id + "_description"); }
-    static std::string GetUnlockDescription(const std::string& id) { return GetString(id + "_unlockDescription"); }
-    static std::string GetRewardDescription(const std::string& id) { return GetString(id + "_rewardDescription"); }
+    static std::string GetUnlockDescription(const std::string& id) {
+        return GetString(id + "_unlockDescription");
+    }
+    static std::string GetRewardDescription(const std::string& id) {
+        return GetString(id + "_rewardDescription");
+    }
     // A live reference to an entry of "UI" that re-resolves on every change of language.
     static eng::LocalizedString GetLocalizedStringReference(const std::string& entry);
     // The selected locale's code; "en" when there is none.
@@ -46,7 +50,8 @@ public:
 
     // The mapping for a label's font in the current language, or none.
     std::optional<FallbackFontEntry> GetFallbackFont(const std::string& originalFont,
-                                                     const std::string& originalFontMaterial, bool useBold) const;
+                                                     const std::string& originalFontMaterial,
+                                                     bool useBold) const;
 
     // The routine of the first frame has subscribed and loaded the table.
     bool IsReady() const { return ready_; }

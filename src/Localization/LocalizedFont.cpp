@@ -53,7 +53,8 @@ void LocalizedFont::UpdateLabelFont() {
         return;
     }
     LocalizationManager* manager = LocalizationManager::Current();
-    auto entry = manager ? manager->GetFallbackFont(originalFont, originalFontMaterial, useBold) : std::nullopt;
+    auto entry =
+        manager ? manager->GetFallbackFont(originalFont, originalFontMaterial, useBold) : std::nullopt;
     if (!entry) {
         // No swap for this language: the authored font, which is also what a label that was
         // switched for another language must go back to.

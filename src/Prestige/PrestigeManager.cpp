@@ -1,7 +1,5 @@
 #include "Prestige/PrestigeManager.h"
 
-bool PrestigeManager::IsDying() {
-    return false;
-}
+bool PrestigeManager::IsDying() { return false; }
 
 void PrestigeManager::Death(bool, bool, bool, std::function<void()>, bool) {}

@@ -21,7 +21,9 @@ using Json = nlohmann::ordered_json;
 // the English text, which a player notices.
 const std::map<std::string, std::string> INTENTIONALLY_UNTRANSLATED = {};
 
-std::string LocalizationRoot() { return eng::Files::Join(eng::Platform::AssetsPath(), "localization"); }
+std::string LocalizationRoot() {
+    return eng::Files::Join(eng::Platform::AssetsPath(), "localization");
+}
 
 Json ReadJson(const std::string& path) {
     auto text = eng::Files::ReadText(path);
@@ -100,7 +102,8 @@ TEST(LocalizationContent, EveryLocaleHasEveryEnglishEntryWithItsPlaceholders) {
             const std::string english = it.value().get<std::string>();
             const std::string translated = table[key].get<std::string>();
             EXPECT_EQ(Join(Tokens(translated)), Join(Tokens(english)))
-                << "'" << key << "': \"" << translated << "\" does not keep the placeholders of \"" << english << "\"";
+                << "'" << key << "': \"" << translated << "\" does not keep the placeholders of \"" << english
+                << "\"";
         }
     }
 }

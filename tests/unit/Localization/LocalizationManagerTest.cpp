@@ -13,8 +13,10 @@ TEST_F(LocalizationManagerTest, RecordEntriesAreTheIdWithTheirSuffix) {
 
     Select("de");
     EXPECT_EQ(LocalizationManager::GetName("Lucky Cat"), "Glückskatze");
-    EXPECT_EQ(LocalizationManager::GetDescription("Lucky Cat"), "Purrs at winners") << "English when untranslated";
-    EXPECT_EQ(LocalizationManager::GetName("Nobody"), "Nobody_name") << "the key when not even English has it";
+    EXPECT_EQ(LocalizationManager::GetDescription("Lucky Cat"), "Purrs at winners")
+        << "English when untranslated";
+    EXPECT_EQ(LocalizationManager::GetName("Nobody"), "Nobody_name")
+        << "the key when not even English has it";
     EXPECT_FALSE(w.log().Contains(eng::LogType::Error, "UI"));
 }
 

@@ -17,7 +17,8 @@ TEST(LocalizedStringWithValueFill, ReplacesEveryPlaceholder) {
         {"Cost: {x}", "{x}", "Cost: {x}"},  // the value is not expanded again
         {"", "5", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(LocalizedStringWithValue::FillValue(c.text, c.value), c.expected) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(LocalizedStringWithValue::FillValue(c.text, c.value), c.expected) << c.text;
 }
 
 using LocalizedStringWithValueTest = LocalizationFixture;

@@ -24,14 +24,17 @@ protected:
             {"code": "en", "name": "English"},
             {"code": "de", "name": "Deutsch"},
             {"code": "ja", "name": "日本語"}]})");
-        Write("T/en.json", R"({"hello": "Hello", "bye": "Bye", "only_en": "Only English", "blank": "Blank"})");
+        Write("T/en.json",
+              R"({"hello": "Hello", "bye": "Bye", "only_en": "Only English", "blank": "Blank"})");
         Write("T/de.json", R"({"hello": "Hallo", "bye": "Tschüss", "blank": ""})");
         Write("T/ja.json", R"({"hello": "こんにちは"})");
         Localization::SetRootPath(root);
     }
     void TearDown() override { Localization::SetRootPath(""); }
 
-    void Write(const std::string& name, const std::string& text) { Files::WriteText(Files::Join(root, name), text); }
+    void Write(const std::string& name, const std::string& text) {
+        Files::WriteText(Files::Join(root, name), text);
+    }
 
     TestWorld w;
     std::string root;
@@ -101,7 +104,8 @@ TEST_F(LocalizationTest, MissingEntriesFallBackToEnglishThenToTheKey) {
 
 TEST_F(LocalizationTest, SelectionAppliesOnALaterFrameAndRaisesOncePerChange) {
     std::vector<std::string> seen;
-    auto sub = Localization::SelectedLocaleChanged().Subscribe([&](const Locale& l) { seen.push_back(l.code); });
+    auto sub =
+        Localization::SelectedLocaleChanged().Subscribe([&](const Locale& l) { seen.push_back(l.code); });
     w.Step();
 
     Future<bool> f = Localization::SelectLocale("ja");
@@ -218,10 +222,18 @@ TEST(LocalizationRestart, EachEngineStartsFromItsOwnPreferences) {
 TEST(LocalizationShipped, TwelveLocalesWithTheirNativeNames) {
     TestWorld w;
     Localization::SetRootPath("");
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"en", "English"},      {"zh-Hans", "简体中文"}, {"de", "Deutsch"},  {"ru", "Русский"},
-        {"pt-BR", "Português (Brasil)"}, {"ja", "日本語"}, {"fr", "Français"}, {"ko", "한국어"},
-        {"es", "Español"},      {"pl", "Polski"},       {"tr", "Türkçe"},   {"it", "Italiano"}};
+    const std::vector<std::pair<std::string, std::string>> expected = {{"en", "English"},
+                                                                       {"zh-Hans", "简体中文"},
+                                                                       {"de", "Deutsch"},
+                                                                       {"ru", "Русский"},
+                                                                       {"pt-BR", "Português (Brasil)"},
+                                                                       {"ja", "日本語"},
+                                                                       {"fr", "Français"},
+                                                                       {"ko", "한국어"},
+                                                                       {"es", "Español"},
+                                                                       {"pl", "Polski"},
+                                                                       {"tr", "Türkçe"},
+                                                                       {"it", "Italiano"}};
     const auto& locales = Localization::AvailableLocales();
     ASSERT_EQ(locales.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {

@@ -31,7 +31,9 @@ void LocalizedStringWithValue::Awake() {
     SubscribeToLocaleChanges();
 }
 
-void LocalizedStringWithValue::Start() { StartRoutine(FirstFrameRoutine()); }
+void LocalizedStringWithValue::Start() {
+    StartRoutine(FirstFrameRoutine());
+}
 
 eng::Routine LocalizedStringWithValue::FirstFrameRoutine() {
     eng::Future<bool> init = eng::Localization::InitializationOperation();

@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+#include "engine/core/SceneSingleton.h"
+
+// The active challenge's rules. Without a challenge symbols show as they are.
+class ChallengeManager : public eng::SceneSingleton<ChallengeManager> {
+public:
+    // The registry sprite shown in place of a hidden symbol.
+    std::string questionMarkSymbol = "QuestionMark";
+
+    static bool IsSymbolHiddenUntilScratched();
+    static std::string QuestionMarkSprite();
+};

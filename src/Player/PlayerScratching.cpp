@@ -1,0 +1,167 @@
+#include "Player/PlayerScratching.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Ending/EndingManager.h"
+#include "General/Helper.h"
+#include "General/WristProtectionManager.h"
+#include "Perks/PerkManager.h"
+#include "Player/Player.h"
+#include "Player/PlayerClickAndHoldScratch.h"
+#include "Player/PlayerInputHelper.h"
+#include "Player/PlayerScratchTool.h"
+#include "Tickets/Scripts/Ticket.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace {
+const std::string KEY_ENDING = "Ending";
+const std::string KEY_BLANK = "Blank";
+const std::string KEY_SUPER = "Super";
+const std::string KEY_DAY_JOB = "Day Job";
+const std::string KEY_DAY_JOB_BIG = "Day Job Big";
+const std::string KEY_FALLBACK_SIZE = "Size4";
+
+eng::Vec2 ScreenSize() {
+    eng::Engine* e = eng::Engine::Instance();
+    return e ? e->Graphics().ScreenSize() : eng::Vec2{1920, 1080};
+}
+}  // namespace
+
+PlayerScratching::PlayerScratching() {
+    SetBrushLibrary(BrushLibrary::Shared());
+}
+
+void PlayerScratching::SetBrushLibrary(std::shared_ptr<const BrushLibrary> library) {
+    brushTextureDict = std::move(library);
+    maxBrushSize = brushTextureDict ? std::max(0, brushTextureDict->MaxSizeKey()) : 0;
+    loggedMissing.clear();
+}
+
+int PlayerScratching::CurrentScratchLuck() {
+    PlayerScratching* ps = Current();
+    return ps ? ps->ScratchLuck() : 0;
+}
+
+eng::Vec2 PlayerScratching::ScreenToWorld(eng::Vec2 screen) const {
+    const eng::Vec2 size = ScreenSize();
+    const float unitsPerPixel = 2.0f * cameraOrthographicSize / std::max(1.0f, size.y);
+    return {cameraPosition.x + (screen.x - size.x * 0.5f) * unitsPerPixel,
+            cameraPosition.y - (screen.y - size.y * 0.5f) * unitsPerPixel};
+}
+
+eng::Vec2 PlayerScratching::WorldToScreen(eng::Vec2 world) const {
+    const eng::Vec2 size = ScreenSize();
+    const float pixelsPerUnit = std::max(1.0f, size.y) / (2.0f * cameraOrthographicSize);
+    return {size.x * 0.5f + (world.x - cameraPosition.x) * pixelsPerUnit,
+            size.y * 0.5f - (world.y - cameraPosition.y) * pixelsPerUnit};
+}
+
+eng::Vec2 PlayerScratching::WorldToScreenPoint(eng::Vec2 world) {
+    if (PlayerScratching* ps = Current()) return ps->WorldToScreen(world);
+    const eng::Vec2 size = ScreenSize();
+    const float pixelsPerUnit = std::max(1.0f, size.y) / 10.0f;
+    return {size.x * 0.5f + world.x * pixelsPerUnit, size.y * 0.5f - world.y * pixelsPerUnit};
+}
+
+const BrushImage* PlayerScratching::FirstOf(const std::string& key) const {
+    if (!brushTextureDict) return nullptr;
+    const auto* list = brushTextureDict->Find(key);
+    return list && !list->empty() ? &list->front() : nullptr;
+}
+
+const std::vector<BrushImage>* PlayerScratching::SizeSet(int size) {
+    const std::string key = "Size" + std::to_string(size);  // short enough to stay off the heap
+    if (const auto* list = brushTextureDict->Find(key); list && !list->empty()) return list;
+    // Logged once per key: this runs for every slot on every frame.
+    if (loggedMissing.insert(key).second) eng::Log::Error("Could not find brush texture for id: " + key);
+    if (const auto* list = brushTextureDict->Find(KEY_FALLBACK_SIZE); list && !list->empty()) return list;
+    for (int n = brushTextureDict->MaxSizeKey(); n >= 0; --n)
+        if (const auto* list = brushTextureDict->Find("Size" + std::to_string(n)); list && !list->empty())
+            return list;
+    return nullptr;
+}
+
+const BrushImage* PlayerScratching::GetBrushTexture() {
+    if (!brushTextureDict) return nullptr;
+    Ticket* ticket = CurrentTicket.Get();
+    if (!ticket || !ticket->Data()) {
+        SetCanScratch(true);
+        return FirstOf(KEY_ENDING);
+    }
+    const TicketData& data = *ticket->Data();
+    PlayerScratchTool* tool = scratchTool.Get();
+    const int strength = tool ? tool->Strength : 0;
+    const int d = strength - data.hardness;
+    if (d >= -2) SetCanScratch(true);
+
+    const std::string* key = Ticket::IsSuperJackpotTicket(data.id) ? &KEY_SUPER : &data.id;
+    if (*key == KEY_DAY_JOB && PerkManager::TryGetActivePerk(PerkType::ToolBelt)) key = &KEY_DAY_JOB_BIG;
+    if (const BrushImage* own = FirstOf(*key)) {
+        // A ticket with its own brush scratches with any coin.
+        SetCanScratch(true);
+        return own;
+    }
+    if (d < -2) {
+        SetCanScratch(false);
+        return FirstOf(KEY_BLANK);
+    }
+    const int index = Helper::GetMappedIndex(brushTexturesPerType, strength, data.hardness);
+    const int size = std::min(tool ? tool->Size() : 0, maxBrushSize);
+    const std::vector<BrushImage>* list = SizeSet(size);
+    if (!list) return FirstOf(KEY_BLANK);
+    return &(*list)[static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list->size()) - 1))];
+}
+
+void PlayerScratching::SetCanScratch(bool value) {
+    if (Ticket* ticket = CurrentTicket.Get()) ticket->scratchStrengthTooLowLabelVisible = !value;
+    if (value == canScratch) return;
+    canScratch = value;
+    UpdateScratchAudio();
+}
+
+void PlayerScratching::UpdateScratchAudio() {
+    if (EndingManager::IsEnding())
+        currentClip = ScratchClip::Filtered;
+    else
+        currentClip = canScratch ? ScratchClip::Default : ScratchClip::CantScratch;
+    ++clipStarts;
+}
+
+void PlayerScratching::SetScratchVolume(float volume, bool instant) {
+    scratchTargetVolume = volume;
+    if (instant) scratchVolume = volume;
+}
+
+void PlayerScratching::UpdateScratching() {
+    Ticket* ticket = CurrentTicket.Get();
+    const eng::Vec2 pointerWorld = Player::MouseWorldPos();
+    overTicket = true;
+    if (ticket && ticket->boundsRect.w > 0 && ticket->boundsRect.h > 0)
+        overTicket = ticket->boundsRect.Contains(pointerWorld);
+
+    PlayerClickAndHoldScratch* automatic = clickAndHoldScratching.Get();
+    if (automatic && WristProtectionManager::Mode() == WristProtectionMode::ClickAndHold) {
+        CurrentScratchWorldPos = automatic->GetScratchWorldPos();
+        CurrentScratchScreenPos = WorldToScreen(CurrentScratchWorldPos);
+    } else {
+        CurrentScratchScreenPos = PlayerInputHelper::MousePos();
+        CurrentScratchWorldPos = ScreenToWorld(CurrentScratchScreenPos);
+    }
+    CurrentScratchVelocity = CurrentScratchWorldPos - lastScratchPos;
+    if (CurrentScratchVelocity.Length() > mouseVelocityMax)
+        CurrentScratchVelocity = CurrentScratchVelocity.Normalized() * mouseVelocityMax;
+    lastScratchPos = CurrentScratchWorldPos;
+
+    const bool scratchable = (ticket && !ticket->AllScratched) || EndingManager::IsEnding();
+    if (scratchable && Player::IsScratchInputActive()) {
+        const float len = CurrentScratchVelocity.Length();
+        const eng::Vec2 dir = len > 1e-5f ? CurrentScratchVelocity / len : eng::Vec2{};
+        scratchPitch = scratchSoundMinPitch + (scratchSoundMaxPitch - scratchSoundMinPitch) *
+                                                  eng::math::Clamp01(dir.x * 0.5f + 0.5f);
+        if (overTicket) SetScratchVolume(eng::math::Clamp01(len * scratchSoundVelocityMult), false);
+    } else {
+        SetScratchVolume(0, false);
+    }
+}

@@ -1,0 +1,290 @@
+#include "Tickets/Scripts/Ticket.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+#include "General/GlobalEvents.h"
+#include "General/Helper.h"
+#include "General/StaticData.h"
+#include "Loans/LoanPanel.h"
+#include "Perks/PerkManager.h"
+#include "Player/PlayerScratching.h"
+#include "Progression/ProgressionManager.h"
+#include "Save System/SaveData.h"
+#include "Table Objects/The Machine/TheMachine.h"
+#include "Tickets/Scripts/SymbolSlot.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+void Ticket::SetUp() {
+    slotSubscriptions.Clear();
+    symbolSlots.clear();
+    eng::GameObject* parent = symbolsParent ? symbolsParent.Get() : gameObject();
+    if (!parent) return;
+    std::vector<SymbolSlot*> found;
+    parent->GetComponentsInChildren<SymbolSlot>(found, false);
+    for (SymbolSlot* slot : found) {
+        symbolSlots.emplace_back(slot);
+        slotSubscriptions += slot->OnScratched.Subscribe([this](SymbolSlot* s) { OnSlotScratched(s); });
+        slotSubscriptions += slot->OnScratchPercentageChanged.Subscribe(
+            [this](SymbolSlot* s) { OnScratchPercentageChanged(s); });
+    }
+}
+
+void Ticket::UpdateData(const TicketData* _data) {
+    data = _data;
+    labelText = data ? data->description : std::string();
+    Generate();
+}
+
+bool Ticket::IsFinalChanceTicket(const std::string& id) {
+    std::string lower = id;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("final chance") != std::string::npos;
+}
+
+bool Ticket::IsSuperJackpotTicket(const std::string& id) {
+    return id.rfind(SUPER_PREFIX, 0) == 0;
+}
+
+std::vector<SymbolSlot*> Ticket::Symbols() const {
+    std::vector<SymbolSlot*> out;
+    out.reserve(symbolSlots.size());
+    for (const auto& s : symbolSlots)
+        if (SymbolSlot* slot = s.Get()) out.push_back(slot);
+    return out;
+}
+
+int Ticket::GetLuckIndex() const {
+    if (!data || data->symbols.empty() || !data->symbols.front()) {
+        eng::Log::Error("Ticket has no symbols to take a luck column from");
+        return 3;  // the middle of the tables' seven columns
+    }
+    const int columns = static_cast<int>(data->symbols.front()->chances.size());
+    if (columns <= 0 || columns % 2 == 0) {
+        eng::Log::Error("Symbol " + data->symbols.front()->id + " has " + std::to_string(columns) +
+                        " chance columns; an odd number is needed");
+        return columns / 2;
+    }
+    return Helper::GetMappedIndex(columns, PlayerScratching::CurrentScratchLuck(), data->baseLuck);
+}
+
+void Ticket::Generate() {
+    std::vector<const SymbolData*> custom;
+    if (ProgressionManager::CheckGenerateCustomTicket(*this, custom)) {
+        GenerateCustom(custom);
+        return;
+    }
+    if (!data) {
+        eng::Log::Error("Tried to generate ticket when data is null");
+        return;
+    }
+    GenerateSymbols(PerkManager::GetSymbolChances(*this));
+
+    SymbolChance sc;
+    if (PerkManager::TryGetSuperJackpotChanceChance(data->id, 1, sc) && sc.data) {
+        const float r = eng::Random::Value();
+        if (r < sc.chance / 1000.0f) {
+            std::vector<SymbolSlot*> slots = Symbols();
+            if (!slots.empty()) Helper::PickRandom(slots)->UpdateData(sc.data, this);
+        }
+    }
+}
+
+void Ticket::GenerateSymbols(std::vector<SymbolChance> symbolChanceDict) {
+    SymbolCounts counts;
+    std::vector<const SymbolChance*> candidates;
+    std::vector<float> weights;
+    for (SymbolSlot* slot : Symbols()) {
+        candidates.clear();
+        const SymbolSlotType type = slot->SlotType();
+        for (const SymbolChance& c : symbolChanceDict) {
+            const bool isMult = c.data->type == SymbolType::Mult;
+            if (type == SymbolSlotType::OnlyMult && !isMult) continue;
+            if (type == SymbolSlotType::NotMult && isMult) continue;
+            candidates.push_back(&c);
+        }
+        const SymbolData* chosen = nullptr;
+        if (candidates.empty()) {
+            // Content error (a mult-only slot on a type without mult symbols, or all of them capped):
+            // the card still gets a symbol.
+            eng::Log::Error("No symbol fits slot type " + std::to_string(static_cast<int>(type)) +
+                            " on ticket " + (data ? data->id : std::string()) + "; drawing from all symbols");
+            for (const SymbolChance& c : symbolChanceDict) candidates.push_back(&c);
+        }
+        if (!candidates.empty()) {
+            weights.clear();
+            for (const SymbolChance* c : candidates) weights.push_back(c->chance);
+            const int k = Helper::GetRandomWeightedIndex(weights);
+            chosen =
+                candidates[static_cast<size_t>(std::clamp(k, 0, static_cast<int>(candidates.size()) - 1))]
+                    ->data;
+        } else if (data && !data->symbols.empty() && data->symbols.front()) {
+            chosen = data->symbols.front();
+        } else {
+            continue;  // nothing to draw at all: the slot keeps what it had
+        }
+
+        auto it =
+            std::find_if(counts.begin(), counts.end(), [&](const auto& e) { return e.first == chosen; });
+        if (it == counts.end()) {
+            counts.emplace_back(chosen, 0);
+            it = counts.end() - 1;
+        }
+        it->second += 1;
+        if (chosen->maxCount != 0 && it->second >= chosen->maxCount) {
+            symbolChanceDict.erase(std::remove_if(symbolChanceDict.begin(), symbolChanceDict.end(),
+                                                  [&](const SymbolChance& c) { return c.data == chosen; }),
+                                   symbolChanceDict.end());
+        }
+        slot->UpdateData(chosen, this);
+    }
+}
+
+void Ticket::GenerateCustom(const std::vector<const SymbolData*>& symbols) {
+    const std::vector<SymbolSlot*> slots = Symbols();
+    if (symbols.size() != slots.size()) {
+        eng::Log::Error("Tried to generate custom ticket with incorrect amount of symbols!");
+        return;
+    }
+    auto same = [](const SymbolData* a, const SymbolData* b) { return a == b || (a && b && a->id == b->id); };
+    bool allSame = true;
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (!same(slots[i]->Data(), symbols[i]) || slots[i]->GetTicket() != this) allSame = false;
+    // Fetching a card whose symbols are already in place must not cover it again or reveal it twice.
+    if (allSame) return;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (same(slots[i]->Data(), symbols[i]) && slots[i]->GetTicket() == this) continue;
+        slots[i]->ResetSurface();
+        slots[i]->UpdateData(symbols[i], this);
+    }
+}
+
+Ticket::SymbolCounts Ticket::GetSymbolCountDict(bool _includeNonRevealed) const {
+    SymbolCounts counts;
+    for (const SymbolSlot* slot : Symbols()) {
+        if (!slot->Data() || !(_includeNonRevealed || slot->IsScratched())) continue;
+        auto it = std::find_if(counts.begin(), counts.end(),
+                               [&](const auto& e) { return e.first == slot->Data(); });
+        if (it == counts.end())
+            counts.emplace_back(slot->Data(), 1);
+        else
+            it->second += 1;
+    }
+    return counts;
+}
+
+double Ticket::GetValue(bool* hasJackpot, bool _includeNonRevealed, bool _updateMultLabel) {
+    bool jackpot = false;
+    const SymbolCounts counts = GetSymbolCountDict(_includeNonRevealed);
+    const std::vector<SymbolSlot*> slots = Symbols();
+    double sum = 0, product = 1;
+    for (const auto& [s, c] : counts) {
+        double v = s->value;
+        for (const SymbolSlot* slot : slots) {
+            if (slot->Data() && slot->Data()->id == s->id) {
+                v = slot->GetValue();
+                break;
+            }
+        }
+        const int sets = s->countNeeded != 0 ? c / s->countNeeded : 0;
+        if (s->type == SymbolType::Mult)
+            product *= std::max(1.0, v * sets);
+        else
+            sum += v * sets;
+        if (c >= s->countNeeded && s->type == SymbolType::Jackpot) jackpot = true;
+    }
+    if (hasJackpot) *hasJackpot = jackpot;
+    return product * sum * static_cast<double>(GetMult(_updateMultLabel));
+}
+
+bool Ticket::HasJackpot(bool _includeNonRevealed) const {
+    for (const auto& [s, c] : GetSymbolCountDict(_includeNonRevealed))
+        if (s->type == SymbolType::Jackpot && c >= s->countNeeded) return true;
+    return false;
+}
+
+bool Ticket::HasSuperJackpot() const {
+    for (const SymbolSlot* slot : Symbols())
+        if (slot->Data() && slot->Data()->IsSuperJackpotChanceSymbol()) return true;
+    return false;
+}
+
+float Ticket::GetMult(bool updateMultLabel) {
+    float levelMult = 1;
+    if (data) {
+        const TicketData* levelData = data;
+        std::string levelID = data->id;
+        if (IsSuperJackpotTicket(data->id)) {
+            // A super card grows with its base ticket.
+            levelID = data->id.substr(std::char_traits<char>::length(SUPER_PREFIX));
+            StaticData* registry = StaticData::Current();
+            const TicketData* base = registry ? registry->GetTicketData(levelID) : nullptr;
+            if (base)
+                levelData = base;
+            else
+                levelID = data->id;
+        }
+        SaveData* save = SaveData::Current();
+        const TicketProgressionData* progress = save ? save->GetTicketProgressionData(levelID) : nullptr;
+        const int level = progress ? progress->level : 0;
+        levelMult = Helper::GetPredictedValueFloat(1, levelData->valueMultIncrease, level);
+    }
+    float ticketMult = PerkManager::GetTicketMult(*this);
+    const float reduction = LoanPanel::GetTicketMultReduction(*this);
+    const float machineMult = TheMachine::IncomeMult();
+    float shark = 1;
+    if (PerkManager::TryGetActivePerk(PerkType::LoanShark)) {
+        SaveData* save = SaveData::Current();
+        const size_t loans = save ? save->layerOne.loans.size() : 0;
+        if (loans >= 2) shark = static_cast<float>(loans);
+    }
+    // Loans take from the bonus, never more than all of it: a loan must not turn a win into a loss.
+    ticketMult = std::max(0.0f, ticketMult - reduction);
+    if (updateMultLabel) UpdateMultLabel(ticketMult, machineMult);
+    lastTicketMult = ticketMult;
+    return levelMult * ticketMult * machineMult * shark;
+}
+
+std::string Ticket::MultLabelText(float ticketMult, float machineMult) {
+    std::string text;
+    if (ticketMult != 1.0f) {
+        const float percent = std::nearbyint((ticketMult - 1.0f) * 100.0f);  // halves to even
+        if (ticketMult >= 1.0f) text = "+";
+        text += std::to_string(static_cast<long long>(percent));
+        text += '%';
+    }
+    if (machineMult != 1.0f) {
+        char buf[32];
+        auto res = std::to_chars(buf, buf + sizeof buf, machineMult);  // shortest exact digits
+        text += " x";
+        text.append(buf, res.ptr);
+    }
+    return text;
+}
+
+void Ticket::UpdateMultLabel(float ticketMult, float machineMult) {
+    multLabelEnabled = ticketMult != 1.0f || machineMult != 1.0f;
+    multLabelText = MultLabelText(ticketMult, machineMult);
+    if (ticketMult != lastTicketMult) ++multLabelPunchCount;
+}
+
+void Ticket::Scratch() {
+    for (SymbolSlot* slot : Symbols()) slot->Reveal();
+    if (!IsFinalChance()) ShowCashOutButton(true);
+}
+
+void Ticket::OnSlotScratched(SymbolSlot* slot) {
+    bool all = true;
+    for (const SymbolSlot* s : Symbols()) all = all && s->IsScratched();
+    if (all) AllScratched = true;
+    if (GlobalEvents* hub = GlobalEvents::Current()) hub->OnSymbolSlotRevealed.Invoke(slot, this);
+}
+
+void Ticket::OnScratchPercentageChanged(SymbolSlot* slot) {
+    if (PerkManager::TryGetActivePerk(PerkType::IgnoranceIsBliss)) GetMult(true);
+    if (GlobalEvents* hub = GlobalEvents::Current()) hub->OnScratchedSlot.Invoke(slot);
+}
