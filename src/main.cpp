@@ -8,6 +8,8 @@
 
 #include "Scenes/GameScenes.h"
 #include "engine/backends/null/NullBackend.h"
+#include "engine/audio/AudioLibrary.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -153,5 +155,7 @@ int main(int argc, char** argv) {
         engine.RunFrame(static_cast<float>(delta));
         ++frame;
     }
+    // Background work must end before the engine and the statics it uses go away.
+    eng::AudioLibrary::StopBackgroundWork();
     return 0;
 }

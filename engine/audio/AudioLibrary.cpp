@@ -64,7 +64,10 @@ public:
         }
         wake_.notify_one();
     }
-    ~RenderWorker() {
+    ~RenderWorker() { Stop(); }
+    // Drops the queued jobs and waits for the one in flight. Called before the process tears its
+    // statics down, which the job in flight may still be using.
+    void Stop() {
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
@@ -72,6 +75,9 @@ public:
         }
         wake_.notify_one();
         if (thread_.joinable()) thread_.join();
+        std::lock_guard lock(mutex_);
+        stop_ = false;
+        thread_ = std::thread();
     }
 
 private:
@@ -403,5 +409,7 @@ Future<RenderedSong> AudioLibrary::LoadSongAsync(const std::string& path, const 
     });
     return future;
 }
+
+void AudioLibrary::StopBackgroundWork() { RenderWorker::Get().Stop(); }
 
 }  // namespace eng

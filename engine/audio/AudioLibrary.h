@@ -31,6 +31,8 @@ public:
     static Future<RenderedSong> LoadSongAsync(const std::string& path, const std::string& cacheFolder);
     // The same, at once, on the calling thread.
     static RenderedSong LoadSong(const std::string& path, const std::string& cacheFolder, std::string* error);
+    // Cancels queued song renders and waits for the one in flight (before shutting down).
+    static void StopBackgroundWork();
 };
 
 }  // namespace eng

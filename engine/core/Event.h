@@ -78,18 +78,35 @@ public:
 
     void Invoke(Args... args) const {
         if (state_->entries.empty()) return;
-        auto snapshot = state_->entries;  // handlers added now run from the next raise
-        auto keep = state_;
-        for (auto& e : snapshot) {
-            if (!keep->Has(e.id)) continue;  // removed during this raise
-            (*e.handler)(args...);
+        auto keep = state_;  // a handler may destroy the event's owner
+        State& s = *keep;
+        ++s.raising;
+        // Only the handlers present when the raise began; ones added now run from the next raise.
+        const size_t count = s.entries.size();
+        for (size_t i = 0; i < count && i < s.entries.size(); ++i) {
+            if (!s.entries[i].handler) continue;  // removed during this raise
+            std::shared_ptr<Handler> h = s.entries[i].handler;
+            (*h)(args...);
         }
+        if (--s.raising == 0 && s.dirty) s.Compact();
     }
     void operator()(Args... args) const { Invoke(args...); }
 
-    bool Empty() const { return state_->entries.empty(); }
-    size_t Count() const { return state_->entries.size(); }
-    void Clear() { state_->entries.clear(); }
+    bool Empty() const { return Count() == 0; }
+    size_t Count() const {
+        size_t n = 0;
+        for (auto& e : state_->entries)
+            if (e.handler) ++n;
+        return n;
+    }
+    void Clear() {
+        if (state_->raising > 0) {
+            for (auto& e : state_->entries) e.handler.reset();
+            state_->dirty = true;
+        } else {
+            state_->entries.clear();
+        }
+    }
 
 private:
     struct Entry {
@@ -99,17 +116,24 @@ private:
     struct State {
         uint64_t nextId = 0;
         std::vector<Entry> entries;
+        int raising = 0;
+        bool dirty = false;
         void Remove(uint64_t id) {
             for (auto it = entries.begin(); it != entries.end(); ++it)
                 if (it->id == id) {
-                    entries.erase(it);
+                    if (raising > 0) {
+                        // Keep the indices of the running raise stable; compact when it ends.
+                        it->handler.reset();
+                        dirty = true;
+                    } else {
+                        entries.erase(it);
+                    }
                     return;
                 }
         }
-        bool Has(uint64_t id) const {
-            for (auto& e : entries)
-                if (e.id == id) return true;
-            return false;
+        void Compact() {
+            std::erase_if(entries, [](const Entry& e) { return !e.handler; });
+            dirty = false;
         }
     };
     std::shared_ptr<State> state_;

@@ -1,7 +1,5 @@
 #include "General/HapticsManager.h"
 
-namespace General::Scripts {
-
 HapticsManager::HapticsManager() {
     // A heavy thud that fades, a rattle of wins, and two short buzzes like an old phone.
     deathSource.clip = {"death", {{1.0f, 0.35f}, {0.6f, 0.3f}, {0.3f, 0.4f}}};
@@ -18,5 +16,3 @@ void HapticsManager::PlayHaptic(const std::string& hapticName) {
     else if (hapticName == "ringing")
         ringingSource.Play();
 }
-
-}  // namespace General::Scripts

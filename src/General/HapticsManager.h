@@ -4,8 +4,6 @@
 #include "engine/audio/HapticSource.h"
 #include "engine/core/SceneSingleton.h"
 
-namespace General::Scripts {
-
 // The game's three vibration effects, played by name.
 class HapticsManager : public eng::SceneSingleton<HapticsManager> {
 public:
@@ -17,7 +15,3 @@ public:
     // "death", "jackpot" or "ringing", exactly; any other name does nothing.
     void PlayHaptic(const std::string& hapticName);
 };
-
-}  // namespace General::Scripts
-
-using General::Scripts::HapticsManager;

@@ -1,6 +1,9 @@
 #include "Scenes/GameScenes.h"
 
 #include "General/AnalyticsManager.h"
+#include "General/AudioManager.h"
+#include "General/HapticsManager.h"
+#include "Music/MusicManager.h"
 #include "General/GameManager.h"
 #include "General/GlobalEvents.h"
 #include "General/PersistentInitializer.h"
@@ -19,6 +22,9 @@ void BuildPersistent(eng::Scene&) {
     eng::GameObject::Create("GlobalEvents")->AddComponent<GlobalEvents>();
     eng::GameObject::Create("SceneTransitionManager")->AddComponent<SceneTransitionManager>();
     eng::GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
+    eng::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
+    eng::GameObject::Create("HapticsManager")->AddComponent<HapticsManager>();
+    eng::GameObject::Create("MusicManager")->AddComponent<MusicManager>();
 }
 
 void BuildMainMenu(eng::Scene&) { eng::GameObject::Create("PersistentInitializer")->AddComponent<PersistentInitializer>(); }

@@ -10,6 +10,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/audio/AudioLibrary.h"
 #include "engine/input/Input.h"
 #include "engine/services/Services.h"
 
@@ -42,6 +43,7 @@ TestWorld::TestWorld(Options options) : frameDelta_(options.frameDelta) {
 }
 
 TestWorld::~TestWorld() {
+    AudioLibrary::StopBackgroundWork();
     engine_.reset();
     Clock::Unfreeze();
     Random::ClearForcedValues();
