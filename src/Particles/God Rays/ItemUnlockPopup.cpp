@@ -4,6 +4,7 @@
 #include "General/HapticsManager.h"
 #include "Particles/God Rays/GodRay.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
@@ -39,6 +40,11 @@ void ItemUnlockPopup::Start() {
 void ItemUnlockPopup::Show(std::shared_ptr<eng::Sprite> sprite, std::string text, float startDelay,
                            std::function<void()> callback) {
     currentCallback = std::move(callback);
+    // Its routine and frame step need the object active; a popup left switched off in the scene
+    // would otherwise never end and never call back.
+    if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
+    if (!gameObject()->activeInHierarchy())
+        eng::Log::Warning("Reward popup shown under an inactive parent: " + gameObject()->name());
     StartRoutine(ShowRoutine(std::move(sprite), std::move(text), startDelay));
 }
 

@@ -236,3 +236,16 @@ TEST_F(UIKitFixture, GodRayTurnsWorldLayersOnGameTimeAndUILayersOnRealTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ItemUnlockPopupTest, APopupLeftSwitchedOffIsSwitchedOnToShow) {
+    Build();
+    popup->gameObject()->SetActive(false);
+    int calls = 0;
+    popup->Show(picture, "Hidden", 0.2f, [&] { ++calls; });
+    w.StepSeconds(1.5f);
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
