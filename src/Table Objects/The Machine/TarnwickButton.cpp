@@ -13,12 +13,23 @@
 void TarnwickButton::EnsureInitialised() {
     if (initialised_) return;
     initialised_ = true;
-    if (auto* h = highlightImage.Get()) h->gameObject()->SetActive(false);
+    // The highlight is shown and hidden by its image, so hiding it from OnDisable is not a
+    // hierarchy change in the middle of a deactivation.
+    if (auto* h = highlightImage.Get()) {
+        h->SetEnabled(false);
+        if (!h->gameObject()->activeSelf()) h->gameObject()->SetActive(true);
+    }
     if (auto* face = image.Get()) buttonDefaultColor = face->color;
 }
 
 void TarnwickButton::Start() {
     EnsureInitialised();
+}
+
+void TarnwickButton::OnDisable() {
+    if (auto* h = highlightImage.Get()) h->SetEnabled(false);
+    // A disabled button keeps its pressed look on purpose.
+    if (IsInteractable()) SetPressedVisuals(false);
 }
 
 bool TarnwickButton::IsInteractable() const {
@@ -56,7 +67,7 @@ void TarnwickButton::OnPointerEnter(eng::PointerEventData&) {
     EnsureInitialised();
     if (!IsInteractable()) return;
     PlayButtonSound(hoverSound, "buttonHover");
-    if (auto* h = highlightImage.Get()) h->gameObject()->SetActive(true);
+    if (auto* h = highlightImage.Get()) h->SetEnabled(true);
     auto* face = image.Get();
     if (bounceScale > 0 && face) {
         // Finish the last bounce first so the face never drifts from its authored scale.
@@ -69,7 +80,7 @@ void TarnwickButton::OnPointerEnter(eng::PointerEventData&) {
 
 void TarnwickButton::OnPointerExit(eng::PointerEventData&) {
     EnsureInitialised();
-    if (auto* h = highlightImage.Get()) h->gameObject()->SetActive(false);
+    if (auto* h = highlightImage.Get()) h->SetEnabled(false);
 }
 
 void TarnwickButton::SetPressedVisuals(bool pressed) {

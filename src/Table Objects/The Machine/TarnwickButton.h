@@ -55,6 +55,8 @@ public:
     bool IsInteractable() const;
 
     void Start() override;
+    // A button hidden while hovered or held comes back up and unlit (the toolkit forgets the pointer).
+    void OnDisable() override;
 
     // The standard button: a sliced face from the UI kit ("Button_Green", with its "_Pressed"
     // variant), the "ButtonHighlight" glow, a content rectangle with the label and its shadow copy, and

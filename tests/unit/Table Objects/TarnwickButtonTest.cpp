@@ -54,11 +54,11 @@ struct TarnwickButtonTest : UIKitFixture {
 };
 
 TEST_F(TarnwickButtonTest, HoverPressAndReleaseSoundLookAndBounce) {
-    EXPECT_FALSE(highlight->gameObject()->activeSelf()) << "hidden when created";
+    EXPECT_FALSE(highlight->enabled()) << "hidden when created";
     EXPECT_EQ(tb->buttonDefaultColor, Color(0.2f, 0.4f, 0.6f, 1));
 
     MoveTo({});
-    EXPECT_TRUE(highlight->gameObject()->activeSelf());
+    EXPECT_TRUE(highlight->enabled());
     EXPECT_EQ(Played(), (std::vector<std::string>{"hover"}));
     EXPECT_FLOAT_EQ(eng::Audio::Get().Recorder().Plays().back().volume, 0.6f);
     EXPECT_TRUE(Tweens::IsTweening(&face->transform()));
@@ -81,7 +81,7 @@ TEST_F(TarnwickButtonTest, HoverPressAndReleaseSoundLookAndBounce) {
     Time::SetTimeScale(1);
 
     MoveTo({0, 400});
-    EXPECT_FALSE(highlight->gameObject()->activeSelf());
+    EXPECT_FALSE(highlight->enabled());
 }
 
 TEST_F(TarnwickButtonTest, QuickReHoversFinishTheLastBounceFirst) {
@@ -103,14 +103,14 @@ TEST_F(TarnwickButtonTest, DisabledButtonStaysQuietAndStillLosesItsHighlight) {
     EXPECT_EQ(face->color, Color(0.5f, 0.5f, 0.5f, 1));
     EXPECT_EQ(face->sprite, down) << "a disabled button looks pressed";
     MoveTo({0, 400});
-    EXPECT_FALSE(highlight->gameObject()->activeSelf());
+    EXPECT_FALSE(highlight->enabled());
     MoveTo({});
     w.PointerDown(Screen({}));
     w.Step();
     w.PointerUp(Screen({}));
     w.Step();
     EXPECT_TRUE(Played().empty());
-    EXPECT_FALSE(highlight->gameObject()->activeSelf());
+    EXPECT_FALSE(highlight->enabled());
     EXPECT_EQ(face->sprite, down);
 
     tb->SetButtonDisabled(false, Color(0.5f, 0.5f, 0.5f, 1));
@@ -134,7 +134,33 @@ TEST_F(TarnwickButtonTest, NoBounceWhenTheBounceScaleIsZero) {
     tb->bounceScale = 0;
     MoveTo({});
     EXPECT_FALSE(Tweens::IsTweening(&face->transform()));
-    EXPECT_TRUE(highlight->gameObject()->activeSelf());
+    EXPECT_TRUE(highlight->enabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TarnwickButtonTest, HiddenWhileHeldComesBackUpAndUnlit) {
+    MoveTo({});
+    w.PointerDown(Screen({}));
+    w.Step();
+    face->gameObject()->SetActive(false);
+    w.PointerMove(Screen({0, 400}));
+    w.PointerUp(Screen({0, 400}));
+    w.Step();
+    face->gameObject()->SetActive(true);
+    w.Step();
+    EXPECT_EQ(face->sprite, up);
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 0);
+    EXPECT_FALSE(highlight->enabled());
+    EXPECT_FALSE(w.log().Contains("queued")) << "no hierarchy change from inside the deactivation";
+
+    // A disabled button hidden and shown again keeps its pressed look.
+    tb->SetButtonDisabled(true, Color(0.5f, 0.5f, 0.5f, 1));
+    face->gameObject()->SetActive(false);
+    face->gameObject()->SetActive(true);
+    EXPECT_EQ(face->sprite, down);
 }
 
 }  // namespace
