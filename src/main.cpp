@@ -26,6 +26,7 @@ struct Options {
     bool hasSeed = false;
     unsigned long long seed = 0;
     std::string dataDir;
+    std::string cacheDir;
 };
 
 void PrintHelp() {
@@ -38,7 +39,8 @@ void PrintHelp() {
         "  --headless        run without a window or sound (for tests and tools)\n"
         "  --frames N        run N frames, then exit\n"
         "  --seed N          seed the random generator with N\n"
-        "  --data-dir PATH   keep saves and settings in PATH\n");
+        "  --data-dir PATH   keep saves and settings in PATH\n"
+        "  --cache-dir PATH  keep rendered sounds in PATH\n");
 }
 
 bool ParseNumber(const char* text, unsigned long long& out) {
@@ -89,6 +91,10 @@ int ParseArgs(int argc, char** argv, Options& o) {
             const char* v = needValue("--data-dir");
             if (!v) return 3;
             o.dataDir = v;
+        } else if (a == "--cache-dir") {
+            const char* v = needValue("--cache-dir");
+            if (!v) return 3;
+            o.cacheDir = v;
         } else {
             std::fprintf(stderr, "scratch-table: unknown option \"%s\" (see --help)\n", a.c_str());
             return 3;
@@ -128,6 +134,7 @@ int main(int argc, char** argv) {
     if (!options.dataDir.empty() && !options.headless) {
         eng::Platform::Install(std::make_shared<eng::NullPlatform>(options.dataDir));
     }
+    if (!options.cacheDir.empty()) eng::Platform::SetCachePath(options.cacheDir);
     eng::Log::AddSink(std::make_shared<eng::FileSink>(eng::Platform::PersistentDataPath() + "/log.txt"));
 
     RegisterGameScenes(engine.Scenes());

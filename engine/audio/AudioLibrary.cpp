@@ -1,5 +1,9 @@
 #include "engine/audio/AudioLibrary.h"
 
+#include <unistd.h>
+
+#include <atomic>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
@@ -101,6 +105,12 @@ private:
     bool stop_ = false;
 };
 
+// A temporary name no other writer uses: test processes share one cache folder.
+std::string UniqueTemp(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    return path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++counter);
+}
+
 std::string Stem(const std::string& path) {
     return std::filesystem::path(path).stem().string();
 }
@@ -163,7 +173,7 @@ bool ReadCachedClip(std::ifstream& in, const std::string& name, std::shared_ptr<
 bool WriteClipList(const std::string& path, const std::vector<ClipPtr>& clips) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    std::string tmp = path + ".tmp";
+    std::string tmp = UniqueTemp(path);
     bool ok;
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
@@ -243,7 +253,7 @@ RenderedSong RenderSongText(const std::string& text, const std::string& name, co
     if (!cachePath.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(cacheFolder, ec);
-        std::string tmp = cachePath + ".tmp";
+        std::string tmp = UniqueTemp(cachePath);
         {
             std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
             bool ok = out && WriteCachedClip(out, song.intro.get(), true) &&
@@ -377,7 +387,7 @@ std::vector<ClipPtr> AudioLibrary::LoadFolderAt(const std::string& path, const s
 
 std::vector<ClipPtr> AudioLibrary::LoadFolder(const std::string& assetFolder) {
     return LoadFolderAt(Files::Join(Platform::AssetsPath(), assetFolder),
-                        Files::Join(Platform::PersistentDataPath(), "cache/" + assetFolder));
+                        Files::Join(Platform::CachePath(), assetFolder));
 }
 
 RenderedSong AudioLibrary::LoadSong(const std::string& path, const std::string& cacheFolder,

@@ -12,6 +12,10 @@ std::shared_ptr<IPlatform>& Installed() {
     static std::shared_ptr<IPlatform> p;
     return p;
 }
+std::string& CacheOverride() {
+    static std::string path;
+    return path;
+}
 std::string& AssetsOverride() {
     static std::string path;
     return path;
@@ -39,6 +43,13 @@ IPlatform& Platform::Get() {
 bool Platform::IsInstalled() { return static_cast<bool>(Installed()); }
 
 std::string Platform::Version() { return ST_VERSION; }
+
+std::string Platform::CachePath() {
+    if (!CacheOverride().empty()) return CacheOverride();
+    return (std::filesystem::path(PersistentDataPath()) / "cache").string();
+}
+
+void Platform::SetCachePath(std::string path) { CacheOverride() = std::move(path); }
 
 void Platform::SetAssetsPath(std::string path) { AssetsOverride() = std::move(path); }
 

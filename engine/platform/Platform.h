@@ -61,6 +61,9 @@ public:
     static bool OpenURL(const std::string& url) { return Get().OpenURL(url); }
     static void Quit() { Get().RequestQuit(); }
     static std::string Version();
+    // Where rendered sounds and other derived files are cached (the data folder's "cache" unless set).
+    static std::string CachePath();
+    static void SetCachePath(std::string path);
     // The folder that holds the shipped assets ("assets" beside the executable or in the source tree).
     static std::string AssetsPath();
     static void SetAssetsPath(std::string path);

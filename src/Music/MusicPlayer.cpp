@@ -63,7 +63,7 @@ void MusicPlayer::RequestRender(MusicType type) {
     auto it = musicDict.find(type);
     if (it == musicDict.end() || it->second.loop || it->second.songPath.empty() || pending_.count(type))
         return;
-    std::string cache = eng::Files::Join(eng::Platform::PersistentDataPath(), "cache/music");
+    std::string cache = eng::Files::Join(eng::Platform::CachePath(), "music");
     pending_.emplace(type, eng::AudioLibrary::LoadSongAsync(it->second.songPath, cache));
 }
 

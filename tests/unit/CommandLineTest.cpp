@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/wait.h>
 
@@ -25,7 +26,9 @@ ExeResult Execute(const std::string& args) {
 }  // namespace
 
 TEST(CommandLine, HeadlessRunOf120FramesExitsCleanly) {
-    ExeResult r = Execute("--headless --frames 120 --seed 7");
+    const char* cache = std::getenv("ST_TEST_CACHE");
+    std::string cacheArg = cache && *cache ? std::string(" --cache-dir \"") + cache + "\"" : "";
+    ExeResult r = Execute("--headless --frames 120 --seed 7" + cacheArg);
     EXPECT_EQ(r.code, 0) << r.output;
 }
 

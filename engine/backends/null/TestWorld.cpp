@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/audio/AudioLibrary.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/services/Services.h"
 
 namespace eng {
@@ -40,6 +42,10 @@ TestWorld::TestWorld(Options options) : frameDelta_(options.frameDelta) {
     auto backend = std::make_unique<NullBackend>(dataPath_, options.screenSize);
     backend_ = backend.get();
     engine_ = std::make_unique<Engine>(std::move(backend));
+    // Rendered sounds depend only on their recipes (the file names carry a hash of them), so every
+    // test shares one cache instead of rendering the whole library again.
+    const char* shared = std::getenv("ST_TEST_CACHE");
+    Platform::SetCachePath(shared && *shared ? shared : (fs::temp_directory_path() / "scratch-table-test-cache").string());
 }
 
 TestWorld::~TestWorld() {
@@ -50,6 +56,7 @@ TestWorld::~TestWorld() {
     Time::Reset();
     Input::Reset();
     Services::Reset();
+    Platform::SetCachePath("");
     log_.reset();
     std::error_code ec;
     std::filesystem::remove_all(dataPath_, ec);

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "Music/MusicManager.h"
 #include "Scenes/GameScenes.h"
 #include "Tarnwick/Shaders/Scene Transition/SceneTransitionManager.h"
 #include "engine/backends/null/TestWorld.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Material.h"
 
 using namespace eng;
 
@@ -14,14 +16,16 @@ namespace {
 struct Booted {
     TestWorld w;
     SceneTransitionManager* stm = nullptr;
-    std::vector<float> fades;
     Booted() {
         w.SetFrameDelta(0.1f);
         RegisterGameScenes(w.scenes());
         w.LoadScene("Game");
         w.StepSeconds(1.5f);  // the opening uncover
         stm = SceneTransitionManager::Current();
-        stm->fadeOutMusic = [this](float d) { fades.push_back(d); };
+    }
+    bool MusicFading() const {
+        MusicManager* m = MusicManager::Current();
+        return m && m->musicPlayer && m->musicPlayer->IsFading;
     }
     float Progress() const { return stm->Material().GetFloat(SceneTransitionManager::PROGRESS); }
     float Invert() const { return stm->Material().GetFloat(SceneTransitionManager::INVERT_DIRECTION); }
@@ -33,14 +37,14 @@ TEST(SceneTransition, GameOpensCoveredAndUncovers) {
     EXPECT_LE(b.Progress(), 0.0f + 1e-6f);
     EXPECT_EQ(b.Invert(), 1.0f);
     EXPECT_FLOAT_EQ(b.stm->imageScale, 1.25f);
+    EXPECT_NE(b.stm->image.Get(), nullptr);
 }
 
 TEST(SceneTransition, CoverRunsOnRealTimeWhilePausedAndUncoverOnGameTime) {
     Booted b;
     Time::SetTimeScale(0);
     b.stm->LoadScene("Main Menu");
-    ASSERT_EQ(b.fades.size(), 1u);  // a real change of scene fades the music with the wipe
-    EXPECT_FLOAT_EQ(b.fades[0], 1.0f);
+    EXPECT_TRUE(b.MusicFading());  // a real change of scene fades the music with the wipe
     EXPECT_EQ(b.Invert(), 0.0f);
     EXPECT_NEAR(b.Progress(), 0.1f * 0.1f, 1e-6f);  // first step of the cover: 0.1 s of 1 s
     b.w.Step(4);
@@ -62,8 +66,8 @@ TEST(SceneTransition, CoverRunsOnRealTimeWhilePausedAndUncoverOnGameTime) {
 TEST(SceneTransition, ReloadingTheActiveSceneKeepsTheMusic) {
     Booted b;
     b.stm->LoadScene("Game");
+    EXPECT_FALSE(b.MusicFading());
     b.w.StepSeconds(2.5f);
-    EXPECT_TRUE(b.fades.empty());
     EXPECT_EQ(b.w.scenes().GetActiveScene()->name(), "Game");
     EXPECT_LE(b.Progress(), 1e-6f);
 }
@@ -72,11 +76,13 @@ TEST(SceneTransition, QuitFadesMusicOverOneSecondWhateverTheDurationThenQuits) {
     Booted b;
     b.stm->duration = 2.0f;
     b.stm->QuitGame();
-    ASSERT_EQ(b.fades.size(), 1u);
-    EXPECT_FLOAT_EQ(b.fades[0], 1.0f);
-    b.w.StepSeconds(1.0f);
+    EXPECT_TRUE(b.MusicFading());
+    b.w.StepSeconds(0.5f);
+    EXPECT_TRUE(b.MusicFading());
+    b.w.StepSeconds(0.7f);
+    EXPECT_FALSE(b.MusicFading());  // the music took 1 s, the cover takes 2
     EXPECT_FALSE(b.w.platform().QuitRequested());
-    b.w.StepSeconds(1.2f);
+    b.w.StepSeconds(1.0f);
     EXPECT_TRUE(b.w.platform().QuitRequested());
 }
 

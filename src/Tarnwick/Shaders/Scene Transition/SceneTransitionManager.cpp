@@ -1,19 +1,40 @@
 #include "Tarnwick/Shaders/Scene Transition/SceneTransitionManager.h"
 
-#include <algorithm>
-
+#include "Music/MusicManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Material.h"
+#include "engine/render/ScreenEffect.h"
+#include "engine/render/WipeEffect.h"
 
-SceneTransitionManager::SceneTransitionManager() {
-    sharedMaterial.SetFloat(PROGRESS, progressMaxValue);
-    sharedMaterial.SetFloat(INVERT_DIRECTION, 0.0f);
-    materialInstance = sharedMaterial;
+namespace {
+// Above every canvas: nothing shows through a covered screen.
+constexpr int WIPE_ORDER = 10000;
+}  // namespace
+
+void SceneTransitionManager::Awake() {
+    if (image) return;
+    // The wipe image with its shared material; the game opens covered and reveals its first scene.
+    eng::GameObject* go = eng::GameObject::Create("Wipe", gameObject());
+    eng::ScreenEffect* effect = go->AddComponent<eng::ScreenEffect>();
+    effect->order = WIPE_ORDER;
+    effect->material = eng::WipeEffect::CreateMaterial();
+    effect->material->SetFloat("_ProgressMax", progressMaxValue);
+    effect->material->SetFloat(PROGRESS, progressMaxValue);
+    effect->material->SetFloat(INVERT_DIRECTION, 0.0f);
+    image = effect;
 }
 
 void SceneTransitionManager::Start() {
-    materialInstance = sharedMaterial;  // a private copy, so the shared one never changes
+    if (image) {
+        // A private copy, so the shared material never changes.
+        materialInstance = image->material ? image->material->Clone() : eng::WipeEffect::CreateMaterial();
+        image->material = materialInstance;
+    } else {
+        materialInstance = eng::WipeEffect::CreateMaterial();
+    }
     imageScale *= mobileScale;
     eng::Weak<SceneTransitionManager> self(this);
     subscriptions += eng::Engine::Get().Scenes().sceneLoaded.Subscribe([self](eng::Scene&, eng::LoadSceneMode) {
@@ -22,21 +43,22 @@ void SceneTransitionManager::Start() {
         me->loadedScene = false;
         me->Hide();
     });
-    renderHook_ = eng::Engine::Get().AddPhaseHook(eng::FramePhase::Render, [self] {
-        if (auto* me = self.Get()) me->Draw();
-    });
-    // The game opens covered; reveal the first scene.
-    if (materialInstance.GetFloat(PROGRESS) > 0.0f) Hide();
+    if (materialInstance->GetFloat(PROGRESS) > 0.0f) Hide();
 }
 
-void SceneTransitionManager::OnDestroy() { renderHook_.Reset(); }
+eng::Material& SceneTransitionManager::Material() const {
+    if (materialInstance) return *materialInstance;
+    return *image->material;
+}
+
+void SceneTransitionManager::FadeOutMusic(float seconds) {
+    if (MusicManager* music = MusicManager::Current()) music->FadeOutMusic(seconds);
+}
 
 void SceneTransitionManager::LoadScene(const std::string& sceneName, eng::LoadSceneMode mode) {
     eng::Scene* active = eng::Engine::Get().Scenes().GetActiveScene();
-    if (!active || active->name() != sceneName) {
-        // Music fades with the wipe when the scene really changes.
-        if (fadeOutMusic) fadeOutMusic(duration);
-    }
+    // Music fades with the wipe only when the scene really changes.
+    if (!active || active->name() != sceneName) FadeOutMusic(duration);
     eng::Weak<SceneTransitionManager> self(this);
     Show([self, sceneName, mode] {
         eng::Engine::Get().Scenes().LoadScene(sceneName, mode);
@@ -45,7 +67,7 @@ void SceneTransitionManager::LoadScene(const std::string& sceneName, eng::LoadSc
 }
 
 void SceneTransitionManager::QuitGame() {
-    if (fadeOutMusic) fadeOutMusic(1.0f);
+    FadeOutMusic(1.0f);
     Show([] { eng::Platform::Quit(); });
 }
 
@@ -54,11 +76,11 @@ void SceneTransitionManager::Show(std::function<void()> callback) { StartRoutine
 void SceneTransitionManager::Hide(std::function<void()> callback) { StartRoutine(DoHide(this, std::move(callback))); }
 
 eng::Routine SceneTransitionManager::DoShow(eng::Weak<SceneTransitionManager> self, std::function<void()> callback) {
-    self->materialInstance.SetFloat(INVERT_DIRECTION, 0.0f);
+    self->Material().SetFloat(INVERT_DIRECTION, 0.0f);
     float elapsed = 0.0f;
     while (self && elapsed < self->duration) {
         elapsed += eng::Time::unscaledDeltaTime();
-        self->materialInstance.SetFloat(PROGRESS, self->progressMaxValue * elapsed / self->duration);
+        self->Material().SetFloat(PROGRESS, self->progressMaxValue * elapsed / self->duration);
         co_await eng::NextFrame();
     }
     if (callback) callback();
@@ -67,26 +89,12 @@ eng::Routine SceneTransitionManager::DoShow(eng::Weak<SceneTransitionManager> se
 eng::Routine SceneTransitionManager::DoHide(eng::Weak<SceneTransitionManager> self, std::function<void()> callback) {
     co_await eng::WaitForSeconds(0.01f);
     if (!self) co_return;
-    self->materialInstance.SetFloat(INVERT_DIRECTION, 1.0f);
+    self->Material().SetFloat(INVERT_DIRECTION, 1.0f);
     float elapsed = 0.0f;
     while (self && elapsed < self->duration) {
         elapsed += eng::Time::deltaTime();
-        self->materialInstance.SetFloat(PROGRESS,
-                                        self->progressMaxValue - elapsed / self->duration * self->progressMaxValue);
+        self->Material().SetFloat(PROGRESS, self->progressMaxValue - elapsed / self->duration * self->progressMaxValue);
         co_await eng::NextFrame();
     }
     if (callback) callback();
-}
-
-void SceneTransitionManager::Draw() {
-    // A plain dark cover whose extent follows the progress; the drawing layer gives it its final look.
-    float t = progressMaxValue > 0 ? std::clamp(materialInstance.GetFloat(PROGRESS) / progressMaxValue, 0.0f, 1.0f)
-                                   : 0.0f;
-    if (t <= 0.0f) return;
-    eng::IGraphics& g = eng::Engine::Get().Graphics();
-    eng::Vec2 size = g.ScreenSize();
-    bool uncovering = materialInstance.GetFloat(INVERT_DIRECTION) > 0.5f;
-    float w = size.x * t;
-    eng::Rect r = uncovering ? eng::Rect{size.x - w, 0, w, size.y} : eng::Rect{0, 0, w, size.y};
-    g.FillRect(r, eng::Color::FromRGBA8(16, 36, 28));
 }
