@@ -36,6 +36,15 @@ float CameraZoomToFit::FittedOrthoSize(float safeAspect, float screenAspect, flo
     return SQUARE_SIZE + c * (fitted - SQUARE_SIZE);
 }
 
+eng::Vec2 CameraZoomToFit::SafeAreaOffset(eng::Rect safe, eng::Vec2 screen, float size) {
+    const float W = std::max(1.0f, screen.x), H = std::max(1.0f, screen.y);
+    const float w = std::max(1.0f, safe.w), h = std::max(1.0f, safe.h);
+    // The safe area's left inset is not used: the table centre sits w / 2 pixels from the left edge.
+    // Screen y runs down; the fit needs the safe area's bottom edge.
+    const float yFromBottom = H - (safe.y + h);
+    return {-((w / 2) - W / 2) / W * (2 * size * (W / H)), -((yFromBottom + h / 2) - H / 2) / H * (2 * size)};
+}
+
 void CameraZoomToFit::Start() {
     if (!mainCamera.Get()) mainCamera = GetComponent<eng::Camera>();
     if (eng::RectTransform* root = uiRoot.Get()) baseAnchoredPosition = root->anchoredPosition;
@@ -63,12 +72,10 @@ void CameraZoomToFit::UpdateBaseZoom() {
     aspectRatio = W / H;
     const float size = FittedOrthoSize(w / h, aspectRatio, tableWorldWidth, percentOfSafeArea);
     // Centred on the safe area with the size the camera is about to get (the size before the fit
-    // would put the table off centre on the first frame). The safe area's left inset is not used:
-    // the table centre sits w / 2 pixels from the left edge. Screen y runs down; the fit needs the
-    // safe area's bottom edge.
-    const float yFromBottom = H - (safe.y + h);
-    cameraOffset.x = -((w / 2) - W / 2) / W * (2 * size * aspectRatio);
-    cameraOffset.y = -((yFromBottom + h / 2) - H / 2) / H * (2 * size);
+    // would put the table off centre on the first frame).
+    const eng::Vec2 offset = SafeAreaOffset(safe, screen, size);
+    cameraOffset.x = offset.x;
+    cameraOffset.y = offset.y;
     cameraOffset.z = cam->transform().localPosition.z;
     cam->transform().SetPosition(cameraOffset);
     targetPosition = cameraOffset;

@@ -50,6 +50,9 @@ public:
 
     // The fitted half height for a safe-area and screen aspect (pure, for tests and the spawner).
     static float FittedOrthoSize(float safeAspect, float screenAspect, float tableWidth, float percent);
+    // The camera position (x, y) that centres the table in a safe area (screen pixels, y down) for a
+    // view of half height `size`.
+    static eng::Vec2 SafeAreaOffset(eng::Rect safe, eng::Vec2 screen, float size);
 
 private:
     void ApplyToScratcher();

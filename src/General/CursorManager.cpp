@@ -65,7 +65,8 @@ void CursorManager::UpdateCursorImage() {
     // Runs every scratching frame: the key is built in a kept buffer.
     keyBuffer.clear();
     if (id && (*id == "Day Job" || *id == "Loan")) {
-        keyBuffer = *id == "Day Job" && PerkManager::TryGetActivePerk(PerkType::ToolBelt) ? "Day Job Big" : *id;
+        keyBuffer =
+            *id == "Day Job" && PerkManager::TryGetActivePerk(PerkType::ToolBelt) ? "Day Job Big" : *id;
     } else {
         PlayerScratchTool* tool = scratching ? scratching->scratchTool.Get() : nullptr;
         if (!tool) return;

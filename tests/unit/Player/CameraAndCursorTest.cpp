@@ -31,6 +31,18 @@ TEST(CameraZoomToFitTest, FittedSizesByAspect) {
                     1e-4f);
 }
 
+TEST(CameraZoomToFitTest, TheSafeAreaCentresTheTable) {
+    const eng::Vec2 screen{2000, 1000};
+    // Whole screen: no offset.
+    EXPECT_NEAR(CameraZoomToFit::SafeAreaOffset({0, 0, 2000, 1000}, screen, 2.5f).x, 0, 1e-6f);
+    // A right inset of 100 px puts the table centre 50 px left of the screen centre; a left inset
+    // of 100 px does the same (the left inset is not honoured). 50 px = 0.25 units at 200 px a unit.
+    EXPECT_NEAR(CameraZoomToFit::SafeAreaOffset({0, 0, 1900, 1000}, screen, 2.5f).x, 0.25f, 1e-5f);
+    EXPECT_NEAR(CameraZoomToFit::SafeAreaOffset({100, 0, 1900, 1000}, screen, 2.5f).x, 0.25f, 1e-5f);
+    // A notch of 100 px at the top moves the centre 50 px down: the camera goes up.
+    EXPECT_NEAR(CameraZoomToFit::SafeAreaOffset({0, 100, 2000, 900}, screen, 2.5f).y, 0.25f, 1e-5f);
+}
+
 class CameraFixture : public TableFixture {
 protected:
     CameraZoomToFit* fit = nullptr;

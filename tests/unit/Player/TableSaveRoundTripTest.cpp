@@ -93,15 +93,13 @@ TEST_F(TableRoundTrip, AHalfPlayedTableComesBackAsItWas) {
     EXPECT_EQ(items[0]->Id(), "Clover Patch");
     EXPECT_FLOAT_EQ(items[0]->transform().position().x, 2.5f);
     EXPECT_FLOAT_EQ(items[0]->transform().position().y, -1.0f);
-    EXPECT_EQ(Ids(items[0]->CachedSymbols),
-              (std::vector<std::string>{s1, s0, s1}));
+    EXPECT_EQ(Ids(items[0]->CachedSymbols), (std::vector<std::string>{s1, s0, s1}));
     EXPECT_FALSE(items[0]->AutoScratched);
     EXPECT_TRUE(items[0]->GenerateSave().onStickyMat);
     EXPECT_EQ(items[1]->Id(), "Clover Patch");
     EXPECT_TRUE(items[1]->AutoScratched);
     EXPECT_FLOAT_EQ(items[1]->transform().position().x, -1.5f);
-    EXPECT_EQ(Ids(items[1]->CachedSymbols),
-              (std::vector<std::string>{s0, s0, s1}));
+    EXPECT_EQ(Ids(items[1]->CachedSymbols), (std::vector<std::string>{s0, s0, s1}));
     ASSERT_EQ(table.bot->ScratchedTickets.size(), 1u);
     EXPECT_EQ(table.bot->ScratchedTickets[0].Get(), items[1]);
     EXPECT_EQ(items[2]->Id(), "Pocket Change");
