@@ -12,6 +12,7 @@
 #include "General/Helper.h"
 #include "General/StaticData.h"
 #include "Loans/LoanPanel.h"
+#include "Localization/LocalizationManager.h"
 #include "Perks/PerkManager.h"
 #include "Player/PlayerScratching.h"
 #include "Prestige/PrestigeManager.h"
@@ -62,10 +63,11 @@ void Ticket::Update() {
     if (!hasFinalChanceWinChancePanel) return;
     const float chance = EndingManager::GetFinalChanceWinChance();
     finalChanceWinChancePanelVisible = chance > 0;
-    if (!finalChanceWinChancePanelVisible) return;
+    if (!finalChanceWinChancePanelVisible || chance == shownWinChance) return;
+    shownWinChance = chance;  // the text is made again only when the chance moves
     char buf[32];
     auto res = std::to_chars(buf, buf + sizeof buf, chance / 10.0f);
-    std::string text = finalChanceWinChanceString;
+    std::string text = LocalizationManager::GetString(finalChanceWinChanceString);
     const auto at = text.find("{x}");
     if (at != std::string::npos) text.replace(at, 3, std::string(buf, res.ptr));
     finalChanceWinChanceText = std::move(text);

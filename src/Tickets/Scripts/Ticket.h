@@ -46,8 +46,8 @@ public:
     bool hasFinalChanceWinChancePanel = false;
     bool finalChanceWinChancePanelVisible = false;
     std::string finalChanceWinChanceText;
-    // Localized "{x}" text of the win chance; the template fills it.
-    std::string finalChanceWinChanceString = "{x}%";
+    // Entry of the win-chance text, with "{x}" for the chance in percent.
+    std::string finalChanceWinChanceString = "final_chance_win_chance";
 
     // Drawn parts, for the layout (set by the template; any may be missing).
     eng::Weak<eng::SpriteRenderer> bg;
@@ -149,4 +149,5 @@ private:
 
     const TicketData* data = nullptr;
     eng::SubscriptionBag slotSubscriptions;
+    float shownWinChance = -1;
 };

@@ -44,7 +44,7 @@ void TicketInfoPanel::RefreshTexts() {
 
 void TicketInfoPanel::UpdateHardnessLabel() {
     const Ticket* t = ticket.Get();
-    std::string text = hardnessString;
+    std::string text = LocalizationManager::GetString(hardnessString);
     const auto at = text.find("{x}");
     if (at != std::string::npos)
         text.replace(at, 3, std::to_string(t && t->Data() ? t->Data()->hardness : 0));

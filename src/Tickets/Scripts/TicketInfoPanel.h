@@ -18,8 +18,8 @@ public:
     eng::Weak<eng::Label> descriptionLabel;
     eng::Weak<eng::Label> hardnessLabel;
     std::vector<eng::Weak<TicketRewardInfoGroup>> rewardGroups;
-    // The hardness line with "{x}" for the number (localized by the template).
-    std::string hardnessString = "Hardness: {x}";
+    // The entry of the hardness line, with "{x}" for the number.
+    std::string hardnessString = "ticket_hardness";
     // Ticket ids whose rows show the copies-needed badge.
     std::vector<std::string> ticketsToShowCount;
     eng::Weak<Ticket> ticket;

@@ -1,5 +1,6 @@
 #include "Tickets/Scripts/TicketView.h"
 
+#include "Localization/LocalizationManager.h"
 #include "Tickets/Scripts/Ticket.h"
 #include "Tickets/Scripts/TicketSprites.h"
 #include "engine/core/GameObject.h"
@@ -45,7 +46,10 @@ void TicketView::Sync() {
     if (eng::WorldText* l = scratchStrengthTooLowLabel.Get()) {
         if (l->gameObject()->activeSelf() != t->scratchStrengthTooLowLabelVisible)
             l->gameObject()->SetActive(t->scratchStrengthTooLowLabelVisible);
-        if (l->Text() != tooWeakText) l->SetText(tooWeakText);
+        if (t->scratchStrengthTooLowLabelVisible) {
+            const std::string text = LocalizationManager::GetString(tooWeakEntry);
+            if (l->Text() != text) l->SetText(text);
+        }
     }
     if (eng::WorldText* l = finalChanceWinChanceLabel.Get()) {
         const bool show = t->finalChanceWinChancePanelVisible;

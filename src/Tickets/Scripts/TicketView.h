@@ -28,7 +28,8 @@ public:
     eng::Weak<eng::Label> cashOutButtonLabel;
     // The card's size in world units (the art is scaled to it; a missing art is a quad this big).
     float cardWidth = 3, cardHeight = 4;
-    std::string tooWeakText = "Coin too weak";
+    // Entry of the too-weak warning.
+    std::string tooWeakEntry = "ticket_coin_too_weak";
 
     void LateUpdate() override;
     // The same step, for tests and tools that do not run frames.
