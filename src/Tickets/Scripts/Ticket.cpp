@@ -24,6 +24,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SortingGroup.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/WorldCanvasRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/core/Log.h"
@@ -56,7 +59,7 @@ void Ticket::UpdateData(const TicketData* _data) {
     bgSpriteName = data ? data->SharedID() : std::string();
     Generate();
     if (TicketInfoPanel* panel = infoPanel.Get()) panel->UpdateData(this);
-    multLabelEnabled = true;
+    multLabelEnabled = !multLabelHidden;
 }
 
 void Ticket::Update() {
@@ -323,6 +326,19 @@ void Ticket::Scratch() {
 void Ticket::ShowCustomCashOutButton(const std::string& text) {
     cashOutButtonText = text;
     ShowCashOutButton(true);
+}
+
+void Ticket::SetSortingOrder(int order) {
+    if (eng::SortingGroup* g = sortingGroup.Get()) g->sortingOrder = order;
+    if (eng::Canvas* c = canvas.Get()) {
+        c->sortingOrder = order + 1;
+        if (auto* r = c->gameObject()->GetComponent<eng::WorldCanvasRenderer>()) r->sortingOrder = order + 1;
+    }
+}
+
+void Ticket::HideTicketMultLabel(bool hideTicketMultLabel) {
+    multLabelHidden = hideTicketMultLabel;
+    multLabelEnabled = !hideTicketMultLabel;
 }
 
 void Ticket::RequestCashOut() {

@@ -14,6 +14,8 @@
 class SymbolSlot;
 class TicketInfoPanel;
 namespace eng {
+class Canvas;
+class SortingGroup;
 class SpriteRenderer;
 class RectTransform;
 }  // namespace eng
@@ -54,6 +56,9 @@ public:
     eng::Weak<eng::RectTransform> infoPanelRect;
     eng::Weak<eng::RectTransform> cashOutButtonRect;
     eng::Weak<TicketInfoPanel> infoPanel;
+    eng::Weak<eng::SortingGroup> sortingGroup;
+    // The card's UI layer (cash-out button), drawn one order above the card.
+    eng::Weak<eng::Canvas> canvas;
 
     // Colours and delays of the highlight routine (the player controller's tuning).
     eng::Color symbolMatchColor{0.95f, 0.72f, 0.25f, 1};
@@ -125,6 +130,10 @@ public:
     bool CanCashOut() const { return cashOutButtonVisible; }
     // The button's press.
     void RequestCashOut();
+    // Draw order of the whole card; its UI one above.
+    void SetSortingOrder(int order);
+    // Developer tool: hides or shows the multiplier label.
+    void HideTicketMultLabel(bool hideTicketMultLabel);
     // The jackpot bookkeeping, once per ticket object.
     void OnJackpot(bool showPopup);
 
@@ -150,4 +159,5 @@ private:
     const TicketData* data = nullptr;
     eng::SubscriptionBag slotSubscriptions;
     float shownWinChance = -1;
+    bool multLabelHidden = false;
 };

@@ -17,6 +17,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/Button.h"
@@ -276,7 +277,9 @@ eng::GameObject* TicketTemplates::BuildFromJson(const Json& layout, const std::s
         obj->AddComponent<SymbolSlotRenderer>()->sortingOrder = ORDER_SLOTS;
     }
 
+    auto* group = root->AddComponent<eng::SortingGroup>();
     auto* ticket = root->AddComponent<Ticket>();
+    ticket->sortingGroup = group;
     auto* view = root->AddComponent<TicketView>();
     ticket->symbolsParent = symbols;
     ticket->bg = bg;
@@ -316,6 +319,7 @@ eng::GameObject* TicketTemplates::BuildFromJson(const Json& layout, const std::s
     view->cashOutButton = cashCanvas->gameObject();
     if (eng::GameObject* l = button->gameObject()->Find("Label")) view->cashOutButtonLabel = l->GetComponent<eng::Label>();
     ticket->cashOutButtonRect = cashCanvas->gameObject()->GetComponent<eng::RectTransform>();
+    ticket->canvas = cashCanvas;
     cashCanvas->gameObject()->SetActive(false);
 
     if (layout.contains("infoPanel") && layout["infoPanel"].is_object()) {

@@ -15,7 +15,10 @@
 #include "Tickets/Scripts/TicketRewardInfoGroup.h"
 #include "Tickets/Scripts/TicketTemplates.h"
 #include "Tickets/Scripts/TicketView.h"
+#include "engine/render/SortingGroup.h"
+#include "engine/render/WorldText.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "unit/Tickets/TicketFixture.h"
 
@@ -208,4 +211,21 @@ TEST_F(ShippedCards, TheCardFitsTheZoomedView) {
     // Measured once: the scaled card keeps its first bounds.
     EXPECT_EQ(ticket->GetWorldBounds().w, b.w);
     EXPECT_TRUE(w.log().Contains("Target ortho: "));
+}
+
+TEST_F(ShippedCards, AFinalChanceCardHidesItsWinChanceWithoutOneAndSortsAsAWhole) {
+    Ticket* ticket = TicketTemplates::SpawnTicket(registry->GetTicketData("Final Chance"));
+    ASSERT_NE(ticket, nullptr);
+    EXPECT_TRUE(ticket->hasFinalChanceWinChancePanel);
+    w.Step(2);
+    EXPECT_FALSE(ticket->finalChanceWinChancePanelVisible);
+    auto* view = ticket->gameObject()->GetComponent<TicketView>();
+    ASSERT_TRUE(view->finalChanceWinChanceLabel);
+    EXPECT_FALSE(view->finalChanceWinChanceLabel->gameObject()->activeSelf());
+    ticket->SetSortingOrder(40);
+    EXPECT_EQ(ticket->sortingGroup->sortingOrder, 40);
+    EXPECT_EQ(ticket->canvas->sortingOrder, 41);
+    ticket->HideTicketMultLabel(true);
+    w.Step();
+    EXPECT_FALSE(view->multLabel->gameObject()->activeSelf());
 }
