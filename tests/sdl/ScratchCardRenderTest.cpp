@@ -63,7 +63,7 @@ TEST(ScratchCardRender, AHalfScratchedCardShowsCoatingHolesFlakesAndSymbols) {
     ASSERT_TRUE(engine) << "SDL could not start with the dummy driver";
     engine->Scenes().CreateScene("Card");
     auto* cam = eng::GameObject::Create("Main Camera")->AddComponent<eng::Camera>();
-    cam->orthographicSize = 2.6f;
+    cam->orthographicSize = 3.6f;
     auto* registry = eng::GameObject::Create("StaticData")->AddComponent<StaticData>();
     auto save = std::make_shared<SaveData>(registry);
     SaveData::SetCurrent(save);
@@ -83,7 +83,7 @@ TEST(ScratchCardRender, AHalfScratchedCardShowsCoatingHolesFlakesAndSymbols) {
 
     // The left half of every window scratched with a round brush, flung to the right.
     auto brushes = BrushLibrary::LoadFolder(std::string(ST_SOURCE_DIR) + "/assets/brushes");
-    const auto* set = brushes->Find("Size4");
+    const auto* set = brushes->Find("Size1");
     ASSERT_TRUE(set && !set->empty());
     const BrushImage& brush = set->back();
     scratching->CurrentScratchVelocity = {0.15f, 0.05f};
@@ -91,10 +91,11 @@ TEST(ScratchCardRender, AHalfScratchedCardShowsCoatingHolesFlakesAndSymbols) {
     ASSERT_EQ(slots.size(), 8u);
     for (SymbolSlot* s : slots) {
         const eng::Vec2 c = s->transform().position().xy();
-        const float r = brush.width * 0.005f;  // the stamp's half width in world units
-        for (float y = -0.4f; y <= 0.4f; y += 0.1f) {
+        const float half = s->CoatingSize().x * 0.005f;  // the window's half width in world units
+        const float r = std::min(brush.width * 0.005f, half * 0.5f);
+        for (float y = -half * 0.8f; y <= half * 0.8f; y += half * 0.2f) {
             s->lastScratchUV.reset();
-            s->ScratchAt({c.x - 0.5f + r, c.y + y}, brush);
+            s->ScratchAt({c.x - half + r, c.y + y}, brush);
             s->ScratchAt({c.x - r, c.y + y}, brush);
         }
         EXPECT_LT(s->Mask().Share(), registry->GetTicketData("Gold Vein")->scratchRatio);
@@ -125,8 +126,9 @@ TEST(ScratchCardRender, AHalfScratchedCardShowsCoatingHolesFlakesAndSymbols) {
     int coatedRight = 0, holesLeft = 0;
     for (SymbolSlot* s : slots) {
         const eng::Vec2 c = s->transform().position().xy();
-        const eng::Vec2 right = cam->WorldToScreenPoint({c.x + 0.38f, c.y});
-        const eng::Vec2 left = cam->WorldToScreenPoint({c.x - 0.3f, c.y + 0.3f});
+        const float half = s->CoatingSize().x * 0.005f;
+        const eng::Vec2 right = cam->WorldToScreenPoint({c.x + half * 0.7f, c.y});
+        const eng::Vec2 left = cam->WorldToScreenPoint({c.x - half * 0.6f, c.y + half * 0.5f});
         if (Diff(full.At(right), coating) < 40) ++coatedRight;
         if (Diff(full.At(left), coating) >= 40) ++holesLeft;
     }

@@ -267,6 +267,7 @@ eng::GameObject* TicketTemplates::BuildFromJson(const Json& layout, const std::s
         slot->coatingWidth = static_cast<int>(px.x);
         slot->coatingHeight = static_cast<int>(px.y);
         slot->coatingColor = coatingColor;
+        slot->coatingCornerRadius = s.value("cornerRadius", slot->coatingCornerRadius);
         SymbolSlotType type = SymbolSlotType::Default;
         if (s.contains("type") && s["type"].is_string() &&
             !Helper::TryParseEnum(s["type"].get<std::string>(), type)) {
