@@ -492,6 +492,10 @@ eng::Rect Ticket::GetWorldBounds() {
     return initialBounds;
 }
 
+void Ticket::UpdateBoundsRect() {
+    if (eng::SpriteRenderer* art = bg.Get(); art && art->sprite) boundsRect = art->Bounds();
+}
+
 void Ticket::ScaleToFitCamera(float orthographicSize) {
     eng::Camera* cam = eng::Camera::Main();
     ScaleToFitCamera(orthographicSize, cam ? cam->Aspect() : 16.0f / 9.0f);
@@ -516,6 +520,7 @@ void Ticket::ScaleToFitCamera(float orthographicSize, float aspect) {
     transform().localScale = {scale, scale};
     transform().localPosition = {(initialPosition.x + offset.x) * scale, (initialPosition.y + offset.y) * scale,
                                  initialPosition.z * scale};
+    UpdateBoundsRect();
 }
 
 void Ticket::OnScratchPercentageChanged(SymbolSlot* slot) {

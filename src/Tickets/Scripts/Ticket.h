@@ -143,6 +143,8 @@ public:
     void ScaleToFitCamera(float orthographicSize, float aspect);
     // The view aspect of the main camera (16:9 without one).
     void ScaleToFitCamera(float orthographicSize);
+    // The pointer-test outline follows the card art where it is now.
+    void UpdateBoundsRect();
     // The template a ticket id is drawn with.
     static std::string TemplateNameFor(const std::string& id);
 

@@ -331,5 +331,6 @@ eng::GameObject* TicketTemplates::BuildFromJson(const Json& layout, const std::s
 
     root->SetActive(true);
     view->Sync();  // the art is in place before anyone measures the card
+    ticket->UpdateBoundsRect();
     return root;
 }

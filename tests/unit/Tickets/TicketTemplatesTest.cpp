@@ -208,6 +208,8 @@ TEST_F(ShippedCards, TheCardFitsTheZoomedView) {
     const float expected = std::min(0.75f * 6 * 16 / 9 / b.w, 0.75f * 6 / b.h);
     EXPECT_NEAR(ticket->transform().localScale.x, expected, 1e-5);
     EXPECT_NEAR(ticket->transform().localPosition.x, -0.53f * expected, 1e-5);
+    // The pointer outline moved and grew with the card.
+    EXPECT_NEAR(ticket->boundsRect.w, 4.0f * expected, 1e-4);
     // Measured once: the scaled card keeps its first bounds.
     EXPECT_EQ(ticket->GetWorldBounds().w, b.w);
     EXPECT_TRUE(w.log().Contains("Target ortho: "));
