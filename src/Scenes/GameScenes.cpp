@@ -3,6 +3,7 @@
 #include "General/AnalyticsManager.h"
 #include "General/AudioManager.h"
 #include "General/HapticsManager.h"
+#include "Localization/LocalizationManager.h"
 #include "Music/MusicManager.h"
 #include "General/GameManager.h"
 #include "General/GlobalEvents.h"
@@ -25,6 +26,7 @@ void BuildPersistent(eng::Scene&) {
     eng::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
     eng::GameObject::Create("HapticsManager")->AddComponent<HapticsManager>();
     eng::GameObject::Create("MusicManager")->AddComponent<MusicManager>();
+    eng::GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
 }
 
 void BuildMainMenu(eng::Scene&) { eng::GameObject::Create("PersistentInitializer")->AddComponent<PersistentInitializer>(); }
