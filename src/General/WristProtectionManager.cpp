@@ -38,8 +38,10 @@ void WristProtectionManager::CycleMode(bool next) {
 }
 
 void WristProtectionManager::Start() {
-    if (eng::Button* b = cycleLeftButton.Get()) subscriptions += b->onClick.Subscribe([] { CycleMode(false); });
-    if (eng::Button* b = cycleRightButton.Get()) subscriptions += b->onClick.Subscribe([] { CycleMode(true); });
+    if (eng::Button* b = cycleLeftButton.Get())
+        subscriptions += b->onClick.Subscribe([] { CycleMode(false); });
+    if (eng::Button* b = cycleRightButton.Get())
+        subscriptions += b->onClick.Subscribe([] { CycleMode(true); });
     if (LocalizationManager* loc = LocalizationManager::Current())
         subscriptions += loc->OnLocaleChanged.Subscribe([this] { UpdateUI(); });
     totalModes = TOTAL_MODES;

@@ -42,8 +42,10 @@ WristProtectionPopup* WristProtectionPopup::Create(eng::GameObject* parent) {
     eng::UIFactory::CreateBackdrop(panelRect->gameObject());
     eng::UIFactory::CreateImage(panelRect->gameObject(), "Frame", "PopupFrame", {0, 0}, {900, 520});
     eng::UIFactory::CreateLabel(panelRect->gameObject(), "Title",
-                                LocalizationManager::GetString("WristProtection_Title"), 44, {0, 170}, {800, 80});
-    const char* entries[] = {"WristProtection_Classic", "WristProtection_Hover", "WristProtection_ClickAndHold"};
+                                LocalizationManager::GetString("WristProtection_Title"), 44, {0, 170},
+                                {800, 80});
+    const char* entries[] = {"WristProtection_Classic", "WristProtection_Hover",
+                             "WristProtection_ClickAndHold"};
     eng::Button* buttons[3];
     for (int i = 0; i < 3; ++i)
         buttons[i] = eng::UIFactory::CreateButton(panelRect->gameObject(), entries[i],

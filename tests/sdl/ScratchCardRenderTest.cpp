@@ -41,7 +41,8 @@ struct Frame {
     std::vector<uint8_t> px;
     int w = 0, h = 0;
     const uint8_t* At(eng::Vec2 p) const {
-        const int x = std::clamp(static_cast<int>(p.x), 0, w - 1), y = std::clamp(static_cast<int>(p.y), 0, h - 1);
+        const int x = std::clamp(static_cast<int>(p.x), 0, w - 1),
+                  y = std::clamp(static_cast<int>(p.y), 0, h - 1);
         return &px[(static_cast<size_t>(y) * w + x) * 4];
     }
 };
@@ -107,10 +108,9 @@ TEST(ScratchCardRender, AHalfScratchedCardShowsCoatingHolesFlakesAndSymbols) {
 
     Frame full, noFlakes, noIcons;
     Frame* target = &full;
-    auto probe = eng::RenderPipeline::Get().AddLayer(eng::RenderPipeline::CAPTURE_ORDER - 1, "Probe",
-                                                     [&](eng::RenderContext& c) {
-                                                         c.graphics.ReadPixels(target->px, target->w, target->h);
-                                                     });
+    auto probe = eng::RenderPipeline::Get().AddLayer(
+        eng::RenderPipeline::CAPTURE_ORDER - 1, "Probe",
+        [&](eng::RenderContext& c) { c.graphics.ReadPixels(target->px, target->w, target->h); });
     const std::string path =
         (std::filesystem::temp_directory_path() / "scratch-table-half-scratched-card.png").string();
     std::filesystem::remove(path);

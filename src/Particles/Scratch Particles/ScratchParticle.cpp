@@ -28,7 +28,8 @@ void ScratchParticle::UpdatePos(float lifetime, float gravity, bool flyTowardsCu
         const float dx = cursorPos.x - position.x, dy = cursorPos.y - position.y;
         const float len = std::sqrt(dx * dx + dy * dy);
         const eng::Vec2 dir = len < 1e-5f ? eng::Vec2{} : eng::Vec2{dx / len, dy / len};
-        const float k = lifetime > 0 ? eng::math::Clamp01(elapsedLifetime / lifetime * suctionPower * dt) : 1.0f;
+        const float k =
+            lifetime > 0 ? eng::math::Clamp01(elapsedLifetime / lifetime * suctionPower * dt) : 1.0f;
         currentVelocity.x += (dir.x * suctionPower - currentVelocity.x) * k;
         currentVelocity.y += (dir.y * suctionPower - currentVelocity.y) * k;
     } else {

@@ -14,6 +14,6 @@ struct ScratchParticle {
     ScratchParticle(eng::Color _color, eng::Vec2 _position);
 
     // One step of `dt` game seconds; `flyTowardsCursor` is the ending's suction toward `cursorPos`.
-    void UpdatePos(float lifetime, float gravity, bool flyTowardsCursor, eng::Vec2 cursorPos, float suctionPower,
-                   float dt);
+    void UpdatePos(float lifetime, float gravity, bool flyTowardsCursor, eng::Vec2 cursorPos,
+                   float suctionPower, float dt);
 };

@@ -87,7 +87,8 @@ void ScratchParticleManager::Draw(eng::RenderContext& ctx) {
                                       ctx.WorldToScreen({p.position.x + hx, p.position.y + hy}),
                                       ctx.WorldToScreen({p.position.x - hx, p.position.y + hy})};
         // uv y runs down: the top-left texel lands on corner 3.
-        const eng::Vec2 uvs[4] = {{uv.x, uv.y + uv.h}, {uv.x + uv.w, uv.y + uv.h}, {uv.x + uv.w, uv.y}, {uv.x, uv.y}};
+        const eng::Vec2 uvs[4] = {
+            {uv.x, uv.y + uv.h}, {uv.x + uv.w, uv.y + uv.h}, {uv.x + uv.w, uv.y}, {uv.x, uv.y}};
         for (int k = 0; k < 4; ++k) {
             eng::Vertex& v = vertices[static_cast<size_t>(i * 4 + k)];
             v.position = corners[k];

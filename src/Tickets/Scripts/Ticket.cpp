@@ -518,8 +518,8 @@ void Ticket::ScaleToFitCamera(float orthographicSize, float aspect) {
     if (b.w > 0 && b.h > 0) scale = std::min(fill * viewW / b.w, fill * viewH / b.h);
     eng::Log::Info("Target ortho: " + std::to_string(orthographicSize) + " scale " + std::to_string(scale));
     transform().localScale = {scale, scale};
-    transform().localPosition = {(initialPosition.x + offset.x) * scale, (initialPosition.y + offset.y) * scale,
-                                 initialPosition.z * scale};
+    transform().localPosition = {(initialPosition.x + offset.x) * scale,
+                                 (initialPosition.y + offset.y) * scale, initialPosition.z * scale};
     UpdateBoundsRect();
 }
 

@@ -36,7 +36,8 @@ std::string TicketInfoPanel::ChanceText(float c) {
 
 void TicketInfoPanel::RefreshTexts() {
     titleText = titleEntry.empty() ? std::string() : LocalizationManager::GetString(titleEntry);
-    descriptionText = descriptionEntry.empty() ? std::string() : LocalizationManager::GetString(descriptionEntry);
+    descriptionText =
+        descriptionEntry.empty() ? std::string() : LocalizationManager::GetString(descriptionEntry);
     if (eng::Label* l = titleLabel.Get()) l->SetText(titleText);
     if (eng::Label* l = descriptionLabel.Get()) l->SetText(descriptionText);
     UpdateHardnessLabel();
@@ -67,7 +68,8 @@ void TicketInfoPanel::UpdateData(Ticket* _ticket) {
     std::vector<SymbolChance> chances = Helper::GetNormalizedChances(PerkManager::GetSymbolChances(*_ticket));
     const int slotCount = std::max(1, static_cast<int>(_ticket->Symbols().size()));  // none counts as one
     SymbolChance sc;
-    if (PerkManager::TryGetSuperJackpotChanceChance(data->id, slotCount, sc) && sc.data) chances.push_back(sc);
+    if (PerkManager::TryGetSuperJackpotChanceChance(data->id, slotCount, sc) && sc.data)
+        chances.push_back(sc);
 
     const bool showCount =
         std::find(ticketsToShowCount.begin(), ticketsToShowCount.end(), data->id) != ticketsToShowCount.end();

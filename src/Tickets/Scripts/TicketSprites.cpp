@@ -11,7 +11,6 @@ std::shared_ptr<eng::Sprite> TicketSprites::Find(const std::string& name) {
     for (const char* folder : StaticData::SPRITE_FOLDERS)
         if (auto sprite = eng::SpriteAssets::Find(folder, name)) return sprite;
     static std::set<std::string> logged;
-    if (logged.insert(name).second)
-        eng::Log::Warning("Ticket sprite missing, drawing a plain quad: " + name);
+    if (logged.insert(name).second) eng::Log::Warning("Ticket sprite missing, drawing a plain quad: " + name);
     return nullptr;
 }

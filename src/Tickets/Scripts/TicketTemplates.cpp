@@ -103,7 +103,8 @@ eng::WorldText* MakeText(eng::GameObject* parent, const std::string& name, const
 }
 
 // A world-space canvas at `pos` whose units are authored pixels.
-eng::Canvas* MakeWorldCanvas(eng::GameObject* parent, const std::string& name, eng::Vec2 pos, eng::Vec2 size) {
+eng::Canvas* MakeWorldCanvas(eng::GameObject* parent, const std::string& name, eng::Vec2 pos,
+                             eng::Vec2 size) {
     auto* obj = eng::GameObject::Create(name, parent);
     obj->transform().localPosition = eng::Vec3{pos, 0};
     obj->transform().localScale = {0.01f, 0.01f};
@@ -142,9 +143,11 @@ TicketInfoPanel* MakeInfoPanel(eng::GameObject* root, const Json& spec, eng::Col
             eng::UIFactory::CreateRect(obj, "Row" + std::to_string(i), {0, y}, {w - 20, rowH});
         auto* row = rowRect->gameObject()->AddComponent<TicketRewardInfoGroup>();
         eng::GameObject* r = rowRect->gameObject();
-        row->icon = eng::UIFactory::CreateImage(r, "Icon", "", {-(w - 20) / 2 + rowH / 2, 0}, {rowH - 6, rowH - 6});
+        row->icon =
+            eng::UIFactory::CreateImage(r, "Icon", "", {-(w - 20) / 2 + rowH / 2, 0}, {rowH - 6, rowH - 6});
         eng::Label* chance = eng::UIFactory::CreateLabel(r, "Chance", "", 18, {-10, 0}, {70, rowH});
-        eng::Label* value = eng::UIFactory::CreateLabel(r, "Value", "", 18, {(w - 20) / 2 - 45, 0}, {90, rowH});
+        eng::Label* value =
+            eng::UIFactory::CreateLabel(r, "Value", "", 18, {(w - 20) / 2 - 45, 0}, {90, rowH});
         eng::Label* count = eng::UIFactory::CreateLabel(r, "Count", "", 14, {-(w - 20) / 2 + rowH, -rowH / 3},
                                                         {30, rowH / 2});
         for (eng::Label* l : {chance, value, count}) {
@@ -318,7 +321,8 @@ eng::GameObject* TicketTemplates::BuildFromJson(const Json& layout, const std::s
         if (Ticket* t = weakTicket.Get()) t->RequestCashOut();
     });
     view->cashOutButton = cashCanvas->gameObject();
-    if (eng::GameObject* l = button->gameObject()->Find("Label")) view->cashOutButtonLabel = l->GetComponent<eng::Label>();
+    if (eng::GameObject* l = button->gameObject()->Find("Label"))
+        view->cashOutButtonLabel = l->GetComponent<eng::Label>();
     ticket->cashOutButtonRect = cashCanvas->gameObject()->GetComponent<eng::RectTransform>();
     ticket->canvas = cashCanvas;
     cashCanvas->gameObject()->SetActive(false);

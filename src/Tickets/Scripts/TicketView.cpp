@@ -40,7 +40,8 @@ void TicketView::Sync() {
     if (!bgSet || shownBg != t->bgSpriteName) SetBgSprite(t->bgSpriteName);
     if (eng::WorldText* l = label.Get(); l && l->Text() != t->labelText) l->SetText(t->labelText);
     if (eng::WorldText* l = multLabel.Get()) {
-        if (l->gameObject()->activeSelf() != t->multLabelEnabled) l->gameObject()->SetActive(t->multLabelEnabled);
+        if (l->gameObject()->activeSelf() != t->multLabelEnabled)
+            l->gameObject()->SetActive(t->multLabelEnabled);
         if (l->Text() != t->multLabelText) l->SetText(t->multLabelText);
     }
     if (eng::WorldText* l = scratchStrengthTooLowLabel.Get()) {

@@ -23,7 +23,8 @@ namespace {
 struct EdgeRecorder : eng::Component {
     std::vector<std::tuple<bool, bool, bool>> frames;  // down, pressed, released
     void Update() override {
-        frames.emplace_back(PlayerInputHelper::IsMousePressed(), PlayerInputHelper::WasMousePressedThisFrame(),
+        frames.emplace_back(PlayerInputHelper::IsMousePressed(),
+                            PlayerInputHelper::WasMousePressedThisFrame(),
                             PlayerInputHelper::WasMouseReleasedThisFrame());
     }
 };

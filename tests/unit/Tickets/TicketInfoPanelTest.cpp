@@ -6,11 +6,16 @@
 
 TEST(TicketInfoPanelText, OddsAsTheRowShowsThem) {
     const std::pair<float, const char*> cases[] = {
-        {0.5f, "<<space=2>0.1<space=2>%"}, {125, "12<space=2>%"},  {135, "14<space=2>%"},
-        {9.9f, "1<space=2>%"},             {5, "0.5<space=2>%"},    {1, "0.1<space=2>%"},
+        {0.5f, "<<space=2>0.1<space=2>%"},
+        {125, "12<space=2>%"},
+        {135, "14<space=2>%"},
+        {9.9f, "1<space=2>%"},
+        {5, "0.5<space=2>%"},
+        {1, "0.1<space=2>%"},
         {1000, "100<space=2>%"},
     };
-    for (const auto& [perMille, text] : cases) EXPECT_EQ(TicketInfoPanel::ChanceText(perMille), text) << perMille;
+    for (const auto& [perMille, text] : cases)
+        EXPECT_EQ(TicketInfoPanel::ChanceText(perMille), text) << perMille;
 }
 
 namespace {
@@ -35,9 +40,10 @@ protected:
 TEST_F(InfoPanel, RowsShowOddsAndLevelledValues) {
     TicketData* type = Type("Gems", 3, 0, 0.6f, 1.5f);
     SetLevel("Gems", 2);
-    type->symbols = {Symbol("Gems", "Ruby_Gems", 100, 1, 0, std::vector<float>(7, 750), SymbolType::Small),
-                     Symbol("Gems", "Big_Gems", 100000 / 2.25, 3, 0, std::vector<float>(7, 200), SymbolType::Jackpot),
-                     Symbol("Gems", "Twice_Gems", 2, 1, 1, std::vector<float>(7, 50), SymbolType::Mult)};
+    type->symbols = {
+        Symbol("Gems", "Ruby_Gems", 100, 1, 0, std::vector<float>(7, 750), SymbolType::Small),
+        Symbol("Gems", "Big_Gems", 100000 / 2.25, 3, 0, std::vector<float>(7, 200), SymbolType::Jackpot),
+        Symbol("Gems", "Twice_Gems", 2, 1, 1, std::vector<float>(7, 50), SymbolType::Mult)};
     Ticket* t = Card(3);
     MakePanel(5);
     panel->ticketsToShowCount = {"Gems"};
@@ -69,8 +75,8 @@ TEST_F(InfoPanel, RowsShowOddsAndLevelledValues) {
 TEST_F(InfoPanel, FewerRowsThanSymbolsShowTheFirstOnes) {
     TicketData* type = Type("Many");
     for (int i = 0; i < 4; ++i)
-        type->symbols.push_back(
-            Symbol("Many", "S" + std::to_string(i), 1 + i, 1, 0, std::vector<float>(7, 1), SymbolType::Small));
+        type->symbols.push_back(Symbol("Many", "S" + std::to_string(i), 1 + i, 1, 0, std::vector<float>(7, 1),
+                                       SymbolType::Small));
     Ticket* t = Card(2);
     MakePanel(2);
     t->infoPanel = panel;

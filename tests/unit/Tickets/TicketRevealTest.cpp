@@ -79,8 +79,8 @@ TEST_F(TicketReveal, AFinalChanceCardDecidesOnEveryFullRevealAndNeverOffersCashO
 
     finalChance.clear();
     TicketData* win = Type(Ticket::FINAL_CHANCE_WIN_ID);
-    Ticket* good = CardWith(win, {Sym(Ticket::FINAL_CHANCE_WIN_ID, "SuperJPC_Final Chance", 0, 1,
-                                      SymbolType::SuperJackpot)});
+    Ticket* good = CardWith(
+        win, {Sym(Ticket::FINAL_CHANCE_WIN_ID, "SuperJPC_Final Chance", 0, 1, SymbolType::SuperJackpot)});
     good->Scratch();
     ASSERT_EQ(finalChance.size(), 1u);
     EXPECT_FALSE(finalChance[0]);
@@ -88,7 +88,8 @@ TEST_F(TicketReveal, AFinalChanceCardDecidesOnEveryFullRevealAndNeverOffersCashO
 
     finalChance.clear();
     TicketData* super = Type(Ticket::SUPER_FINAL_CHANCE_WIN_ID);
-    CardWith(super, {Sym(Ticket::SUPER_FINAL_CHANCE_WIN_ID, "Star", 0, 1, SymbolType::SuperJackpot)})->Scratch();
+    CardWith(super, {Sym(Ticket::SUPER_FINAL_CHANCE_WIN_ID, "Star", 0, 1, SymbolType::SuperJackpot)})
+        ->Scratch();
     EXPECT_TRUE(finalChance.empty());
 }
 

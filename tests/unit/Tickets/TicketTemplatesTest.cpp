@@ -26,10 +26,11 @@ namespace {
 
 // The slot counts the design sheets' weights assume.
 const std::map<std::string, int> SLOT_COUNTS{
-    {"Day Job", 1},      {"Pocket Change", 4}, {"Clover Patch", 6}, {"Cherry Drop", 6},  {"Gold Vein", 8},
-    {"Diamond Dust", 9}, {"Pearl Diver", 6},   {"Star Map", 8},     {"Royal Seal", 9},   {"Lava Flow", 9},
-    {"Sun Temple", 10},  {"Storm Front", 8},   {"Iron Crown", 9},   {"Neon Nights", 10}, {"Deep Space", 10},
-    {"Time Vault", 12},  {"Dragon Hoard", 9},  {"Void Gate", 10},   {"Planet Eater", 10}, {"Star Forge", 12},
+    {"Day Job", 1},      {"Pocket Change", 4}, {"Clover Patch", 6},       {"Cherry Drop", 6},
+    {"Gold Vein", 8},    {"Diamond Dust", 9},  {"Pearl Diver", 6},        {"Star Map", 8},
+    {"Royal Seal", 9},   {"Lava Flow", 9},     {"Sun Temple", 10},        {"Storm Front", 8},
+    {"Iron Crown", 9},   {"Neon Nights", 10},  {"Deep Space", 10},        {"Time Vault", 12},
+    {"Dragon Hoard", 9}, {"Void Gate", 10},    {"Planet Eater", 10},      {"Star Forge", 12},
     {"World Tree", 12},  {"Loan", 1},          {"Super Final Chance", 1}, {"Super Jackpot Chance", 3}};
 
 // The scratch driver's step before the frame, as the player controller runs it.
@@ -80,7 +81,8 @@ TEST_F(ShippedCards, EveryTicketIdResolvesToATemplateThatBuilds) {
         Ticket* ticket = TicketTemplates::SpawnTicket(&data);
         ASSERT_NE(ticket, nullptr);
         const auto slots = ticket->Symbols();
-        if (auto it = SLOT_COUNTS.find(name); it != SLOT_COUNTS.end()) EXPECT_EQ(slots.size(), size_t(it->second));
+        if (auto it = SLOT_COUNTS.find(name); it != SLOT_COUNTS.end())
+            EXPECT_EQ(slots.size(), size_t(it->second));
         for (SymbolSlot* s : slots) EXPECT_NE(s->Data(), nullptr);
         EXPECT_EQ(ticket->labelText, data.description);
         // Final Chance cards stand without an odds panel; the others have one row per symbol at least.
@@ -107,8 +109,8 @@ TEST_F(ShippedCards, AMissingOrBrokenTemplateIsLoggedAndGivesNothing) {
     EXPECT_EQ(TicketTemplates::Instantiate("No Such Card"), nullptr);
     EXPECT_TRUE(w.log().Contains("Could not find ticket template with ID: No Such Card"));
     std::string error;
-    EXPECT_EQ(TicketTemplates::BuildFromJson(nlohmann::ordered_json::parse(R"({"card":{"size":[3,4]}})"), "Bad",
-                                             nullptr, &error),
+    EXPECT_EQ(TicketTemplates::BuildFromJson(nlohmann::ordered_json::parse(R"({"card":{"size":[3,4]}})"),
+                                             "Bad", nullptr, &error),
               nullptr);
     EXPECT_EQ(error, "no slots");
     EXPECT_EQ(TicketTemplates::BuildFromJson(
