@@ -81,8 +81,9 @@ TEST_F(ShippedCards, EveryTicketIdResolvesToATemplateThatBuilds) {
         Ticket* ticket = TicketTemplates::SpawnTicket(&data);
         ASSERT_NE(ticket, nullptr);
         const auto slots = ticket->Symbols();
-        if (auto it = SLOT_COUNTS.find(name); it != SLOT_COUNTS.end())
+        if (auto it = SLOT_COUNTS.find(name); it != SLOT_COUNTS.end()) {
             EXPECT_EQ(slots.size(), size_t(it->second));
+        }
         for (SymbolSlot* s : slots) EXPECT_NE(s->Data(), nullptr);
         EXPECT_EQ(ticket->labelText, data.description);
         // Final Chance cards stand without an odds panel; the others have one row per symbol at least.
