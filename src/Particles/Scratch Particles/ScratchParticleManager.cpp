@@ -28,7 +28,9 @@ void ScratchParticleManager::Awake() {
     r->sortingOrder = SORTING_ORDER;
     eng::Weak<ScratchParticleManager> self(this);
     SymbolSlot::SpawnScratchParticle = [self](eng::Color color, eng::Vec2 pos) {
-        if (ScratchParticleManager* m = self.Get()) m->ActivateParticle(ScratchParticle(color, pos));
+        // A full pool makes no flake at all: no launch is drawn for one that would be dropped.
+        ScratchParticleManager* m = self.Get();
+        if (m && m->ActiveCount() < MaxParticles) m->ActivateParticle(ScratchParticle(color, pos));
     };
 }
 
