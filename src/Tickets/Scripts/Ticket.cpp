@@ -457,6 +457,13 @@ void Ticket::OnJackpot(bool showPopup) {
     jackpotPopupWanted = showPopup && first && data && data->id != FINAL_CHANCE_WIN_ID;
 }
 
+namespace {
+eng::RectTransform* RectOf(const eng::Weak<eng::GameObject>& obj) {
+    eng::GameObject* o = obj.Get();
+    return o ? o->GetComponent<eng::RectTransform>() : nullptr;
+}
+}  // namespace
+
 eng::Rect Ticket::GetWorldBounds() {
     if (initialBounds.w != 0) return initialBounds;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -479,11 +486,11 @@ eng::Rect Ticket::GetWorldBounds() {
         grow({b.x, b.y});
         grow({b.x + b.w, b.y + b.h});
     }
-    if (eng::RectTransform* r = infoPanelRect.Get(); r && r->gameObject()->activeInHierarchy()) {
+    if (eng::RectTransform* r = RectOf(infoPanelObject); r && r->gameObject()->activeInHierarchy()) {
         r->GetWorldCorners(c);
         for (const auto& p : c) grow(p);
     }
-    if (eng::RectTransform* r = cashOutButtonRect.Get()) {
+    if (eng::RectTransform* r = RectOf(cashOutButtonObject)) {
         r->GetWorldCorners(c);
         for (const auto& p : c) grow(p);
     }
@@ -505,9 +512,13 @@ void Ticket::ScaleToFitCamera(float orthographicSize, float aspect) {
     float fill = 0.75f;
     eng::Vec2 offset{0, 0};
     if (data && data->id == "Day Job") {
-        if (eng::RectTransform* r = infoPanelRect.Get()) {
+        if (eng::RectTransform* r = RectOf(infoPanelObject)) {
             r->transform().localScale = {1.5f, 1.5f};
             r->anchoredPosition.x = r->sizeDelta.x * 2.2f;
+            // A root world canvas is placed by its transform, in canvas units of 0.01 world units.
+            if (!r->transform().parent() ||
+                !r->transform().parent()->gameObject()->GetComponent<eng::RectTransform>())
+                r->transform().localPosition.x = r->sizeDelta.x * 2.2f * 0.01f;
         }
         offset = {-0.4f, 0.1f};
         fill = 0.88f;

@@ -53,8 +53,9 @@ public:
 
     // Drawn parts, for the layout (set by the template; any may be missing).
     eng::Weak<eng::SpriteRenderer> bg;
-    eng::Weak<eng::RectTransform> infoPanelRect;
-    eng::Weak<eng::RectTransform> cashOutButtonRect;
+    // Objects with rect transforms (the transform is looked up when needed: it can be swapped).
+    eng::Weak<eng::GameObject> infoPanelObject;
+    eng::Weak<eng::GameObject> cashOutButtonObject;
     eng::Weak<TicketInfoPanel> infoPanel;
     eng::Weak<eng::SortingGroup> sortingGroup;
     // The card's UI layer (cash-out button), drawn one order above the card.

@@ -323,14 +323,14 @@ eng::GameObject* TicketTemplates::BuildFromJson(const Json& layout, const std::s
     view->cashOutButton = cashCanvas->gameObject();
     if (eng::GameObject* l = button->gameObject()->Find("Label"))
         view->cashOutButtonLabel = l->GetComponent<eng::Label>();
-    ticket->cashOutButtonRect = cashCanvas->gameObject()->GetComponent<eng::RectTransform>();
+    ticket->cashOutButtonObject = cashCanvas->gameObject();
     ticket->canvas = cashCanvas;
     cashCanvas->gameObject()->SetActive(false);
 
     if (layout.contains("infoPanel") && layout["infoPanel"].is_object()) {
         TicketInfoPanel* panel = MakeInfoPanel(root, layout["infoPanel"], textColor);
         ticket->infoPanel = panel;
-        ticket->infoPanelRect = panel->gameObject()->GetComponent<eng::RectTransform>();
+        ticket->infoPanelObject = panel->gameObject();
     }
 
     root->SetActive(true);

@@ -19,6 +19,7 @@
 #include "engine/render/WorldText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Label.h"
 #include "unit/Tickets/TicketFixture.h"
 
@@ -233,4 +234,20 @@ TEST_F(ShippedCards, AFinalChanceCardHidesItsWinChanceWithoutOneAndSortsAsAWhole
     ticket->HideTicketMultLabel(true);
     w.Step();
     EXPECT_FALSE(view->multLabel->gameObject()->activeSelf());
+}
+
+TEST_F(ShippedCards, TheDayJobCardFillsMoreOfTheViewWithABiggerPanel) {
+    Ticket* ticket = TicketTemplates::SpawnTicket(registry->GetTicketData("Day Job"));
+    ASSERT_NE(ticket, nullptr);
+    ticket->ScaleToFitCamera(3.0f, 16.0f / 9.0f);
+    ASSERT_TRUE(ticket->infoPanelObject);
+    auto* panel = ticket->infoPanelObject->GetComponent<eng::RectTransform>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FLOAT_EQ(panel->transform().localScale.x, 1.5f);
+    EXPECT_NEAR(panel->transform().localPosition.x, panel->sizeDelta.x * 0.022f, 1e-5);
+    const eng::Rect b = ticket->GetWorldBounds();
+    const float expected = std::min(0.88f * 6 * 16 / 9 / b.w, 0.88f * 6 / b.h);
+    EXPECT_NEAR(ticket->transform().localScale.x, expected, 1e-5);
+    EXPECT_NEAR(ticket->transform().localPosition.x, (-0.53f - 0.4f) * expected, 1e-5);
+    EXPECT_NEAR(ticket->transform().localPosition.y, 0.1f * expected, 1e-5);
 }
