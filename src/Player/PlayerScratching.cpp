@@ -154,6 +154,10 @@ void PlayerScratching::UpdateScratching() {
         CurrentScratchVelocity = CurrentScratchVelocity.Normalized() * mouseVelocityMax;
     lastScratchPos = CurrentScratchWorldPos;
 
+    // The claim hotkey cashes out what the button offers (the player controller does the paying).
+    if (ticket && PlayerInputHelper::WasClaimButtonPressedThisFrame() && ticket->CanCashOut())
+        ticket->RequestCashOut();
+
     const bool scratchable = (ticket && !ticket->AllScratched) || EndingManager::IsEnding();
     if (scratchable && Player::IsScratchInputActive()) {
         const float len = CurrentScratchVelocity.Length();

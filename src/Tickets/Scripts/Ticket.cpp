@@ -5,17 +5,30 @@
 #include <charconv>
 #include <cmath>
 
+#include "Ending/EndingManager.h"
+#include "General/AudioManager.h"
+#include "General/BigNumFormatter.h"
 #include "General/GlobalEvents.h"
 #include "General/Helper.h"
 #include "General/StaticData.h"
 #include "Loans/LoanPanel.h"
+#include "Localization/LocalizationManager.h"
 #include "Perks/PerkManager.h"
 #include "Player/PlayerScratching.h"
+#include "Prestige/PrestigeManager.h"
 #include "Progression/ProgressionManager.h"
 #include "Save System/SaveData.h"
 #include "Table Objects/The Machine/TheMachine.h"
 #include "Tickets/Scripts/SymbolSlot.h"
+#include "Tickets/Scripts/TicketInfoPanel.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SortingGroup.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/WorldCanvasRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -32,12 +45,42 @@ void Ticket::SetUp() {
         slotSubscriptions += slot->OnScratchPercentageChanged.Subscribe(
             [this](SymbolSlot* s) { OnScratchPercentageChanged(s); });
     }
+    ShowCashOutButton(false);
+    // Beside its info panel the card stands a little to the left.
+    TicketInfoPanel* panel = infoPanel.Get();
+    const bool panelShown = panel && panel->gameObject() && panel->gameObject()->activeSelf();
+    transform().SetPosition(panelShown ? eng::Vec3{-0.53f, 0, 0} : eng::Vec3{0, 0, 0});
+    initialPosition = transform().position();
 }
 
 void Ticket::UpdateData(const TicketData* _data) {
     data = _data;
     labelText = data ? data->description : std::string();
+    bgSpriteName = data ? data->SharedID() : std::string();
     Generate();
+    if (TicketInfoPanel* panel = infoPanel.Get()) panel->UpdateData(this);
+    multLabelEnabled = !multLabelHidden;
+}
+
+void Ticket::Update() {
+    if (!hasFinalChanceWinChancePanel) return;
+    const float chance = EndingManager::GetFinalChanceWinChance();
+    finalChanceWinChancePanelVisible = chance > 0;
+    if (!finalChanceWinChancePanelVisible || chance == shownWinChance) return;
+    shownWinChance = chance;  // the text is made again only when the chance moves
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, chance / 10.0f);
+    std::string text = LocalizationManager::GetString(finalChanceWinChanceString);
+    const auto at = text.find("{x}");
+    if (at != std::string::npos) text.replace(at, 3, std::string(buf, res.ptr));
+    finalChanceWinChanceText = std::move(text);
+}
+
+std::string Ticket::TemplateNameFor(const std::string& id) {
+    if (id == SUPER_FINAL_CHANCE_WIN_ID) return "Super Final Chance";
+    if (IsSuperJackpotTicket(id)) return "Super Jackpot Chance";
+    if (id.rfind("Final Chance", 0) == 0 && id != FINAL_CHANCE_WIN_ID) return "Final Chance";
+    return id;
 }
 
 bool Ticket::IsFinalChanceTicket(const std::string& id) {
@@ -213,26 +256,28 @@ bool Ticket::HasSuperJackpot() const {
     return false;
 }
 
-float Ticket::GetMult(bool updateMultLabel) {
-    float levelMult = 1;
-    if (data) {
-        const TicketData* levelData = data;
-        std::string levelID = data->id;
-        if (IsSuperJackpotTicket(data->id)) {
-            // A super card grows with its base ticket.
-            levelID = data->id.substr(std::char_traits<char>::length(SUPER_PREFIX));
-            StaticData* registry = StaticData::Current();
-            const TicketData* base = registry ? registry->GetTicketData(levelID) : nullptr;
-            if (base)
-                levelData = base;
-            else
-                levelID = data->id;
-        }
-        SaveData* save = SaveData::Current();
-        const TicketProgressionData* progress = save ? save->GetTicketProgressionData(levelID) : nullptr;
-        const int level = progress ? progress->level : 0;
-        levelMult = Helper::GetPredictedValueFloat(1, levelData->valueMultIncrease, level);
+float Ticket::LevelMult() const {
+    if (!data) return 1;
+    const TicketData* levelData = data;
+    std::string levelID = data->id;
+    if (IsSuperJackpotTicket(data->id)) {
+        // A super card grows with its base ticket.
+        levelID = data->id.substr(std::char_traits<char>::length(SUPER_PREFIX));
+        StaticData* registry = StaticData::Current();
+        const TicketData* base = registry ? registry->GetTicketData(levelID) : nullptr;
+        if (base)
+            levelData = base;
+        else
+            levelID = data->id;
     }
+    SaveData* save = SaveData::Current();
+    const TicketProgressionData* progress = save ? save->GetTicketProgressionData(levelID) : nullptr;
+    const int level = progress ? progress->level : 0;
+    return Helper::GetPredictedValueFloat(1, levelData->valueMultIncrease, level);
+}
+
+float Ticket::GetMult(bool updateMultLabel) {
+    const float levelMult = LevelMult();
     float ticketMult = PerkManager::GetTicketMult(*this);
     const float reduction = LoanPanel::GetTicketMultReduction(*this);
     const float machineMult = TheMachine::IncomeMult();
@@ -273,15 +318,220 @@ void Ticket::UpdateMultLabel(float ticketMult, float machineMult) {
 }
 
 void Ticket::Scratch() {
+    // Every slot, revealed before or not: each reveal runs the reveal handling again.
     for (SymbolSlot* slot : Symbols()) slot->Reveal();
     if (!IsFinalChance()) ShowCashOutButton(true);
 }
 
+void Ticket::ShowCustomCashOutButton(const std::string& text) {
+    cashOutButtonText = text;
+    ShowCashOutButton(true);
+}
+
+void Ticket::SetSortingOrder(int order) {
+    if (eng::SortingGroup* g = sortingGroup.Get()) g->sortingOrder = order;
+    if (eng::Canvas* c = canvas.Get()) {
+        c->sortingOrder = order + 1;
+        if (auto* r = c->gameObject()->GetComponent<eng::WorldCanvasRenderer>()) r->sortingOrder = order + 1;
+    }
+}
+
+void Ticket::HideTicketMultLabel(bool hideTicketMultLabel) {
+    multLabelHidden = hideTicketMultLabel;
+    multLabelEnabled = !hideTicketMultLabel;
+}
+
+void Ticket::RequestCashOut() {
+    if (!cashOutButtonVisible) return;
+    OnCashOutRequested.Invoke(this);
+}
+
 void Ticket::OnSlotScratched(SymbolSlot* slot) {
+    const std::vector<SymbolSlot*> slots = Symbols();
+    // 1. Highlights: a set symbol flashes every copy once its revealed count completes the set.
+    if (const SymbolData* sd = slot->Data()) {
+        std::vector<eng::Weak<SymbolSlot>> targets;
+        if (sd->countNeeded > 1) {
+            int revealedCopies = 0;
+            for (const auto& [s, c] : GetSymbolCountDict(false))
+                if (s == sd) revealedCopies = c;
+            if (revealedCopies >= sd->countNeeded)
+                for (SymbolSlot* s : slots)
+                    if (s->Data() == sd) targets.emplace_back(s);
+        } else {
+            targets.emplace_back(slot);
+        }
+        if (!targets.empty()) StartRoutine(HighlightSlots(eng::Weak<Ticket>(this), std::move(targets)));
+    }
+
+    // 2. A full reveal; a Final Chance card decides the run here, on every full reveal.
     bool all = true;
-    for (const SymbolSlot* s : Symbols()) all = all && s->IsScratched();
-    if (all) AllScratched = true;
+    for (const SymbolSlot* s : slots) all = all && s->IsScratched();
+    if (all) {
+        AllScratched = true;
+        if (IsFinalChance() && data->id != SUPER_FINAL_CHANCE_WIN_ID) {
+            const bool died = data->id != FINAL_CHANCE_WIN_ID;
+            if (GlobalEvents* hub = GlobalEvents::Current()) hub->OnFinalChanceScratched.Invoke(died);
+            if (died && !TheMachine::TryConsumeSoul()) {
+                if (PrestigeManager* prestige = PrestigeManager::Current())
+                    prestige->Death(true, true, false, nullptr, false);
+                else
+                    eng::Log::Error("A lost Final Chance card found no prestige manager to end the run");
+            }
+        }
+    }
+
+    // 3. The value of what shows.
+    const double value = Helper::Round(GetValue(nullptr, false, true));
+    cashOutButtonText = "$<space=2>" + BigNumFormatter::ToFormattedString(value, false, 1);
+
+    // 4. Nothing to pay yet keeps the button away until the card is done.
+    ShowCashOutButton((value != 0 || AllScratched) && !IsFinalChance());
+
+    // 5.
     if (GlobalEvents* hub = GlobalEvents::Current()) hub->OnSymbolSlotRevealed.Invoke(slot, this);
+}
+
+eng::Routine Ticket::HighlightSlots(eng::Weak<Ticket> self, std::vector<eng::Weak<SymbolSlot>> slots) {
+    Ticket* ticket = self.Get();
+    SymbolSlot* first = slots.empty() ? nullptr : slots.front().Get();
+    if (!ticket || !first || !first->Data()) co_return;
+    const SymbolType t = first->Data()->type;
+    const bool dayJob = ticket->data && ticket->data->id == "Day Job";
+    eng::Color colour = ticket->symbolMatchColor;
+    switch (t) {
+        case SymbolType::Dud:
+            co_return;
+        case SymbolType::Jackpot:
+            colour = ticket->symbolJackpotMatchColor;
+            ticket->OnJackpot(true);
+            break;
+        case SymbolType::SuperJackpot:
+            colour = ticket->symbolJackpotMatchColor;
+            break;
+        case SymbolType::Bad:
+            colour = ticket->symbolBadMatchColor;
+            if (dayJob) {
+                ticket->bgSpriteName = "Day Job Broken";
+                if (AudioManager* audio = AudioManager::Current()) audio->PlaySound("plateBreaking", 1.0f);
+            }
+            ProgressionManager::OnBadSymbolScratched();
+            break;
+        default:
+            break;
+    }
+    // A washed plate is the day job's everyday result: no flash, no fanfare.
+    if (dayJob && t == SymbolType::Small) co_return;
+    for (const auto& weakSlot : slots) {
+        ticket = self.Get();
+        SymbolSlot* slot = weakSlot.Get();
+        if (!ticket) co_return;
+        if (!slot) continue;
+        slot->Highlight(colour);
+        AudioManager* audio = AudioManager::Current();
+        float delay = ticket->symbolHighlightDelay;
+        if (t == SymbolType::Bad) {
+            if (audio) audio->PlayLoseSound();
+            ++ticket->loseSoundsPlayed;
+            delay = ticket->badSymbolHighlightDelay;
+        } else {
+            if (audio) audio->PlayRewardSound(t == SymbolType::Jackpot || t == SymbolType::SuperJackpot);
+            ++ticket->rewardSoundsPlayed;
+        }
+        co_await eng::WaitForSeconds(delay);
+    }
+}
+
+void Ticket::OnJackpot(bool showPopup) {
+    if (IsJackpot) return;
+    IsJackpot = true;
+    bool first = false;
+    if (SaveData* save = SaveData::Current(); save && data) {
+        auto& gotten = save->layerOne.jackpotsGotten;
+        first = std::find(gotten.begin(), gotten.end(), data->id) == gotten.end();
+        if (first) gotten.push_back(data->id);
+    }
+    if (GlobalEvents* hub = GlobalEvents::Current()) hub->OnJackpot.Invoke(this);
+    // The popup, the shop's jackpot badge and the prestige label belong to the player controller and
+    // the shops; they listen to OnJackpot and read jackpotPopupWanted.
+    jackpotPopupWanted = showPopup && first && data && data->id != FINAL_CHANCE_WIN_ID;
+}
+
+namespace {
+eng::RectTransform* RectOf(const eng::Weak<eng::GameObject>& obj) {
+    eng::GameObject* o = obj.Get();
+    return o ? o->GetComponent<eng::RectTransform>() : nullptr;
+}
+}  // namespace
+
+eng::Rect Ticket::GetWorldBounds() {
+    if (initialBounds.w != 0) return initialBounds;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    auto grow = [&](eng::Vec2 p) {
+        if (!any) {
+            x0 = x1 = p.x;
+            y0 = y1 = p.y;
+            any = true;
+            return;
+        }
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    };
+    eng::Vec2 c[4];
+    if (eng::SpriteRenderer* art = bg.Get()) {
+        const eng::Rect b = art->Bounds();
+        grow({b.x, b.y});
+        grow({b.x + b.w, b.y + b.h});
+    }
+    if (eng::RectTransform* r = RectOf(infoPanelObject); r && r->gameObject()->activeInHierarchy()) {
+        r->GetWorldCorners(c);
+        for (const auto& p : c) grow(p);
+    }
+    if (eng::RectTransform* r = RectOf(cashOutButtonObject)) {
+        r->GetWorldCorners(c);
+        for (const auto& p : c) grow(p);
+    }
+    if (!any) return {};
+    initialBounds = {x0, y0, x1 - x0, y1 - y0};
+    return initialBounds;
+}
+
+void Ticket::UpdateBoundsRect() {
+    if (eng::SpriteRenderer* art = bg.Get(); art && art->sprite) boundsRect = art->Bounds();
+}
+
+void Ticket::ScaleToFitCamera(float orthographicSize) {
+    eng::Camera* cam = eng::Camera::Main();
+    ScaleToFitCamera(orthographicSize, cam ? cam->Aspect() : 16.0f / 9.0f);
+}
+
+void Ticket::ScaleToFitCamera(float orthographicSize, float aspect) {
+    float fill = 0.75f;
+    eng::Vec2 offset{0, 0};
+    if (data && data->id == "Day Job") {
+        if (eng::RectTransform* r = RectOf(infoPanelObject)) {
+            r->transform().localScale = {1.5f, 1.5f};
+            r->anchoredPosition.x = r->sizeDelta.x * 2.2f;
+            // A root world canvas is placed by its transform, in canvas units of 0.01 world units.
+            if (!r->transform().parent() ||
+                !r->transform().parent()->gameObject()->GetComponent<eng::RectTransform>())
+                r->transform().localPosition.x = r->sizeDelta.x * 2.2f * 0.01f;
+        }
+        offset = {-0.4f, 0.1f};
+        fill = 0.88f;
+    }
+    const eng::Rect b = GetWorldBounds();
+    const float viewH = 2 * orthographicSize, viewW = viewH * aspect;
+    float scale = 1;
+    if (b.w > 0 && b.h > 0) scale = std::min(fill * viewW / b.w, fill * viewH / b.h);
+    eng::Log::Info("Target ortho: " + std::to_string(orthographicSize) + " scale " + std::to_string(scale));
+    transform().localScale = {scale, scale};
+    transform().localPosition = {(initialPosition.x + offset.x) * scale,
+                                 (initialPosition.y + offset.y) * scale, initialPosition.z * scale};
+    UpdateBoundsRect();
 }
 
 void Ticket::OnScratchPercentageChanged(SymbolSlot* slot) {

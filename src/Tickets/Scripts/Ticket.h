@@ -7,9 +7,18 @@
 #include "Tickets/Scripts/SymbolData.h"
 #include "Tickets/Scripts/TicketData.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 
 class SymbolSlot;
+class TicketInfoPanel;
+namespace eng {
+class Canvas;
+class SortingGroup;
+class SpriteRenderer;
+class RectTransform;
+}  // namespace eng
 
 // The opened scratch card: its slots, the draw of its symbols, and what it pays.
 class Ticket : public eng::Component {
@@ -32,14 +41,57 @@ public:
     std::string multLabelText;
     int multLabelPunchCount = 0;
     bool cashOutButtonVisible = false;
+    std::string cashOutButtonText;
+    // The card art by registry name; empty: the type's SharedID. "Day Job Broken" after a bad plate.
+    std::string bgSpriteName;
+    // The Final Chance win-chance panel (Final Chance templates only have one).
+    bool hasFinalChanceWinChancePanel = false;
+    bool finalChanceWinChancePanelVisible = false;
+    std::string finalChanceWinChanceText;
+    // Entry of the win-chance text, with "{x}" for the chance in percent.
+    std::string finalChanceWinChanceString = "final_chance_win_chance";
+
+    // Drawn parts, for the layout (set by the template; any may be missing).
+    eng::Weak<eng::SpriteRenderer> bg;
+    // Objects with rect transforms (the transform is looked up when needed: it can be swapped).
+    eng::Weak<eng::GameObject> infoPanelObject;
+    eng::Weak<eng::GameObject> cashOutButtonObject;
+    eng::Weak<TicketInfoPanel> infoPanel;
+    eng::Weak<eng::SortingGroup> sortingGroup;
+    // The card's UI layer (cash-out button), drawn one order above the card.
+    eng::Weak<eng::Canvas> canvas;
+
+    // Colours and delays of the highlight routine (the player controller's tuning).
+    eng::Color symbolMatchColor{0.95f, 0.72f, 0.25f, 1};
+    eng::Color symbolJackpotMatchColor{0.9f, 0, 0, 1};
+    eng::Color symbolBadMatchColor{0.9f, 0, 0, 1};
+    float symbolHighlightDelay = 0.07f;
+    float badSymbolHighlightDelay = 0.14f;
+
+    // The card's position after set-up; the camera fit scales around it.
+    eng::Vec3 initialPosition{};
+    eng::Rect initialBounds{};
 
     bool AutoScratched = false;
     bool AllScratched = false;
     bool IsJackpot = false;
+    bool IsFirstTicketOpenedThisPrestige = false;
+    bool TriggeredSuperJackpot = false;
+
+    // The cash-out button was pressed (the player controller cashes the card out as a user action).
+    eng::Event<Ticket*> OnCashOutRequested;
+    // Raised by the player controller at the end of a cash-out.
+    eng::Event<> OnCashedOut;
+    // Bookkeeping the audio side and tests read: rewards, losses and plate breaks played.
+    int rewardSoundsPlayed = 0;
+    int loseSoundsPlayed = 0;
+    // Set by a first jackpot of the type this run: the player controller shows the jackpot popup.
+    bool jackpotPopupWanted = false;
 
     using SymbolCounts = std::vector<std::pair<const SymbolData*, int>>;
 
     void Awake() override { SetUp(); }
+    void Update() override;
 
     // Collects the slots under the symbol parent (active ones, in hierarchy order) and listens to them.
     void SetUp();
@@ -65,6 +117,8 @@ public:
     bool HasJackpot(bool _includeNonRevealed) const;
     bool HasSuperJackpot() const;
     float GetMult(bool updateMultLabel);
+    // The level factor of the payout (a super card levels with its base ticket).
+    float LevelMult() const;
     void UpdateMultLabel(float ticketMult, float machineMult);
     // The multiplier label's text alone.
     static std::string MultLabelText(float ticketMult, float machineMult);
@@ -72,9 +126,34 @@ public:
     // Reveals every slot in order; the cash-out button shows unless this is a Final Chance card.
     void Scratch();
     void ShowCashOutButton(bool show) { cashOutButtonVisible = show; }
+    // The button with another text (the soul machine's "-<space=3>1").
+    void ShowCustomCashOutButton(const std::string& text);
+    bool CanCashOut() const { return cashOutButtonVisible; }
+    // The button's press.
+    void RequestCashOut();
+    // Draw order of the whole card; its UI one above.
+    void SetSortingOrder(int order);
+    // Developer tool: hides or shows the multiplier label.
+    void HideTicketMultLabel(bool hideTicketMultLabel);
+    // The jackpot bookkeeping, once per ticket object.
+    void OnJackpot(bool showPopup);
+
+    // World bounds of card, info panel and cash-out button; measured once.
+    eng::Rect GetWorldBounds();
+    // Scales the card to fill the zoomed camera's view (`aspect`: view width over height).
+    void ScaleToFitCamera(float orthographicSize, float aspect);
+    // The view aspect of the main camera (16:9 without one).
+    void ScaleToFitCamera(float orthographicSize);
+    // The pointer-test outline follows the card art where it is now.
+    void UpdateBoundsRect();
+    // The template a ticket id is drawn with.
+    static std::string TemplateNameFor(const std::string& id);
 
     // The slots in order (a new list; destroyed ones left out).
     std::vector<SymbolSlot*> Symbols() const;
+
+    // The highlight routine over `slots` (game time).
+    static eng::Routine HighlightSlots(eng::Weak<Ticket> self, std::vector<eng::Weak<SymbolSlot>> slots);
 
 private:
     void OnSlotScratched(SymbolSlot* slot);
@@ -82,4 +161,6 @@ private:
 
     const TicketData* data = nullptr;
     eng::SubscriptionBag slotSubscriptions;
+    float shownWinChance = -1;
+    bool multLabelHidden = false;
 };

@@ -31,8 +31,9 @@ protected:
         TicketFixture::SetUp();
         scratching->SetBrushLibrary(TestBrushes());
         type = Type("Plain", 0, 0, 0.5f);
-        type->symbols = {Symbol("Plain", "A", 1, 1, 0, std::vector<float>(7, 1), SymbolType::Small),
-                         Symbol("Plain", "B", 2, 1, 0, std::vector<float>(7, 1), SymbolType::Small)};
+        // Duds: the card's own highlight of a revealed symbol stays out of the slot's flash.
+        type->symbols = {Symbol("Plain", "A", 1, 1, 0, std::vector<float>(7, 1), SymbolType::Dud),
+                         Symbol("Plain", "B", 2, 1, 0, std::vector<float>(7, 1), SymbolType::Dud)};
         ticket = Card({SymbolSlotType::Default, SymbolSlotType::Default}, 3.0f);
         ticket->UpdateData(type);
         slots = ticket->Symbols();
