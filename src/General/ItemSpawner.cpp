@@ -1,5 +1,7 @@
 #include "General/ItemSpawner.h"
 
+#include "Tickets/Scripts/TicketTemplates.h"
+
 #include <cmath>
 #include <vector>
 
@@ -31,9 +33,6 @@ std::string SharedId(const std::string& id) {
     return id.substr(0, id.find('_'));
 }
 
-bool StartsWith(const std::string& s, const char* prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
 }  // namespace
 
 void ItemSpawner::Start() {
@@ -91,12 +90,7 @@ TableItem* ItemSpawner::SpawnTableItem(const TableItemSave& save) {
     return item;
 }
 
-std::string ItemSpawner::TicketTemplateName(const std::string& id) {
-    if (id == Ticket::SUPER_FINAL_CHANCE_WIN_ID) return "Super Final Chance";
-    if (StartsWith(id, Ticket::SUPER_PREFIX)) return "Super Jackpot Chance";
-    if (StartsWith(id, "Final Chance") && id != Ticket::FINAL_CHANCE_WIN_ID) return "Final Chance";
-    return id;
-}
+std::string ItemSpawner::TicketTemplateName(const std::string& id) { return Ticket::TemplateNameFor(id); }
 
 Ticket* ItemSpawner::SpawnTicket(const std::string& id) {
     StaticData* registry = StaticData::Current();
@@ -113,7 +107,7 @@ Ticket* ItemSpawner::SpawnTicket(const std::string& id) {
                         (prefab ? "ticket data" : "template " + templateName));
         return nullptr;
     }
-    eng::GameObject* go = engine->Scenes().Instantiate(prefab->templateName, nullptr);
+    eng::GameObject* go = TicketTemplates::Instantiate(templateName);
     Ticket* ticket = go ? go->GetComponentInChildren<Ticket>(true) : nullptr;
     if (!ticket) {
         eng::Log::Error("Ticket template " + templateName + " made no ticket");

@@ -121,11 +121,10 @@ TEST_F(TableFixture, TicketTemplatesAndRefusedSpawns) {
                  {"Super_Pocket Change", "Super Jackpot Chance"},
                  {"Pocket Change", "Pocket Change"}};
     for (const Case& c : cases) EXPECT_EQ(ItemSpawner::TicketTemplateName(c.id), c.templ) << c.id;
-    EXPECT_EQ(spawner->SpawnTicket("Gold Vein"), nullptr);  // no template registered
-    EXPECT_TRUE(w.log().Contains("Cannot spawn ticket Gold Vein"));
     EXPECT_EQ(spawner->SpawnTicket("Nothing At All"), nullptr);
+    EXPECT_TRUE(w.log().Contains("Cannot spawn ticket Nothing At All"));
     // An item whose card cannot be made does not open.
-    TableItem* item = Put("Gold Vein", {0, 0});
+    TableItem* item = Put("Nothing At All", {0, 0});
     player->OpenTicket(item, false);
     EXPECT_EQ(player->State, PlayerState::HoveringItems);
     EXPECT_EQ(Open(), nullptr);
@@ -135,6 +134,8 @@ TEST_F(TableFixture, TicketTemplatesAndRefusedSpawns) {
     EXPECT_FALSE(save->layerOne.firstTicketOpened);
     spawner->SpawnTicket("Pocket Change");
     EXPECT_TRUE(save->layerOne.firstTicketOpened);
+    // A type without a registered builder uses the layout that ships with the game.
+    EXPECT_NE(spawner->SpawnTicket("Gold Vein"), nullptr);
 }
 
 class CursorFixture : public TableFixture {

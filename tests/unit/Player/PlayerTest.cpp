@@ -85,10 +85,10 @@ TEST_F(TableFixture, ATapWithinOneFrameOpensAndItsReleaseDoesNotClose) {
     w.Step(3);
     EXPECT_EQ(player->State, S::Scratching);
     EXPECT_FALSE(player->TicketOpenedThisPress);
-    // A tap outside within one frame closes it.
+    // A tap outside within one frame closes it (its press and release arrive a frame apart).
     w.PointerDown(Screen({2.5f, 1.5f}));
     w.PointerUp(Screen({2.5f, 1.5f}));
-    w.Step();
+    w.Step(2);
     EXPECT_EQ(player->State, S::HoveringItems);
 }
 
