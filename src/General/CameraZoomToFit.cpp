@@ -137,6 +137,7 @@ void CameraZoomToFit::ApplyToScratcher() {
 void CameraZoomToFit::OnTicketOpened(Ticket* ticket) {
     targetPosition = {0, 0, cameraOffset.z};
     targetOrthoSize = baseOrthoSize * 0.5f;
+    if (ticket) ticket->ScaleToFitCamera(baseOrthoSize * 0.5f);
     if (ticket && !ticket->IsFinalChance()) TrashCan::ShowTrashButton(true);
 }
 

@@ -346,6 +346,11 @@ Ticket* Player::GetTicketInstance(TableItem* tableItem, bool show) {
     Ticket* ticket = spawner ? spawner->SpawnTicket(tableItem->Id()) : nullptr;
     if (!ticket) return nullptr;
     ticket->AutoScratched = tableItem->AutoScratched;
+    // The card's cash-out button and the claim hotkey cash it out as the player's own action.
+    eng::Weak<Player> self(this);
+    ticket->subscriptions += ticket->OnCashOutRequested.Subscribe([self](Ticket* t) {
+        if (Player* p = self.Get()) p->CashOutTicket(t, false, true);
+    });
     if (show)
         for (auto& [k, weak] : ticketInstanceDict)
             if (Ticket* t = weak.Get()) t->gameObject()->SetActive(false);
