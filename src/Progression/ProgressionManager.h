@@ -14,4 +14,6 @@ public:
     static bool CheckGenerateCustomTicket(const Ticket& ticket, std::vector<const SymbolData*>& symbols);
     static void OnBadSymbolScratched();
     void LoadData();
+    // A "Final Chance" ticket was bought since the game scene loaded (not saved).
+    bool boughtFinalChance = false;
 };
