@@ -16,6 +16,7 @@
 #include "UI/MultiBuyPanel.h"
 #include "UI/Ticket Shop/Scripts/ShopPanel.h"
 #include "UI/Ticket Shop/Scripts/ShopRowBuilder.h"
+#include "UI/Ticket Shop/Scripts/ShopTableLink.h"
 #include "UI/Ticket Shop/Scripts/TicketShop.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
@@ -74,6 +75,8 @@ protected:
     }
     void SetMoney(double money) { save->layerOne.money = money; }
     double Money() const { return save->layerOne.money; }
+    // What the wallet raises after a change of money.
+    void RaiseMoneyUpdated() { ShopTableLink::MoneyUpdatedEvent().Invoke(); }
 
     // A built row for a ticket or upgrade id already in the tables.
     ShopPanel* Row(const std::string& id) {
