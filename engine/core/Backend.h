@@ -19,6 +19,8 @@ public:
     virtual void Sleep(double seconds) = 0;
     virtual void SetVSync(bool) {}
     virtual void SetWindowTitle(const char*) {}
+    // The platform's own pointer; hidden while the game draws its own cursor.
+    virtual void SetSystemCursorVisible(bool) {}
 };
 
 }  // namespace eng

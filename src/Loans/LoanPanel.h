@@ -15,4 +15,10 @@ public:
     static double GetTicketPriceMult() { return 1.0; }
     // The wrong-delivery swap of a ticket about to be delivered: unchanged without "Wrong delivery" loans.
     static std::string CheckModifyBoughtTicketID(const std::string& id) { return id; }
+    bool isActive = false;
+    // The full-screen loan panel is open.
+    static bool IsActive() {
+        LoanPanel* p = Current();
+        return p && p->isActive;
+    }
 };

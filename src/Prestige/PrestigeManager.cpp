@@ -3,3 +3,5 @@
 bool PrestigeManager::IsDying() { return false; }
 
 void PrestigeManager::Death(bool, bool, bool, std::function<void()>, bool) {}
+
+void PrestigeManager::BankruptcyDeath() { ++bankruptcyDeaths; }

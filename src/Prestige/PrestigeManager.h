@@ -10,4 +10,7 @@ public:
     // Ends the run. `loadingIn`: resuming a death that was stored before the game was closed.
     void Death(bool deathByFinalChance, bool giveJP, bool loadingIn, std::function<void()> callback,
                bool disableDeathSound);
+    // The death of a total bankruptcy. Counted so the table can be tested before deaths exist.
+    int bankruptcyDeaths = 0;
+    void BankruptcyDeath();
 };

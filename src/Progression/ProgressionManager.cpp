@@ -25,3 +25,30 @@ bool ProgressionManager::CheckGenerateCustomTicket(const Ticket& ticket,
 
 void ProgressionManager::OnBadSymbolScratched() {}
 void ProgressionManager::LoadData() {}
+
+bool ProgressionManager::IsCustomTableItem(const std::string& id) {
+    const std::string act = "Act", catalog = "Catalog";
+    if (id.size() >= act.size() + catalog.size() && id.compare(0, act.size(), act) == 0 &&
+        id.compare(id.size() - catalog.size(), catalog.size(), catalog) == 0)
+        return true;
+    if (ProgressionManager* pm = Current()) {
+        for (const auto& custom : pm->customTableItems)
+            if (custom == id) return true;
+        return false;
+    }
+    return id == "Upgrade Catalog" || id == "Badge Collection";
+}
+
+bool ProgressionManager::BoughtFinalChance() {
+    ProgressionManager* pm = Current();
+    return pm && pm->boughtFinalChance;
+}
+
+void ProgressionManager::OnCustomTableItemOpened(const std::string&, bool, bool& removeFromTable) {
+    removeFromTable = false;
+}
+
+void ProgressionManager::OnMoneyEarned(double amount) {
+    if (SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr)
+        save->AddTotalMoneyEarnedThisProgressionGoal(amount);
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/SceneSingleton.h"
@@ -14,6 +15,17 @@ public:
     static bool CheckGenerateCustomTicket(const Ticket& ticket, std::vector<const SymbolData*>& symbols);
     static void OnBadSymbolScratched();
     void LoadData();
+
+    // Ids of the custom table items besides the act catalogs.
+    std::vector<std::string> customTableItems{"Upgrade Catalog", "Badge Collection"};
     // A "Final Chance" ticket was bought since the game scene loaded (not saved).
     bool boughtFinalChance = false;
+
+    // Act catalogs ("Act ... Catalog") and the listed items: opened, not scratched.
+    static bool IsCustomTableItem(const std::string& id);
+    static bool BoughtFinalChance();
+    // Until the rewards are built, opening one keeps it on the table.
+    void OnCustomTableItemOpened(const std::string& id, bool showPopup, bool& removeFromTable);
+    // Earned money feeds the current goal.
+    static void OnMoneyEarned(double amount);
 };

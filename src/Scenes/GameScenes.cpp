@@ -1,6 +1,24 @@
 #include "Scenes/GameScenes.h"
 
 #include "General/AnalyticsManager.h"
+#include "General/CameraZoomToFit.h"
+#include "General/CursorManager.h"
+#include "General/ItemSpawner.h"
+#include "Player/Player.h"
+#include "Player/PlayerScratchTool.h"
+#include "Player/PlayerScratching.h"
+#include "Player/PlayerWallet.h"
+#include "UI/Dialogue/DialogueManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteAssets.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIFactory.h"
 #include "General/AudioManager.h"
 #include "General/HapticsManager.h"
 #include "Music/MusicManager.h"
@@ -29,11 +47,98 @@ void BuildPersistent(eng::Scene&) {
 
 void BuildMainMenu(eng::Scene&) { eng::GameObject::Create("PersistentInitializer")->AddComponent<PersistentInitializer>(); }
 
+// A flat colour as a one-pixel sprite (drawn sliced to any size).
+std::shared_ptr<eng::Sprite> FlatSprite(eng::Color color, const char* name) {
+    const uint8_t rgba[4] = {static_cast<uint8_t>(color.r * 255), static_cast<uint8_t>(color.g * 255),
+                             static_cast<uint8_t>(color.b * 255), static_cast<uint8_t>(color.a * 255)};
+    auto texture = eng::Texture::Create(1, 1, rgba);
+    if (!texture) return nullptr;
+    auto sprite = eng::Sprite::FromTexture(texture, name);
+    sprite->pixelsPerUnit = 1.0f;
+    return sprite;
+}
+
+// The table: camera with its fit, felt, the items' parents, the player with wallet, coin and
+// scratcher, the spawner, the money label, the table-full notice and the cursor.
+void BuildTable() {
+    eng::GameObject* cameraObj = eng::GameObject::Create("Main Camera");
+    auto* camera = cameraObj->AddComponent<eng::Camera>();
+    camera->backgroundColor = eng::Color::FromRGBA8(24, 58, 40);
+    auto* fit = cameraObj->AddComponent<CameraZoomToFit>();
+    fit->mainCamera = camera;
+
+    // The room around the table, stretched to the view by the camera fit (6.4 x 3.6 at scale 1).
+    eng::GameObject* backgrounds = eng::GameObject::Create("Backgrounds");
+    auto* room = backgrounds->AddComponent<eng::SpriteRenderer>();
+    if (auto flat = FlatSprite(eng::Color::FromRGBA8(34, 74, 52), "Room")) {
+        room->sprite = flat;
+        room->drawMode = eng::SpriteRenderer::DrawMode::Sliced;
+        room->size = {6.4f, 3.6f};
+    }
+    room->sortingOrder = -20000;
+    fit->backgrounds = backgrounds;
+    eng::GameObject* felt = eng::GameObject::Create("Table");
+    auto* feltRenderer = felt->AddComponent<eng::SpriteRenderer>();
+    feltRenderer->sprite = eng::SpriteAssets::Find("Table", "Table");
+    feltRenderer->sortingOrder = -10000;
+
+    eng::GameObject* items = eng::GameObject::Create("Table Items");
+    eng::GameObject* overlay = eng::GameObject::Create("Held Table Item");
+
+    eng::GameObject* playerObj = eng::GameObject::Create("Player");
+    auto* player = playerObj->AddComponent<Player>();
+    auto* wallet = playerObj->AddComponent<PlayerWallet>();
+    auto* tool = playerObj->AddComponent<PlayerScratchTool>();
+    auto* scratching = playerObj->AddComponent<PlayerScratching>();
+    scratching->scratchTool = tool;
+    player->scratching = scratching;
+    player->wallet = wallet;
+    player->tableItemsParent = items;
+    player->overlayTableItemsParent = overlay;
+
+    auto* spawner = eng::GameObject::Create("ItemSpawner")->AddComponent<ItemSpawner>();
+    spawner->tableItemParent = items;
+    eng::GameObject::Create("DialogueManager")->AddComponent<DialogueManager>();
+
+    eng::Canvas* hud = eng::UIFactory::CreateCanvas("Table HUD", {1920, 1080}, 0.5f, 10);
+    eng::RectTransform* moneyGroup = eng::UIFactory::CreateRect(hud->gameObject(), "Money", {}, {520, 110});
+    moneyGroup->SetAnchors({0, 1}, {0, 1});
+    moneyGroup->pivot = {0, 1};
+    moneyGroup->anchoredPosition = {40, -30};
+    eng::Label* money = eng::UIFactory::CreateLabel(moneyGroup->gameObject(), "Money Label", "1", 84);
+    money->rectTransform()->Stretch(0);
+    money->alignment = eng::Label::Align::Left;
+    money->bold = true;
+    money->raycastTarget = false;
+    wallet->moneyGroup = moneyGroup->gameObject();
+    wallet->moneyLabel = money;
+
+    eng::Label* full = eng::UIFactory::CreateLabel(hud->gameObject(), "Table Full", "The table is full!", 64,
+                                                   {0, 300}, {900, 100});
+    full->bold = true;
+    full->raycastTarget = false;
+    full->color = eng::Color::FromRGBA8(0xE8, 0x4A, 0x3C);
+    full->gameObject()->SetActive(false);
+    player->tableFullLabel = full;
+
+    eng::Canvas* cursorCanvas = eng::UIFactory::CreateCanvas("Cursor", {1920, 1080}, 0.5f, 30000);
+    auto* cursorManager = cursorCanvas->gameObject()->AddComponent<CursorManager>();
+    auto makeCursor = [&](const char* name) {
+        eng::Image* image = eng::UIFactory::CreateImage(cursorCanvas->gameObject(), name, "", {}, {64, 64});
+        image->raycastTarget = false;
+        image->SetEnabled(false);
+        return image;
+    };
+    cursorManager->cursorImage = makeCursor("Cursor Image");
+    cursorManager->secondaryCursorImage = makeCursor("Secondary Cursor Image");
+}
+
 void BuildGame(eng::Scene&) {
     eng::GameObject::Create("PersistentInitializer")->AddComponent<PersistentInitializer>();
     eng::GameObject::Create("StaticData")->AddComponent<StaticData>();
     eng::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
     eng::GameObject::Create("AutoSaver")->AddComponent<AutoSaver>();
+    BuildTable();
 }
 
 }  // namespace

@@ -232,6 +232,7 @@ void SdlBackend::SetVSync(bool on) {
     SDL_RenderSetVSync(impl_->renderer, on ? 1 : 0);
 }
 void SdlBackend::SetWindowTitle(const char* title) { SDL_SetWindowTitle(impl_->window, title); }
+void SdlBackend::SetSystemCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 void* SdlBackend::NativeWindow() const { return impl_->window; }
 void* SdlBackend::NativeRenderer() const { return impl_->renderer; }
 

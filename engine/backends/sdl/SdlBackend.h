@@ -28,6 +28,7 @@ public:
     void Sleep(double seconds) override;
     void SetVSync(bool on) override;
     void SetWindowTitle(const char* title) override;
+    void SetSystemCursorVisible(bool visible) override;
 
     // Native handles for the other SDL-side pieces of the engine (void* keeps SDL out of headers).
     void* NativeWindow() const;

@@ -20,7 +20,7 @@ TEST(SaveSceneHooksTest, TheTableIsWrittenInTableOrderWithoutItemsDestroyedSince
         GameObject* g = GameObject::Create(id);
         g->transform().SetPosition(Vec2{static_cast<float>(items.size()), -1.5f});
         TableItem* item = g->AddComponent<TableItem>();
-        item->id = id;
+        item->Data.id = id;
         player->TableItems().push_back(item);
         items.push_back(item);
     }

@@ -37,6 +37,8 @@ protected:
         SaveData::SetCurrent(save);
         auto* playerObj = eng::GameObject::Create("Player");
         player = playerObj->AddComponent<Player>();
+        // The card tests place the pointer on the table themselves; the controller's own step stays off.
+        player->SetEnabled(false);
         tool = playerObj->AddComponent<PlayerScratchTool>();
         scratching = playerObj->AddComponent<PlayerScratching>();
         scratching->scratchTool = tool;

@@ -1,0 +1,150 @@
+#include "General/CameraZoomToFit.h"
+
+#include <algorithm>
+
+#include "General/GlobalEvents.h"
+#include "Player/Player.h"
+#include "Player/PlayerScratching.h"
+#include "Table Objects/Trash Can/TrashCan.h"
+#include "Tickets/Scripts/Ticket.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+constexpr float APPROACH = 0.1f;  // share of the remaining distance per frame, not per second
+constexpr float SQUARE_SIZE = 2.75f;
+constexpr float BACKGROUND_W = 6.4f, BACKGROUND_H = 3.6f;
+
+eng::Vec2 ScreenSize() {
+    eng::Engine* e = eng::Engine::Instance();
+    return e ? e->Graphics().ScreenSize() : eng::Vec2{1920, 1080};
+}
+eng::Rect SafeArea() {
+    eng::Engine* e = eng::Engine::Instance();
+    const eng::Vec2 s = ScreenSize();
+    return e ? e->Graphics().SafeArea() : eng::Rect{0, 0, s.x, s.y};
+}
+}  // namespace
+
+float CameraZoomToFit::FittedOrthoSize(float safeAspect, float screenAspect, float tableWidth, float percent) {
+    const float fitted = tableWidth / (safeAspect * percent * 2);
+    const float c = std::clamp((screenAspect - 1) / 0.7777778f, 0.0f, 1.0f);
+    return SQUARE_SIZE + c * (fitted - SQUARE_SIZE);
+}
+
+void CameraZoomToFit::Start() {
+    if (!mainCamera.Get()) mainCamera = GetComponent<eng::Camera>();
+    if (eng::RectTransform* root = uiRoot.Get()) baseAnchoredPosition = root->anchoredPosition;
+    if (!subscribed) {
+        subscribed = true;
+        if (Player* player = Player::Current()) {
+            subscriptions += player->OnTicketOpened.Subscribe([this](Ticket* t) { OnTicketOpened(t); });
+            subscriptions += player->OnTicketClosed.Subscribe([this](Ticket* t) { OnTicketClosed(t); });
+        }
+        if (GlobalEvents* events = GlobalEvents::Current())
+            subscriptions += events->OnTicketCashedOut.Subscribe(
+                [this](Ticket* t, double amount, bool user) { OnTicketCashedOut(t, amount, user); });
+    }
+    UpdateBaseZoom();
+}
+
+void CameraZoomToFit::UpdateBaseZoom() {
+    eng::Camera* cam = mainCamera.Get();
+    if (!cam) return;
+    const eng::Vec2 screen = ScreenSize();
+    const eng::Rect safe = SafeArea();
+    const float W = std::max(1.0f, screen.x), H = std::max(1.0f, screen.y);
+    const float w = std::max(1.0f, safe.w), h = std::max(1.0f, safe.h);
+    defaultOrthosize = tableWorldWidth / ((w / h) * percentOfSafeArea * 2);
+    aspectRatio = W / H;
+    const float size = FittedOrthoSize(w / h, aspectRatio, tableWorldWidth, percentOfSafeArea);
+    // Centred on the safe area with the size the camera is about to get (the size before the fit
+    // would put the table off centre on the first frame). The safe area's left inset is not used:
+    // the table centre sits w / 2 pixels from the left edge. Screen y runs down; the fit needs the
+    // safe area's bottom edge.
+    const float yFromBottom = H - (safe.y + h);
+    cameraOffset.x = -((w / 2) - W / 2) / W * (2 * size * aspectRatio);
+    cameraOffset.y = -((yFromBottom + h / 2) - H / 2) / H * (2 * size);
+    cameraOffset.z = cam->transform().localPosition.z;
+    cam->transform().SetPosition(cameraOffset);
+    targetPosition = cameraOffset;
+    cam->orthographicSize = size;
+    baseOrthoSize = targetOrthoSize = size;
+    FitBackground();
+    ApplyToScratcher();
+}
+
+void CameraZoomToFit::FitBackground() {
+    eng::GameObject* bg = backgrounds.Get();
+    eng::Camera* cam = mainCamera.Get();
+    if (!bg || !cam) return;
+    const float aspect = aspectRatio > 0 ? aspectRatio : cam->Aspect();
+    bg->transform().localScale = {targetOrthoSize * 2 * aspect / BACKGROUND_W, targetOrthoSize * 2 / BACKGROUND_H};
+}
+
+void CameraZoomToFit::Update() {
+    eng::Camera* cam = mainCamera.Get();
+    if (!cam) return;
+    const eng::Vec2 screen = ScreenSize();
+    if (screen.y > 0 && screen.x / screen.y != aspectRatio) UpdateBaseZoom();
+
+    const float goalSize = useOverride ? overrideOrthoSize : targetOrthoSize;
+    const eng::Vec3 goalPos = useOverride ? overridePosition : targetPosition;
+    cam->orthographicSize += (goalSize - cam->orthographicSize) * APPROACH;
+    eng::Vec3 p = cam->transform().position();
+    p.x += (goalPos.x - p.x) * APPROACH;
+    p.y += (goalPos.y - p.y) * APPROACH;
+    p.z += (goalPos.z - p.z) * APPROACH;
+    cam->transform().SetPosition(p);
+    ApplyToScratcher();
+
+    const float size = std::max(1e-4f, cam->orthographicSize);
+    const float k = baseOrthoSize / size;
+    if (eng::RectTransform* root = uiRoot.Get()) {
+        root->transform().localScale = {k, k};
+        eng::Canvas* canvas = root->gameObject()->GetComponentInParent<eng::Canvas>();
+        const eng::Vec2 canvasSize = canvas ? canvas->CanvasSize() : eng::Vec2{1920, 1080};
+        const float aspect = aspectRatio > 0 ? aspectRatio : 16.0f / 9.0f;
+        root->anchoredPosition =
+            baseAnchoredPosition - eng::Vec2{(p.x - cameraOffset.x) / (2 * size * aspect) * canvasSize.x,
+                                             (p.y - cameraOffset.y) / (2 * size) * canvasSize.y};
+    }
+    for (auto& weak : uiKeepScreenSizeDuringZoom)
+        if (eng::RectTransform* r = weak.Get()) r->transform().localScale = {0.8f / k, 0.8f / k};
+}
+
+void CameraZoomToFit::ApplyToScratcher() {
+    eng::Camera* cam = mainCamera.Get();
+    PlayerScratching* scratching = PlayerScratching::Current();
+    if (!cam || !scratching) return;
+    scratching->cameraOrthographicSize = cam->orthographicSize;
+    const eng::Vec3 p = cam->transform().position();
+    scratching->cameraPosition = {p.x, p.y};
+}
+
+void CameraZoomToFit::OnTicketOpened(Ticket* ticket) {
+    targetPosition = {0, 0, cameraOffset.z};
+    targetOrthoSize = baseOrthoSize * 0.5f;
+    if (ticket && !ticket->IsFinalChance()) TrashCan::ShowTrashButton(true);
+}
+
+void CameraZoomToFit::OnTicketClosed(Ticket*) { ResetZoom(); }
+
+void CameraZoomToFit::OnTicketCashedOut(Ticket*, double, bool isUserAction) {
+    if (isUserAction) ResetZoom();
+}
+
+void CameraZoomToFit::ResetZoom() {
+    targetOrthoSize = baseOrthoSize;
+    targetPosition = cameraOffset;
+    TrashCan::ShowTrashButton(false);
+}
+
+void CameraZoomToFit::SetOverride(float orthoSize, eng::Vec3 position) {
+    useOverride = true;
+    overrideOrthoSize = orthoSize;
+    overridePosition = position;
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/SceneSingleton.h"
+
+class TableItem;
+
+// The scratch bot. Until it works tickets it takes none, and its list of finished tickets stays as
+// the table puts it (a save's auto-scratched items).
+class ScratchBot : public eng::SceneSingleton<ScratchBot> {
+public:
+    std::vector<eng::Weak<TableItem>> ScratchedTickets;
+
+    static bool CheckHover(eng::Vec2) { return false; }
+    bool TryAddTicket(TableItem*) { return false; }
+    void ThrowTicket(TableItem*) {}
+};
