@@ -11,6 +11,7 @@
 #include "General/GlobalEvents.h"
 #include "General/StaticData.h"
 #include "Perks/PerkManager.h"
+#include "Player/PlayerWallet.h"
 #include "Save System/SaveData.h"
 #include "UI/MultiBuyButton.h"
 #include "UI/MultiBuyPanel.h"
@@ -33,6 +34,7 @@ protected:
     std::shared_ptr<SaveData> save;
     StaticData* registry = nullptr;
     PerkManager* perks = nullptr;
+    PlayerWallet* wallet = nullptr;
     GlobalEvents* events = nullptr;
     eng::GameObject* canvas = nullptr;
 
@@ -45,6 +47,7 @@ protected:
         save = std::make_shared<SaveData>(nullptr);
         save->layerOne.money = 0;
         SaveData::SetCurrent(save);
+        wallet = eng::GameObject::Create("Wallet")->AddComponent<PlayerWallet>();
         perks = eng::GameObject::Create("Perks")->AddComponent<PerkManager>();
         events = eng::GameObject::Create("GlobalEvents")->AddComponent<GlobalEvents>();
         auto* audio = eng::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
@@ -76,7 +79,7 @@ protected:
     void SetMoney(double money) { save->layerOne.money = money; }
     double Money() const { return save->layerOne.money; }
     // What the wallet raises after a change of money.
-    void RaiseMoneyUpdated() { ShopTableLink::MoneyUpdatedEvent().Invoke(); }
+    void RaiseMoneyUpdated() { wallet->RaiseMoneyUpdated(); }
 
     // A built row for a ticket or upgrade id already in the tables.
     ShopPanel* Row(const std::string& id) {

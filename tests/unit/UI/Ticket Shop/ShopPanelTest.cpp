@@ -119,6 +119,9 @@ TEST_F(ShopPanelTest, AFullTableRefusesWithoutTakingMoney) {
     auto* player = eng::GameObject::Create("Player")->AddComponent<Player>();
     for (int i = 0; i < 198; ++i)
         player->TableItems().emplace_back(eng::GameObject::Create("Item")->AddComponent<TableItem>());
+    auto* fullLabel = eng::GameObject::Create("Full", canvas)->AddComponent<eng::Label>();
+    fullLabel->gameObject()->SetActive(false);
+    player->tableFullLabel = fullLabel;
     Selector({1, 5})->multiBuyCount = 5;
     ShopPanel* row = Row("Lucky");
     int units = 0;
@@ -128,7 +131,7 @@ TEST_F(ShopPanelTest, AFullTableRefusesWithoutTakingMoney) {
     EXPECT_EQ(units, 0);
     EXPECT_DOUBLE_EQ(Money(), 1000);
     EXPECT_EQ(Played(), (std::vector<std::string>{"error"}));
-    EXPECT_TRUE(w.log().Contains("Table full"));
+    EXPECT_TRUE(fullLabel->gameObject()->activeSelf());
     // Two more still fit.
     EXPECT_TRUE(row->TryBuy(2));
     EXPECT_EQ(units, 2);
