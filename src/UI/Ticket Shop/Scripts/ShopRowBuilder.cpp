@@ -58,58 +58,74 @@ void ShopRowBuilder::MoveBefore(eng::GameObject* obj, eng::GameObject* sibling) 
 }
 
 ShopPanel* ShopRowBuilder::Build(eng::GameObject* parent) {
-    eng::Image* bg = UIFactory::CreateImage(parent, "ShopPanel", "PanelInset", {}, {PANEL_WIDTH - 40, ROW_HEIGHT});
+    // Sized by the list it sits in; everything inside is pinned to its left or right edge so the
+    // row reads the same at every width the side panel gets.
+    eng::Image* bg = UIFactory::CreateImage(parent, "ShopPanel", "PanelInset", {}, {340, ROW_HEIGHT});
     eng::GameObject* row = bg->gameObject();
     auto* element = row->AddComponent<eng::LayoutElement>();
     element->preferredHeight = element->minHeight = ROW_HEIGHT;
     bg->color = {0.1f, 0.1f, 0.12f, 0.85f};
     auto* button = row->AddComponent<eng::Button>();
 
-    eng::Image* icon = UIFactory::CreateImage(row, "Icon", "", {}, {96, 96});
+    eng::Image* icon = UIFactory::CreateImage(row, "Icon", "", {}, {84, 84});
     icon->preserveAspect = true;
     icon->raycastTarget = false;
-    Pin(icon->rectTransform(), 0, {12, 0});
+    Pin(icon->rectTransform(), 0, {8, 0});
 
-    eng::Label* title = Text(row, "Title", "", 34, eng::Label::Align::Left, {120, 24}, {300, 44}, 0);
+    eng::Label* title = Text(row, "Title", "", 30, eng::Label::Align::Left, {100, 28}, {0, 40}, 0);
     title->bold = true;
-    eng::Label* price = Text(row, "Price", "$ 0", 34, eng::Label::Align::Right, {-16, 24}, {200, 44}, 1);
+    title->autoSize = true;
+    title->minSize = 18;
+    title->maxSize = 30;
+    // Title and price span the row from the icon to the right edge.
+    for (eng::Label* l : {title}) {
+        eng::RectTransform* rt = l->rectTransform();
+        rt->anchorMin = {0, 0.5f};
+        rt->anchorMax = {1, 0.5f};
+        rt->pivot = {0, 0.5f};
+        rt->sizeDelta = {-110, 40};
+    }
+    eng::Label* price = Text(row, "Price", "$ 0", 30, eng::Label::Align::Left, {100, -6}, {220, 36}, 0);
+    price->bold = true;
 
-    // The level bar with its small label, under the title.
-    eng::RectTransform* group = UIFactory::CreateRect(row, "LevelGroup", {}, {420, 40});
-    Pin(group, 0, {120, -26});
-    eng::Image* barBg = UIFactory::CreateImage(group->gameObject(), "LevelBar", "BarBackground", {}, {300, 20});
+    // The level bar with its small label, along the bottom.
+    eng::RectTransform* group = UIFactory::CreateRect(row, "LevelGroup", {}, {230, 30});
+    Pin(group, 0, {100, -38});
+    eng::Image* barBg = UIFactory::CreateImage(group->gameObject(), "LevelBar", "BarBackground", {}, {140, 16});
     barBg->raycastTarget = false;
     Pin(barBg->rectTransform(), 0, {0, 0});
-    eng::Image* fill = UIFactory::CreateImage(barBg->gameObject(), "Fill", "BarFill", {}, {300, 20});
+    eng::Image* fill = UIFactory::CreateImage(barBg->gameObject(), "Fill", "BarFill", {}, {140, 16});
     fill->rectTransform()->Stretch(2);
     fill->type = eng::Image::Type::Filled;
     fill->fillAmount = 0;
     fill->raycastTarget = false;
-    eng::RectTransform* levelRect = UIFactory::CreateRect(group->gameObject(), "LevelLabelRoot", {}, {110, 36});
-    Pin(levelRect, 0, {308, 0});
-    eng::Label* levelText = Text(levelRect->gameObject(), "LevelLabel", "", 26, eng::Label::Align::Left, {0, 0},
-                                 {110, 36}, 0);
+    eng::RectTransform* levelRect = UIFactory::CreateRect(group->gameObject(), "LevelLabelRoot", {}, {90, 30});
+    Pin(levelRect, 0, {148, 0});
+    eng::Label* levelText = Text(levelRect->gameObject(), "LevelLabel", "", 22, eng::Label::Align::Left, {0, 0},
+                                 {90, 30}, 0);
     auto* levelLabel = levelText->gameObject()->AddComponent<ShopPanelLevelLabel>();
     levelLabel->label = levelText;
 
-    eng::Label* levelUp = Text(row, "LevelUp", "Level up!", 30, eng::Label::Align::Center, {-16, -24}, {200, 40}, 1);
+    eng::Label* levelUp = Text(row, "LevelUp", "Level up!", 26, eng::Label::Align::Right, {-10, -6}, {150, 36}, 1);
     levelUp->color = GOLD;
     levelUp->gameObject()->SetActive(false);
 
-    eng::Image* jackpot = UIFactory::CreateImage(row, "JackpotIcon", "Currency_Money_Small", {}, {34, 34});
+    eng::Image* jackpot = UIFactory::CreateImage(row, "JackpotIcon", "Currency_Money_Small", {}, {30, 30});
     jackpot->raycastTarget = false;
-    Pin(jackpot->rectTransform(), 0, {8, 38});
+    Pin(jackpot->rectTransform(), 1, {-10, 34});
     jackpot->gameObject()->SetActive(false);
-    eng::Image* superJackpot = UIFactory::CreateImage(row, "SuperJackpotIcon", "Currency_Prestige", {}, {34, 34});
+    eng::Image* superJackpot = UIFactory::CreateImage(row, "SuperJackpotIcon", "Currency_Prestige", {}, {30, 30});
     superJackpot->raycastTarget = false;
-    Pin(superJackpot->rectTransform(), 0, {44, 38});
+    Pin(superJackpot->rectTransform(), 1, {-44, 34});
     superJackpot->gameObject()->SetActive(false);
 
     // Locked rows are covered; the cover keeps the press from reaching anything else.
     eng::Image* lockCover = UIFactory::CreateImage(row, "Locked", "", {}, {0, 0});
     lockCover->rectTransform()->Stretch(0);
     lockCover->color = {0, 0, 0, 0.72f};
-    Text(lockCover->gameObject(), "LockedLabel", "Locked", 34, eng::Label::Align::Center, {0, 0}, {300, 44}, 0.5f);
+    eng::Label* lockText = UIFactory::CreateLabel(lockCover->gameObject(), "LockedLabel", "Locked", 30, {}, {0, 0});
+    lockText->rectTransform()->Stretch(0);
+    lockText->color = {0.85f, 0.85f, 0.85f, 1};
     lockCover->gameObject()->SetActive(false);
 
     auto* panel = row->AddComponent<ShopPanel>();
@@ -130,14 +146,16 @@ ShopPanel* ShopRowBuilder::Build(eng::GameObject* parent) {
 }
 
 TicketShop* ShopRowBuilder::BuildTicketShopPanel(eng::GameObject* canvas) {
-    // The shop hugs the right edge at full height, so it reads the same from 4:3 to phone widths.
-    eng::Image* frame = UIFactory::CreateImage(canvas, "ShopPanel", "Panel", {}, {PANEL_WIDTH, 0});
+    // The shop fills the strip left of the table: the camera fit gives the table the middle 60 % of
+    // the width, so a fifth of the canvas stays free on each side at every aspect ratio. The top is
+    // left to the money label.
+    eng::Image* frame = UIFactory::CreateImage(canvas, "ShopPanel", "Panel", {}, {0, 0});
     eng::RectTransform* root = frame->rectTransform();
-    root->anchorMin = {1, 0};
-    root->anchorMax = {1, 1};
-    root->pivot = {1, 0.5f};
-    root->anchoredPosition = {-12, 0};
-    root->sizeDelta = {PANEL_WIDTH, -24};
+    root->anchorMin = {0, 0};
+    root->anchorMax = {SIDE_SHARE, 1};
+    root->pivot = {0, 0};
+    root->anchoredPosition = {12, 12};
+    root->sizeDelta = {-20, -(12 + TOP_MARGIN)};
     frame->color = {0.16f, 0.12f, 0.1f, 0.95f};
     eng::GameObject* shopObj = frame->gameObject();
 
@@ -146,19 +164,27 @@ TicketShop* ShopRowBuilder::BuildTicketShopPanel(eng::GameObject* canvas) {
     const char* tabNames[] = {"Tickets", "Upgrades"};
     for (int i = 0; i < 2; ++i) {
         eng::Button* b = UIFactory::CreateButton(shopObj, std::string("Tab") + tabNames[i], tabNames[i], "Tab",
-                                                 {}, {PANEL_WIDTH / 2 - 24, 70});
+                                                 {}, {0, 70});
         eng::RectTransform* rt = b->rectTransform();
-        rt->anchorMin = rt->anchorMax = {i == 0 ? 0.25f : 0.75f, 1};
+        rt->anchorMin = {i * 0.5f, 1};
+        rt->anchorMax = {(i + 1) * 0.5f, 1};
         rt->pivot = {0.5f, 1};
-        rt->anchoredPosition = {0, -12};
+        rt->anchoredPosition = {0, -10};
+        rt->sizeDelta = {-14, 70};
+        if (auto* text = b->gameObject()->GetComponentInChildren<eng::Label>()) {
+            text->autoSize = true;
+            text->minSize = 18;
+            text->maxSize = 32;
+        }
         tabs->buttons.emplace_back(b);
     }
 
     // The multi-buy strip under the tabs.
     constexpr float TOP = 94;  // tabs and margin
     constexpr float STRIP = 72;
-    eng::RectTransform* strip = UIFactory::CreateRect(shopObj, "MultiBuy", {}, {PANEL_WIDTH - 24, STRIP});
-    strip->anchorMin = strip->anchorMax = {0.5f, 1};
+    eng::RectTransform* strip = UIFactory::CreateRect(shopObj, "MultiBuy", {}, {-20, STRIP});
+    strip->anchorMin = {0, 1};
+    strip->anchorMax = {1, 1};
     strip->pivot = {0.5f, 1};
     strip->anchoredPosition = {0, -TOP};
     auto* stripLayout = strip->gameObject()->AddComponent<eng::HorizontalLayoutGroup>();
@@ -170,7 +196,7 @@ TicketShop* ShopRowBuilder::BuildTicketShopPanel(eng::GameObject* canvas) {
     multiBuy->ticketShopRectTop = TOP + STRIP + 8;
     for (int count : {1, 5, 10, 25}) {
         eng::Button* b = UIFactory::CreateButton(strip->gameObject(), "x" + std::to_string(count),
-                                                 "x" + std::to_string(count), "ButtonRound", {}, {100, STRIP});
+                                                 "x" + std::to_string(count), "ButtonRound", {}, {70, STRIP});
         auto* mb = b->gameObject()->AddComponent<MultiBuyButton>();
         mb->button = b;
         mb->buyCount = count;
@@ -186,8 +212,8 @@ TicketShop* ShopRowBuilder::BuildTicketShopPanel(eng::GameObject* canvas) {
         rt->anchorMin = {0, 0};
         rt->anchorMax = {1, 1};
         rt->pivot = {0.5f, 0.5f};
-        rt->sizeDelta = {-24, -(TOP + 12)};
-        rt->anchoredPosition = {0, -(TOP - 12) / 2};
+        rt->sizeDelta = {-16, -(TOP + 8)};
+        rt->anchoredPosition = {0, -TOP / 2};
         auto* layout = scroll->content.Get()->GetComponent<eng::VerticalLayoutGroup>();
         layout->spacing = 8;
         layout->padding = {8, 8, 8, 8};
@@ -205,7 +231,7 @@ TicketShop* ShopRowBuilder::BuildTicketShopPanel(eng::GameObject* canvas) {
     shop->shopPanelParent = ticketContent;
     for (int act = 1; act <= 4; ++act) {
         eng::Image* pageBg = UIFactory::CreateImage(ticketContent, "Catalog " + std::to_string(act), "", {},
-                                                    {PANEL_WIDTH - 40, 60});
+                                                    {300, 60});
         pageBg->color = {0.24f, 0.18f, 0.12f, 0.9f};
         eng::GameObject* page = pageBg->gameObject();
         auto* pageLayout = page->AddComponent<eng::VerticalLayoutGroup>();
@@ -214,7 +240,7 @@ TicketShop* ShopRowBuilder::BuildTicketShopPanel(eng::GameObject* canvas) {
         pageLayout->childControlWidth = pageLayout->childControlHeight = true;
         page->AddComponent<eng::LayoutElement>();
         eng::Label* header = UIFactory::CreateLabel(page, "Header", "Catalog " + std::to_string(act), 36, {},
-                                                    {PANEL_WIDTH - 60, 52});
+                                                    {280, 52});
         header->color = GOLD;
         header->bold = true;
         auto* headerElement = header->gameObject()->AddComponent<eng::LayoutElement>();
