@@ -21,6 +21,7 @@
 #include "engine/ui/UIFactory.h"
 #include "General/AudioManager.h"
 #include "General/HapticsManager.h"
+#include "Localization/LocalizationManager.h"
 #include "Music/MusicManager.h"
 #include "General/GameManager.h"
 #include "General/GlobalEvents.h"
@@ -43,6 +44,7 @@ void BuildPersistent(eng::Scene&) {
     eng::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
     eng::GameObject::Create("HapticsManager")->AddComponent<HapticsManager>();
     eng::GameObject::Create("MusicManager")->AddComponent<MusicManager>();
+    eng::GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
 }
 
 void BuildMainMenu(eng::Scene&) { eng::GameObject::Create("PersistentInitializer")->AddComponent<PersistentInitializer>(); }
