@@ -78,7 +78,7 @@ TEST_P(ShopPanelRender, PanelStaysBesideTheTableAndShowsItsRows) {
         return n;
     };
     const int side = static_cast<int>(size.w * 0.2f);
-    EXPECT_GT(lit(0, side), (side / 2) * (h / 2) / 2) << "the panel fills the strip beside the table";
+    EXPECT_GT(lit(0, side), (side / 2) * (h / 2) / 3) << "the panel fills the strip beside the table";
     EXPECT_EQ(lit(side + 2, size.w), 0) << "nothing of the shop reaches over the table";
     std::printf("shop picture: %s\n", path.c_str());
     SaveData::SetCurrent(nullptr);

@@ -218,6 +218,7 @@ TicketShop* ShopRowBuilder::BuildTicketShopPanel(eng::GameObject* canvas) {
         layout->spacing = 8;
         layout->padding = {8, 8, 8, 8};
         layout->childControlWidth = layout->childControlHeight = true;
+        layout->childForceExpandWidth = true;
         return scroll;
     };
     eng::ScrollRect* ticketList = makeList("TicketList");
@@ -238,6 +239,7 @@ TicketShop* ShopRowBuilder::BuildTicketShopPanel(eng::GameObject* canvas) {
         pageLayout->spacing = 8;
         pageLayout->padding = {6, 6, 6, 10};
         pageLayout->childControlWidth = pageLayout->childControlHeight = true;
+        pageLayout->childForceExpandWidth = true;
         page->AddComponent<eng::LayoutElement>();
         eng::Label* header = UIFactory::CreateLabel(page, "Header", "Catalog " + std::to_string(act), 36, {},
                                                     {280, 52});
