@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "General/StaticData.h"
+#include "Localization/LocalizationManager.h"
 #include "Player/PlayerScratchTool.h"
 #include "Save System/SaveData.h"
+#include "UI/ProgressBar.h"
 #include "UI/Ticket Shop/Scripts/ShopPanel.h"
 #include "UI/Ticket Shop/Scripts/ShopPanelLevelLabel.h"
 #include "UI/Ticket Shop/Scripts/ShopRowBuilder.h"
@@ -42,7 +44,7 @@ void UpgradeShop::PopulateShop() {
         ShopItemData data;
         data.id = id;
         data.iconSprite = ShopRowBuilder::FindSprite(id);
-        data.title = name + "_name";
+        data.title = LocalizationManager::GetLocalizedStringReference(name + "_name");
         data.basePrice = upgrade.basePrice;
         data.priceIncrease = upgrade.priceIncrease;
         data.upgradeCount = upgrade.upgradeCount;
@@ -64,8 +66,7 @@ ShopPanel* UpgradeShop::SpawnShopPanel(const ShopItemData& data) {
     subscriptions += row->OnBought.Subscribe([this](ShopPanel* p, const ShopItemData& item) { OnItemBought(p, item); });
     subscriptions += row->OnLockedUpdated.Subscribe([this](ShopPanel*) { UpdatePanelOrder(); });
     // Upgrade rows show only the level label.
-    if (eng::Image* bar = row->levelBar.Get())
-        if (eng::GameObject* barObj = bar->gameObject()->parent()) barObj->SetActive(false);
+    if (ProgressBar* bar = row->levelBar.Get()) bar->gameObject()->SetActive(false);
     shopPanelDict.Set(data.id, eng::Weak<ShopPanel>(row));
     return row;
 }

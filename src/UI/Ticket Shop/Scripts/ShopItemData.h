@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/Localization.h"
+
 namespace eng {
 class Sprite;
 }
@@ -10,7 +12,7 @@ class Sprite;
 struct ShopItemData {
     std::string id;                          // ticket id or upgrade id
     std::shared_ptr<eng::Sprite> iconSprite;  // may be null (missing art): the row keeps its icon
-    std::string title;                       // entry of the "UI" string table
+    eng::LocalizedString title;               // live entry of the "UI" string table
     double basePrice = 0;
     float priceIncrease = 1;  // per bought unit (upgrades); 1 for tickets
     int upgradeCount = 0;     // how often an upgrade can be bought; 0 for tickets (no cap)

@@ -10,6 +10,7 @@
 #include "Save System/SaveData.h"
 #include "Tickets/Scripts/Ticket.h"
 #include "UI/MultiBuyPanel.h"
+#include "UI/ProgressBar.h"
 #include "UI/Ticket Shop/Scripts/ShopPanelLevelLabel.h"
 #include "UI/Ticket Shop/Scripts/ShopTableLink.h"
 #include "engine/core/GameObject.h"
@@ -43,8 +44,9 @@ bool ShopPanel::IsUpgradeRow() const {
 }
 
 std::string ShopPanel::ResolveTitle(const ShopItemData& data) {
-    // The string tables are not wired into the shop yet: the id reads well enough meanwhile.
-    return data.id;
+    // An entry the tables lack comes back as its key: the id reads better.
+    const std::string& text = data.title.GetLocalizedString();
+    return text.empty() || text == data.title.Key() ? data.id : text;
 }
 
 void ShopPanel::Awake() {
@@ -58,7 +60,7 @@ void ShopPanel::OnCreated() {
     created_ = true;
     if (!comingSoonPanel)
         if (eng::Button* b = button.Get()) subscriptions += b->onClick.Subscribe([this] { TryBuy(-1); });
-    if (eng::Image* bar = levelBar.Get()) bar->fillAmount = 0;
+    if (ProgressBar* bar = levelBar.Get()) bar->Current = 0;
     levelProgress_ = 0;
     if (eng::Label* l = levelUpLabel.Get())
         if (eng::RectTransform* rt = l->rectTransform()) levelUpLabelStartPos = rt->anchoredPosition;
@@ -72,6 +74,10 @@ void ShopPanel::UpdatePanel(const ShopItemData& data) {
     if (eng::Image* i = icon.Get())
         if (data.iconSprite) i->sprite = data.iconSprite;
     if (eng::Label* t = titleLabel.Get()) t->SetText(ResolveTitle(data));
+    // The title follows later changes of language.
+    titleSub_ = data.title.OnStringChanged([this](const std::string&) {
+        if (eng::Label* t = titleLabel.Get()) t->SetText(ResolveTitle(Data));
+    });
     CalculatePrice();
     UpdateJackpotIcon();
 }
@@ -169,7 +175,10 @@ void ShopPanel::SetLevelProgress(int, float progress, bool ticketLevelMaxed) {
     float value = ticketLevelMaxed ? 1.0f : progress;
     if (!(value >= 0)) value = 0;  // NaN too
     levelProgress_ = std::min(value, 1.0f);
-    if (eng::Image* bar = levelBar.Get()) bar->fillAmount = levelProgress_;
+    if (ProgressBar* bar = levelBar.Get()) {
+        bar->Current = levelProgress_;
+        bar->UpdateBar();
+    }
     if (ShopPanelLevelLabel* l = levelLabel.Get()) l->UpdateLabel();
 }
 

@@ -14,6 +14,7 @@ class GameObject;
 class Image;
 class Label;
 }  // namespace eng
+class ProgressBar;
 class ShopPanelLevelLabel;
 
 // One row of a shop: icon, title, price, level bar and label, jackpot badges. A press buys it when
@@ -29,8 +30,7 @@ public:
     float levelUpLabelMoveDuration = 0.5f;
     eng::Weak<eng::Button> button;
     eng::Weak<eng::GameObject> levelLabelBarGroup;
-    // The level bar's fill (a filled image; its fill amount is the progress).
-    eng::Weak<eng::Image> levelBar;
+    eng::Weak<ProgressBar> levelBar;
     eng::Weak<ShopPanelLevelLabel> levelLabel;
     std::vector<eng::Weak<eng::GameObject>> lockedObjects;
     std::vector<eng::Weak<eng::GameObject>> nonlockedObjects;
@@ -77,5 +77,6 @@ public:
 
 private:
     bool created_ = false;
+    eng::Subscription titleSub_;
     float levelProgress_ = 0;
 };

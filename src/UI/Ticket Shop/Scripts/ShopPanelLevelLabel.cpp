@@ -1,6 +1,7 @@
 #include "UI/Ticket Shop/Scripts/ShopPanelLevelLabel.h"
 
 #include "General/StaticData.h"
+#include "Localization/LocalizationManager.h"
 #include "Player/PlayerScratchTool.h"
 #include "Save System/SaveData.h"
 #include "Tickets/Scripts/Ticket.h"
@@ -100,3 +101,10 @@ void ShopPanelLevelLabel::SetText(const std::string& text) {
 void ShopPanelLevelLabel::SetParentActive(bool active) {
     if (eng::GameObject* parent = gameObject()->parent()) parent->SetActive(active);
 }
+
+void ShopPanelLevelLabel::OnEnable() {
+    if (LocalizationManager* loc = LocalizationManager::Current())
+        localeSub_ = loc->OnLocaleChanged.Subscribe([this] { UpdateLabel(); });
+}
+
+void ShopPanelLevelLabel::OnDisable() { localeSub_.Reset(); }

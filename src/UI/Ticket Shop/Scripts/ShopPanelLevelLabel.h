@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
 namespace eng {
@@ -34,7 +35,11 @@ public:
     void UpdateLabel();
     bool IsUpgradeMaxed() const;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    eng::Subscription localeSub_;
     void SetText(const std::string& text);
     void SetParentActive(bool active);
 };

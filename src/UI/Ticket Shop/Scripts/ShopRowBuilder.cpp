@@ -3,6 +3,7 @@
 #include "General/StaticData.h"
 #include "UI/MultiBuyButton.h"
 #include "UI/MultiBuyPanel.h"
+#include "UI/ProgressBar.h"
 #include "UI/Ticket Shop/Scripts/Catalog.h"
 #include "UI/Ticket Shop/Scripts/ShopPanel.h"
 #include "UI/Ticket Shop/Scripts/ShopPanelLevelLabel.h"
@@ -91,14 +92,8 @@ ShopPanel* ShopRowBuilder::Build(eng::GameObject* parent) {
     // The level bar with its small label, along the bottom.
     eng::RectTransform* group = UIFactory::CreateRect(row, "LevelGroup", {}, {230, 30});
     Pin(group, 0, {100, -38});
-    eng::Image* barBg = UIFactory::CreateImage(group->gameObject(), "LevelBar", "BarBackground", {}, {140, 16});
-    barBg->raycastTarget = false;
-    Pin(barBg->rectTransform(), 0, {0, 0});
-    eng::Image* fill = UIFactory::CreateImage(barBg->gameObject(), "Fill", "BarFill", {}, {140, 16});
-    fill->rectTransform()->Stretch(2);
-    fill->type = eng::Image::Type::Filled;
-    fill->fillAmount = 0;
-    fill->raycastTarget = false;
+    ProgressBar* fill = ProgressBar::Create(group->gameObject(), "LevelBar", {}, {140, 18}, "BarFillGold");
+    Pin(eng::RectTransform::Of(fill->gameObject()), 0, {0, 0});
     eng::RectTransform* levelRect = UIFactory::CreateRect(group->gameObject(), "LevelLabelRoot", {}, {90, 30});
     Pin(levelRect, 0, {148, 0});
     eng::Label* levelText = Text(levelRect->gameObject(), "LevelLabel", "", 22, eng::Label::Align::Left, {0, 0},

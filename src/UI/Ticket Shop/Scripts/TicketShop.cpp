@@ -8,6 +8,7 @@
 #include "General/Helper.h"
 #include "General/StaticData.h"
 #include "Loans/LoanPanel.h"
+#include "Localization/LocalizationManager.h"
 #include "Perks/PerkManager.h"
 #include "Progression/ProgressionManager.h"
 #include "Save System/SaveData.h"
@@ -46,7 +47,7 @@ void TicketShop::PopulateShop() {
         ShopItemData data;
         data.id = id;
         data.iconSprite = FindSprite(ticket.SharedID());
-        data.title = ticket.SharedID() + "_name";
+        data.title = LocalizationManager::GetLocalizedStringReference(ticket.SharedID() + "_name");
         data.basePrice = ticket.price;
         data.priceIncrease = 1;
         data.upgradeCount = 0;

@@ -1,6 +1,7 @@
 #include <limits>
 
 #include "Player/Player.h"
+#include "UI/ProgressBar.h"
 #include "Tickets/Scripts/TableItem.h"
 #include "UI/Ticket Shop/Scripts/ShopPanelLevelLabel.h"
 #include "UI/Ticket Shop/Scripts/ShopTableLink.h"
@@ -184,7 +185,7 @@ TEST_F(ShopPanelTest, LevelBarIsClampedAndIgnoredOnASoldOutRow) {
     for (auto [in, out] : cases) {
         row->SetLevelProgress(1, in, false);
         EXPECT_FLOAT_EQ(row->LevelProgress(), out) << in;
-        EXPECT_FLOAT_EQ(row->levelBar.Get()->fillAmount, out);
+        EXPECT_FLOAT_EQ(row->levelBar.Get()->Current, out);
     }
     row->SetLevelProgress(3, 0.1f, true);
     EXPECT_FLOAT_EQ(row->LevelProgress(), 1);
