@@ -17,7 +17,9 @@ double MultiBuyPanel::GetPrice(int currentCount, int maxBuyCount, double basePri
     return Helper::GetPrice(basePrice, priceIncrease, currentCount);
 }
 
-double MultiBuyPanel::GetPrice(double basePrice) { return MultiBuyCount() * basePrice; }
+double MultiBuyPanel::GetPrice(double basePrice) {
+    return MultiBuyCount() * basePrice;
+}
 
 int MultiBuyPanel::GetBuyCount(bool isUpgrade, int currentCount, int maxCount) {
     if (isUpgrade) return 1;
@@ -61,7 +63,8 @@ void MultiBuyPanel::OnButtonPressed(MultiBuyButton* pressed) {
 void MultiBuyPanel::Start() {
     for (auto& weak : buttons)
         if (MultiBuyButton* b = weak.Get())
-            subscriptions += b->OnButtonClicked.Subscribe([this](MultiBuyButton* clicked) { OnButtonPressed(clicked); });
+            subscriptions +=
+                b->OnButtonClicked.Subscribe([this](MultiBuyButton* clicked) { OnButtonPressed(clicked); });
     // The look follows the count the run starts with, whatever the scene marked.
     for (auto& weak : buttons)
         if (MultiBuyButton* b = weak.Get()) b->SetSelected(b->BuyCount() == multiBuyCount);
@@ -73,7 +76,8 @@ void MultiBuyPanel::Start() {
 
 void MultiBuyPanel::Update() {
     if (!IsShown() || !PerkManager::TryGetActivePerk(PerkType::Hotkeys)) return;
-    static constexpr std::array<eng::Key, 4> KEYS{eng::Key::Num1, eng::Key::Num2, eng::Key::Num3, eng::Key::Num4};
+    static constexpr std::array<eng::Key, 4> KEYS{eng::Key::Num1, eng::Key::Num2, eng::Key::Num3,
+                                                  eng::Key::Num4};
     for (size_t i = 0; i < KEYS.size(); ++i) {
         if (!eng::Input::GetKeyDown(KEYS[i])) continue;
         // A key without a button of its own does nothing.

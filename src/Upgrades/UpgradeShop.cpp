@@ -63,7 +63,8 @@ ShopPanel* UpgradeShop::SpawnShopPanel(const ShopItemData& data) {
     ShopPanel* row = shopPanelPrefab ? shopPanelPrefab(parent) : ShopRowBuilder::Build(parent);
     if (!row) return nullptr;
     row->UpdatePanel(data);
-    subscriptions += row->OnBought.Subscribe([this](ShopPanel* p, const ShopItemData& item) { OnItemBought(p, item); });
+    subscriptions +=
+        row->OnBought.Subscribe([this](ShopPanel* p, const ShopItemData& item) { OnItemBought(p, item); });
     subscriptions += row->OnLockedUpdated.Subscribe([this](ShopPanel*) { UpdatePanelOrder(); });
     // Upgrade rows show only the level label.
     if (ProgressBar* bar = row->levelBar.Get()) bar->gameObject()->SetActive(false);
@@ -133,7 +134,8 @@ void UpgradeShop::UpdatePanelOrder() {
             row->gameObject()->transform().SetSiblingIndex(k++);
     }
     // Locked rows follow in reverse table order.
-    for (auto it = locked.rbegin(); it != locked.rend(); ++it) (*it)->gameObject()->transform().SetSiblingIndex(k++);
+    for (auto it = locked.rbegin(); it != locked.rend(); ++it)
+        (*it)->gameObject()->transform().SetSiblingIndex(k++);
 }
 
 void UpgradeShop::OnMoneyUpdated() {

@@ -55,11 +55,13 @@ TEST_P(ShopPanelRender, PanelStaysBesideTheTableAndShowsItsRows) {
 
     std::vector<uint8_t> px;
     int w = 0, h = 0;
-    auto probe = eng::RenderPipeline::Get().AddLayer(eng::RenderPipeline::CAPTURE_ORDER - 1, "Probe",
-                                                     [&](eng::RenderContext& c) { c.graphics.ReadPixels(px, w, h); });
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("scratch-table-shop-" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png"))
-                                 .string();
+    auto probe =
+        eng::RenderPipeline::Get().AddLayer(eng::RenderPipeline::CAPTURE_ORDER - 1, "Probe",
+                                            [&](eng::RenderContext& c) { c.graphics.ReadPixels(px, w, h); });
+    const std::string path =
+        (std::filesystem::temp_directory_path() /
+         ("scratch-table-shop-" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png"))
+            .string();
     engine->RunFrame(1.0f / 60.0f);
     shop->LoadData();
     eng::Screenshot::CaptureNextFrame(path);

@@ -10,7 +10,7 @@ class Sprite;
 
 // What a shop row sells: built by its shop for each row.
 struct ShopItemData {
-    std::string id;                          // ticket id or upgrade id
+    std::string id;                           // ticket id or upgrade id
     std::shared_ptr<eng::Sprite> iconSprite;  // may be null (missing art): the row keeps its icon
     eng::LocalizedString title;               // live entry of the "UI" string table
     double basePrice = 0;

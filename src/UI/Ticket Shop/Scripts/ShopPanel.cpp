@@ -91,7 +91,8 @@ double ShopPanel::CalculatePrice() {
         SaveData* save = SaveData::Current();
         const UpgradeSaveData* record = save ? save->layerOne.upgradeDataDict.Find(Data.id) : nullptr;
         const int bought = record ? record->buyCount : 0;
-        if (Data.upgradeCount != 1) price = MultiBuyPanel::GetPrice(bought, Data.upgradeCount, Data.basePrice, Data.priceIncrease);
+        if (Data.upgradeCount != 1)
+            price = MultiBuyPanel::GetPrice(bought, Data.upgradeCount, Data.basePrice, Data.priceIncrease);
     }
     price = Helper::Round(price);
     if (eng::Label* l = priceLabel.Get()) {
@@ -115,7 +116,8 @@ bool ShopPanel::TryBuy(int count) {
     // A machine pays the bare base price per unit: no loan factor, no multi-buy, no rounding.
     const double amount = press ? CalculatePrice() : Data.basePrice * count;
     if (!refused && ShopTableLink::TrySubtract(amount)) {
-        if (press && amount > ACHIEVEMENT_PRICE) ShopTableLink::TriggerAchievement("Spend all the worlds money");
+        if (press && amount > ACHIEVEMENT_PRICE)
+            ShopTableLink::TriggerAchievement("Spend all the worlds money");
         Buy(count);
         return true;
     }
@@ -206,5 +208,6 @@ void ShopPanel::UpdateJackpotIcon() {
     const bool sjp = save && Contains(save->layerOne.superJackpotsGotten, Data.id);
     SetShown(jackpotIcon.Get(), jp);
     SetShown(superJackpotIcon.Get(), sjp);
-    if (eng::Label* t = titleLabel.Get()) t->color = sjp ? superJackpotTextcolor : jp ? jackpotTextcolor : eng::Color::White();
+    if (eng::Label* t = titleLabel.Get())
+        t->color = sjp ? superJackpotTextcolor : jp ? jackpotTextcolor : eng::Color::White();
 }

@@ -23,7 +23,9 @@ bool ShopPanelLevelLabel::IsTicket() const {
     return data && data->ticketData.Contains(ID);
 }
 
-bool ShopPanelLevelLabel::IsTicketLevelMaxed() const { return IsTicket() && TicketShop::IsTicketMaxed(ID); }
+bool ShopPanelLevelLabel::IsTicketLevelMaxed() const {
+    return IsTicket() && TicketShop::IsTicketMaxed(ID);
+}
 
 bool ShopPanelLevelLabel::IsUpgrade() const {
     StaticData* data = StaticData::Current();
@@ -45,7 +47,9 @@ UpgradeSaveData* ShopPanelLevelLabel::GetUpgradeSaveData() const {
     return save ? save->GetUpgradeSaveData(ID) : nullptr;
 }
 
-bool ShopPanelLevelLabel::IsFinalChance() const { return Ticket::IsFinalChanceTicket(ID); }
+bool ShopPanelLevelLabel::IsFinalChance() const {
+    return Ticket::IsFinalChanceTicket(ID);
+}
 
 void ShopPanelLevelLabel::Init(const std::string& id) {
     ID = id;
@@ -67,7 +71,8 @@ void ShopPanelLevelLabel::UpdateLabel() {
             return;
         }
         SaveData* save = SaveData::Current();
-        const TicketProgressionData* progress = save ? save->layerOne.ticketProgressionDict.Find(ID) : nullptr;
+        const TicketProgressionData* progress =
+            save ? save->layerOne.ticketProgressionDict.Find(ID) : nullptr;
         SetText(ticketLevelShortString + " " + std::to_string(progress ? progress->level : 0));
         return;
     }
@@ -107,4 +112,6 @@ void ShopPanelLevelLabel::OnEnable() {
         localeSub_ = loc->OnLocaleChanged.Subscribe([this] { UpdateLabel(); });
 }
 
-void ShopPanelLevelLabel::OnDisable() { localeSub_.Reset(); }
+void ShopPanelLevelLabel::OnDisable() {
+    localeSub_.Reset();
+}

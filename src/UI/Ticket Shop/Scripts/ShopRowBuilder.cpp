@@ -94,14 +94,16 @@ ShopPanel* ShopRowBuilder::Build(eng::GameObject* parent) {
     Pin(group, 0, {100, -38});
     ProgressBar* fill = ProgressBar::Create(group->gameObject(), "LevelBar", {}, {140, 18}, "BarFillGold");
     Pin(eng::RectTransform::Of(fill->gameObject()), 0, {0, 0});
-    eng::RectTransform* levelRect = UIFactory::CreateRect(group->gameObject(), "LevelLabelRoot", {}, {90, 30});
+    eng::RectTransform* levelRect =
+        UIFactory::CreateRect(group->gameObject(), "LevelLabelRoot", {}, {90, 30});
     Pin(levelRect, 0, {148, 0});
-    eng::Label* levelText = Text(levelRect->gameObject(), "LevelLabel", "", 22, eng::Label::Align::Left, {0, 0},
-                                 {90, 30}, 0);
+    eng::Label* levelText =
+        Text(levelRect->gameObject(), "LevelLabel", "", 22, eng::Label::Align::Left, {0, 0}, {90, 30}, 0);
     auto* levelLabel = levelText->gameObject()->AddComponent<ShopPanelLevelLabel>();
     levelLabel->label = levelText;
 
-    eng::Label* levelUp = Text(row, "LevelUp", "Level up!", 26, eng::Label::Align::Right, {-10, -6}, {150, 36}, 1);
+    eng::Label* levelUp =
+        Text(row, "LevelUp", "Level up!", 26, eng::Label::Align::Right, {-10, -6}, {150, 36}, 1);
     levelUp->color = GOLD;
     levelUp->gameObject()->SetActive(false);
 
@@ -109,7 +111,8 @@ ShopPanel* ShopRowBuilder::Build(eng::GameObject* parent) {
     jackpot->raycastTarget = false;
     Pin(jackpot->rectTransform(), 1, {-10, 34});
     jackpot->gameObject()->SetActive(false);
-    eng::Image* superJackpot = UIFactory::CreateImage(row, "SuperJackpotIcon", "Currency_Prestige", {}, {30, 30});
+    eng::Image* superJackpot =
+        UIFactory::CreateImage(row, "SuperJackpotIcon", "Currency_Prestige", {}, {30, 30});
     superJackpot->raycastTarget = false;
     Pin(superJackpot->rectTransform(), 1, {-44, 34});
     superJackpot->gameObject()->SetActive(false);
@@ -118,7 +121,8 @@ ShopPanel* ShopRowBuilder::Build(eng::GameObject* parent) {
     eng::Image* lockCover = UIFactory::CreateImage(row, "Locked", "", {}, {0, 0});
     lockCover->rectTransform()->Stretch(0);
     lockCover->color = {0, 0, 0, 0.72f};
-    eng::Label* lockText = UIFactory::CreateLabel(lockCover->gameObject(), "LockedLabel", "Locked", 30, {}, {0, 0});
+    eng::Label* lockText =
+        UIFactory::CreateLabel(lockCover->gameObject(), "LockedLabel", "Locked", 30, {}, {0, 0});
     lockText->rectTransform()->Stretch(0);
     lockText->color = {0.85f, 0.85f, 0.85f, 1};
     lockCover->gameObject()->SetActive(false);
@@ -158,8 +162,8 @@ TicketShop* ShopRowBuilder::BuildTicketShopPanel(eng::GameObject* canvas) {
     auto* tabs = shopObj->AddComponent<ShopTabs>();
     const char* tabNames[] = {"Tickets", "Upgrades"};
     for (int i = 0; i < 2; ++i) {
-        eng::Button* b = UIFactory::CreateButton(shopObj, std::string("Tab") + tabNames[i], tabNames[i], "Tab",
-                                                 {}, {0, 70});
+        eng::Button* b = UIFactory::CreateButton(shopObj, std::string("Tab") + tabNames[i], tabNames[i],
+                                                 "Tab", {}, {0, 70});
         eng::RectTransform* rt = b->rectTransform();
         rt->anchorMin = {i * 0.5f, 1};
         rt->anchorMax = {(i + 1) * 0.5f, 1};
@@ -226,8 +230,8 @@ TicketShop* ShopRowBuilder::BuildTicketShopPanel(eng::GameObject* canvas) {
     auto* shop = shopObj->AddComponent<TicketShop>();
     shop->shopPanelParent = ticketContent;
     for (int act = 1; act <= 4; ++act) {
-        eng::Image* pageBg = UIFactory::CreateImage(ticketContent, "Catalog " + std::to_string(act), "", {},
-                                                    {300, 60});
+        eng::Image* pageBg =
+            UIFactory::CreateImage(ticketContent, "Catalog " + std::to_string(act), "", {}, {300, 60});
         pageBg->color = {0.24f, 0.18f, 0.12f, 0.9f};
         eng::GameObject* page = pageBg->gameObject();
         auto* pageLayout = page->AddComponent<eng::VerticalLayoutGroup>();
@@ -236,8 +240,8 @@ TicketShop* ShopRowBuilder::BuildTicketShopPanel(eng::GameObject* canvas) {
         pageLayout->childControlWidth = pageLayout->childControlHeight = true;
         pageLayout->childForceExpandWidth = true;
         page->AddComponent<eng::LayoutElement>();
-        eng::Label* header = UIFactory::CreateLabel(page, "Header", "Catalog " + std::to_string(act), 36, {},
-                                                    {280, 52});
+        eng::Label* header =
+            UIFactory::CreateLabel(page, "Header", "Catalog " + std::to_string(act), 36, {}, {280, 52});
         header->color = GOLD;
         header->bold = true;
         auto* headerElement = header->gameObject()->AddComponent<eng::LayoutElement>();
@@ -256,4 +260,6 @@ TicketShop* ShopRowBuilder::BuildTicketShopPanel(eng::GameObject* canvas) {
     return shop;
 }
 
-TicketShop* BuildTicketShopPanel(eng::GameObject* canvas) { return ShopRowBuilder::BuildTicketShopPanel(canvas); }
+TicketShop* BuildTicketShopPanel(eng::GameObject* canvas) {
+    return ShopRowBuilder::BuildTicketShopPanel(canvas);
+}

@@ -41,6 +41,10 @@ eng::Subscription ShopTableLink::OnMoneyUpdated(std::function<void()> handler) {
     return wallet->OnMoneyUpdated.Subscribe(std::move(handler));
 }
 
-bool ShopTableLink::DeveloperFreeBuy() { return false; }
+bool ShopTableLink::DeveloperFreeBuy() {
+    return false;
+}
 
-void ShopTableLink::TriggerAchievement(const std::string& key) { eng::Log::Info("Achievement: " + key); }
+void ShopTableLink::TriggerAchievement(const std::string& key) {
+    eng::Log::Info("Achievement: " + key);
+}

@@ -11,6 +11,7 @@
 #include "Localization/LocalizationManager.h"
 #include "Perks/PerkManager.h"
 #include "Progression/ProgressionManager.h"
+#include "Progression/TicketProgressionManager.h"
 #include "Save System/SaveData.h"
 #include "Tickets/Scripts/Ticket.h"
 #include "UI/Ticket Shop/Scripts/ShopPanel.h"
@@ -21,7 +22,9 @@
 #include "engine/ui/Image.h"
 
 namespace {
-std::shared_ptr<eng::Sprite> FindSprite(const std::string& name) { return ShopRowBuilder::FindSprite(name); }
+std::shared_ptr<eng::Sprite> FindSprite(const std::string& name) {
+    return ShopRowBuilder::FindSprite(name);
+}
 }  // namespace
 
 int TicketShop::ActiveCatalogs() const {
@@ -41,7 +44,8 @@ void TicketShop::PopulateShop() {
     const int act = save->currentAct;
     for (auto& [id, ticket] : registry->ticketData) {
         if (ticket.catalog < 0) continue;
-        if (id.find("Final Chance") != std::string::npos && ticket.catalog < MAX_ACT - 1 && ticket.catalog < act)
+        if (id.find("Final Chance") != std::string::npos && ticket.catalog < MAX_ACT - 1 &&
+            ticket.catalog < act)
             continue;
         if (ticket.catalog > act) continue;
         ShopItemData data;
@@ -78,7 +82,8 @@ ShopPanel* TicketShop::SpawnShopPanel(const ShopItemData& data) {
         if (auto* bg = row->GetComponent<eng::Image>()) bg->color = {0, 0, 0, 0.6f};
     }
     row->UpdatePanel(data);
-    subscriptions += row->OnBought.Subscribe([this](ShopPanel* p, const ShopItemData& item) { OnItemBought(p, item); });
+    subscriptions +=
+        row->OnBought.Subscribe([this](ShopPanel* p, const ShopItemData& item) { OnItemBought(p, item); });
     shopPanelDict.Set(data.id, eng::Weak<ShopPanel>(row));
     shopPanelList.emplace_back(row);
     return row;
@@ -101,14 +106,16 @@ void TicketShop::UpdatePanelsCanAfford() {
 
 void TicketShop::OnItemBought(ShopPanel*, const ShopItemData& item) {
     if (ShopTableLink::DeveloperFreeBuy()) {
-        // Developer shortcut: level the type up instead of delivering (the ticket levels do this
-        // once they count experience).
-        eng::Log::Info("Developer level-up of " + item.id);
+        // Developer shortcut: level the type up instead of delivering.
+        StaticData* registry = StaticData::Current();
+        if (TicketProgressionManager* levels = TicketProgressionManager::Current())
+            levels->AddXPToTicket(registry ? registry->GetTicketData(item.id) : nullptr, false, false, true);
         return;
     }
     std::string id = LoanPanel::CheckModifyBoughtTicketID(item.id);
     if (id.rfind("Final Chance", 0) == 0) {
-        if (ProgressionManager* progression = ProgressionManager::Current()) progression->boughtFinalChance = true;
+        if (ProgressionManager* progression = ProgressionManager::Current())
+            progression->boughtFinalChance = true;
         if (EndingManager::CheckSpawnFinalChanceWin()) id = Ticket::FINAL_CHANCE_WIN_ID;
     }
     // The winning ticket lies on the table looking like any Final Chance ticket.
@@ -128,7 +135,8 @@ int TicketShop::GetXPNeeded(const TicketData& data, int level) {
 
 bool TicketShop::IsTicketMaxed(const std::string& ticketID) {
     SaveData* save = SaveData::Current();
-    const TicketProgressionData* progress = save ? save->layerOne.ticketProgressionDict.Find(ticketID) : nullptr;
+    const TicketProgressionData* progress =
+        save ? save->layerOne.ticketProgressionDict.Find(ticketID) : nullptr;
     return progress && progress->level >= PerkManager::GetTicketMaxLevel(ticketID);
 }
 
@@ -140,7 +148,8 @@ void TicketShop::LoadData() {
         ShopPanel* row = weak.Get();
         if (!row) continue;
         const TicketData* ticket = registry ? registry->ticketData.Find(id) : nullptr;
-        const TicketProgressionData* progress = save ? save->layerOne.ticketProgressionDict.Find(id) : nullptr;
+        const TicketProgressionData* progress =
+            save ? save->layerOne.ticketProgressionDict.Find(id) : nullptr;
         if (ticket && progress) {
             const int need = GetXPNeeded(*ticket, progress->level);
             // A need of 0 or less (broken data) shows a full bar rather than dividing by it.

@@ -83,7 +83,7 @@ TEST_F(MultiBuyPanelTest, ShowingMovesTheListsTopBelowTheSelector) {
     const eng::Rect parent = canvas->GetComponent<eng::RectTransform>()->rect();
     const eng::Rect r = list->rect();
     EXPECT_FLOAT_EQ(list->LocalPivotPosition().y + r.y + r.h, parent.y + parent.h - 180);  // top
-    EXPECT_FLOAT_EQ(list->LocalPivotPosition().y + r.y, parent.y + 50);                     // bottom kept
+    EXPECT_FLOAT_EQ(list->LocalPivotPosition().y + r.y, parent.y + 50);                    // bottom kept
     EXPECT_FLOAT_EQ(list->sizeDelta.x, -20);
 }
 

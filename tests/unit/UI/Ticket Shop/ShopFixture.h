@@ -62,14 +62,16 @@ protected:
     }
     void TearDown() override { SaveData::SetCurrent(nullptr); }
 
-    TicketData& AddTicket(const std::string& id, double price, int catalog, int xpNeeded = 10, float xpMult = 1.5f) {
+    TicketData& AddTicket(const std::string& id, double price, int catalog, int xpNeeded = 10,
+                          float xpMult = 1.5f) {
         registry->ticketData.Set(id, TicketData(id, "", price, 0, 0, 0.6f, xpNeeded, xpMult, 1.1f, catalog));
         save->layerOne.ticketProgressionDict.Set(id, TicketProgressionData(id));
         return *registry->ticketData.Find(id);
     }
     UpgradeData& AddUpgrade(const std::string& id, int count, double price, float increase, int bought = 0,
-                         int panelIndex = 0) {
-        registry->upgradeData.Set(id, UpgradeData(id, count, price, increase, MathOperator::Null, 0, panelIndex));
+                            int panelIndex = 0) {
+        registry->upgradeData.Set(id,
+                                  UpgradeData(id, count, price, increase, MathOperator::Null, 0, panelIndex));
         UpgradeSaveData record;
         record.id = id;
         record.buyCount = bought;
@@ -107,7 +109,8 @@ protected:
         auto* strip = eng::GameObject::Create("Strip", obj);
         panel->panel = strip;
         for (size_t i = 0; i < counts.size(); ++i) {
-            auto* b = eng::GameObject::Create("x" + std::to_string(counts[i]), strip)->AddComponent<MultiBuyButton>();
+            auto* b = eng::GameObject::Create("x" + std::to_string(counts[i]), strip)
+                          ->AddComponent<MultiBuyButton>();
             b->buyCount = counts[i];
             b->SetSelected(i == 0);
             panel->buttons.emplace_back(b);

@@ -36,7 +36,8 @@ TEST(TicketShopScene, PressingTheFirstRowBuysADayJobOntoTheTable) {
     ASSERT_FALSE(shop->shopPanelList.empty());
     ShopPanel* first = shop->shopPanelList.front().Get();
     EXPECT_FALSE(first->IsLocked);
-    for (size_t i = 1; i < shop->shopPanelList.size(); ++i) EXPECT_TRUE(shop->shopPanelList[i].Get()->IsLocked);
+    for (size_t i = 1; i < shop->shopPanelList.size(); ++i)
+        EXPECT_TRUE(shop->shopPanelList[i].Get()->IsLocked);
     ASSERT_NE(UpgradeShop::Current(), nullptr);
     EXPECT_FALSE(UpgradeShop::Current()->shopPanelDict.empty());
 

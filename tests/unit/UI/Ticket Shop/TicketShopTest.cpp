@@ -89,9 +89,9 @@ TEST_F(TicketShopTest, FirstFrameShowsOnlyClaimedPagesWithoutRaisingAndShowCatal
 }
 
 TEST_F(TicketShopTest, LoadLocksAllButTheFirstRowAndFillsTheLevelBars) {
-    AddTicket("Day Job", 0, 0, 4, 2.0f);   // level 1: needs 8
-    AddTicket("One", 10, 0, 0, 1.0f);      // a need of 0 shows full
-    AddTicket("Two", 20, 0, 10, 1.0f);     // at the cap
+    AddTicket("Day Job", 0, 0, 4, 2.0f);  // level 1: needs 8
+    AddTicket("One", 10, 0, 0, 1.0f);     // a need of 0 shows full
+    AddTicket("Two", 20, 0, 10, 1.0f);    // at the cap
     save->layerOne.ticketProgressionDict["Day Job"].level = 1;
     save->layerOne.ticketProgressionDict["Day Job"].xp = 2;
     save->layerOne.ticketProgressionDict["Two"].level = 10;
