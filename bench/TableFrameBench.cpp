@@ -76,10 +76,12 @@ void BM_TableFrame200ItemsScratching(benchmark::State& state) {
     for (auto _ : state) {
         const float t = frame++ * 0.21f;
         // A slow circle over the card: the coating runs out after a while, the work per frame does not.
-        table.w.PointerMove(table.camera->WorldToScreenPoint({0.6f * std::sin(t), 0.45f * std::cos(t * 0.7f)}));
+        table.w.PointerMove(
+            table.camera->WorldToScreenPoint({0.6f * std::sin(t), 0.45f * std::cos(t * 0.7f)}));
         table.w.Step();
         if (frame % 600 == 0)
-            for (SymbolSlot* s : table.player->Scratching()->CurrentTicket.Get()->Symbols()) s->ResetSurface();
+            for (SymbolSlot* s : table.player->Scratching()->CurrentTicket.Get()->Symbols())
+                s->ResetSurface();
     }
     state.counters["items"] = static_cast<double>(table.player->TableItemCount());
     float cleared = 0;
@@ -87,6 +89,9 @@ void BM_TableFrame200ItemsScratching(benchmark::State& state) {
         for (SymbolSlot* s : open->Symbols()) cleared += s->Mask().Share();
     state.counters["cleared"] = cleared;
 }
-BENCHMARK(BM_TableFrame200ItemsScratching)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TableFrame200ItemsScratching)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

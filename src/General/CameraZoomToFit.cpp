@@ -29,7 +29,8 @@ eng::Rect SafeArea() {
 }
 }  // namespace
 
-float CameraZoomToFit::FittedOrthoSize(float safeAspect, float screenAspect, float tableWidth, float percent) {
+float CameraZoomToFit::FittedOrthoSize(float safeAspect, float screenAspect, float tableWidth,
+                                       float percent) {
     const float fitted = tableWidth / (safeAspect * percent * 2);
     const float c = std::clamp((screenAspect - 1) / 0.7777778f, 0.0f, 1.0f);
     return SQUARE_SIZE + c * (fitted - SQUARE_SIZE);
@@ -82,7 +83,8 @@ void CameraZoomToFit::FitBackground() {
     eng::Camera* cam = mainCamera.Get();
     if (!bg || !cam) return;
     const float aspect = aspectRatio > 0 ? aspectRatio : cam->Aspect();
-    bg->transform().localScale = {targetOrthoSize * 2 * aspect / BACKGROUND_W, targetOrthoSize * 2 / BACKGROUND_H};
+    bg->transform().localScale = {targetOrthoSize * 2 * aspect / BACKGROUND_W,
+                                  targetOrthoSize * 2 / BACKGROUND_H};
 }
 
 void CameraZoomToFit::Update() {
@@ -131,7 +133,9 @@ void CameraZoomToFit::OnTicketOpened(Ticket* ticket) {
     if (ticket && !ticket->IsFinalChance()) TrashCan::ShowTrashButton(true);
 }
 
-void CameraZoomToFit::OnTicketClosed(Ticket*) { ResetZoom(); }
+void CameraZoomToFit::OnTicketClosed(Ticket*) {
+    ResetZoom();
+}
 
 void CameraZoomToFit::OnTicketCashedOut(Ticket*, double, bool isUserAction) {
     if (isUserAction) ResetZoom();

@@ -37,8 +37,16 @@ void CursorManager::SetHoveringScratchArea(bool value) {
 }
 
 std::string CursorManager::CoinKey(const std::string& coinId, int sizeLevel) {
+    std::string key;
+    AppendCoinKey(key, coinId, sizeLevel);
+    return key;
+}
+
+void CursorManager::AppendCoinKey(std::string& out, const std::string& coinId, int sizeLevel) {
     static const char* SIZES[] = {"S", "M", "L"};
-    return coinId + "_" + SIZES[std::clamp(sizeLevel, 0, 2)];
+    out += coinId;
+    out += '_';
+    out += SIZES[std::clamp(sizeLevel, 0, 2)];
 }
 
 void CursorManager::UpdateCursorImage() {
@@ -53,21 +61,26 @@ void CursorManager::UpdateCursorImage() {
     if (!player || !hoveringScratchArea) return;
     PlayerScratching* scratching = player->Scratching();
     Ticket* ticket = scratching ? scratching->CurrentTicket.Get() : nullptr;
-    const std::string id = ticket && ticket->Data() ? ticket->Data()->id : std::string();
-    std::string key;
-    if (id == "Day Job" || id == "Loan") {
-        key = id == "Day Job" && PerkManager::TryGetActivePerk(PerkType::ToolBelt) ? "Day Job Big" : id;
+    const std::string* id = ticket && ticket->Data() ? &ticket->Data()->id : nullptr;
+    // Runs every scratching frame: the key is built in a kept buffer.
+    keyBuffer.clear();
+    if (id && (*id == "Day Job" || *id == "Loan")) {
+        keyBuffer = *id == "Day Job" && PerkManager::TryGetActivePerk(PerkType::ToolBelt) ? "Day Job Big" : *id;
     } else {
         PlayerScratchTool* tool = scratching ? scratching->scratchTool.Get() : nullptr;
         if (!tool) return;
         int level = 0;
-        if (SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr)
-            if (auto* upgrade = save->layerOne.upgradeDataDict.Find("Scratch Size_" + tool->CurrentTool))
-                level = upgrade->buyCount;
-        key = CoinKey(tool->CurrentTool, level);
+        if (SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr) {
+            keyBuffer = "Scratch Size_";
+            keyBuffer += tool->CurrentTool;
+            if (auto* upgrade = save->layerOne.upgradeDataDict.Find(keyBuffer)) level = upgrade->buyCount;
+            keyBuffer.clear();
+        }
+        AppendCoinKey(keyBuffer, tool->CurrentTool, level);
     }
-    auto up = spriteDict.find(key);
-    auto down = spriteDict.find(key + "_Click");
+    auto up = spriteDict.find(keyBuffer);
+    keyBuffer += "_Click";
+    auto down = spriteDict.find(keyBuffer);
     if (up == spriteDict.end() || down == spriteDict.end()) return;
     unpressedSprite = up->second;
     pressedSprite = down->second;
@@ -82,7 +95,8 @@ void CursorManager::PlaceImage(eng::Image* image, bool useDefaults, eng::Vec2 sc
     else
         sprite = pressed ? pressedSprite : unpressedSprite;
     // Hover scratching is always on: the coin shows its pressed look.
-    if (WristProtectionManager::Mode() == WristProtectionMode::Hover && !IsDefault(sprite)) sprite = pressedSprite;
+    if (WristProtectionManager::Mode() == WristProtectionMode::Hover && !IsDefault(sprite))
+        sprite = pressedSprite;
     if (sprite != currentSprite) currentSprite = sprite;
     if (image->sprite != sprite) image->sprite = sprite;
     auto* rect = image->GetComponent<eng::RectTransform>();

@@ -37,6 +37,7 @@ public:
     void UpdateCursorImage();
     // The key of the coin cursor for a coin id and its size upgrades bought.
     static std::string CoinKey(const std::string& coinId, int sizeLevel);
+    static void AppendCoinKey(std::string& out, const std::string& coinId, int sizeLevel);
     // The software cursor is drawn (so the system pointer is hidden).
     bool SoftwareCursorShown() const { return softwareShown; }
 
@@ -51,6 +52,7 @@ private:
     }
     void SetSoftwareShown(bool shown);
 
+    std::string keyBuffer;
     bool hoveringScratchArea = false;
     bool softwareShown = false;
     bool systemStateKnown = false;

@@ -27,9 +27,13 @@ namespace {
 constexpr float DEG = 3.14159265358979f / 180.0f;
 constexpr int CARD_W = 60, CARD_H = 80;
 
-std::string SharedId(const std::string& id) { return id.substr(0, id.find('_')); }
+std::string SharedId(const std::string& id) {
+    return id.substr(0, id.find('_'));
+}
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 }  // namespace
 
 void ItemSpawner::Start() {
@@ -105,7 +109,8 @@ Ticket* ItemSpawner::SpawnTicket(const std::string& id) {
     const TicketPrefabRef* prefab = registry->GetTicketPrefab(templateName);
     TicketData* data = registry->GetTicketData(id);
     if (!prefab || !data) {
-        eng::Log::Error("Cannot spawn ticket " + id + ": missing " + (prefab ? "ticket data" : "template " + templateName));
+        eng::Log::Error("Cannot spawn ticket " + id + ": missing " +
+                        (prefab ? "ticket data" : "template " + templateName));
         return nullptr;
     }
     eng::GameObject* go = engine->Scenes().Instantiate(prefab->templateName, nullptr);
@@ -154,6 +159,7 @@ std::shared_ptr<eng::Sprite> ItemSpawner::GetTableItemSprite(const std::string& 
         if (auto texture = eng::Texture::Create(CARD_W, CARD_H, rgba.data()))
             plainCard = eng::Sprite::FromTexture(texture, "PlainCard");
     }
-    eng::Log::Warning("No table sprite for " + id + "; drawing a plain card");
+    if (loggedMissingSprites.insert(shared).second)
+        eng::Log::Warning("No table sprite for " + shared + "; drawing a plain card");
     return plainCard;
 }

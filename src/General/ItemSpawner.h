@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <set>
 #include <string>
 
 #include "Tickets/Scripts/TableItemSave.h"
@@ -35,7 +36,8 @@ public:
 
     // Throws a new item in from above (or puts it at the spawn point without a slide). Custom items
     // are unique on the table. Null when nothing was spawned.
-    TableItem* SpawnTableItem(const std::string& id, std::shared_ptr<eng::Sprite> sprite, bool flyDownFromTop);
+    TableItem* SpawnTableItem(const std::string& id, std::shared_ptr<eng::Sprite> sprite,
+                              bool flyDownFromTop);
     // Respawns a saved item. Records that name neither a ticket nor a custom item are dropped.
     TableItem* SpawnTableItem(const TableItemSave& save);
     // The ticket object of an id from its template; null, logged, when template or data is missing.
@@ -52,4 +54,5 @@ public:
 
 private:
     std::shared_ptr<eng::Sprite> plainCard;
+    std::set<std::string> loggedMissingSprites;
 };

@@ -44,13 +44,17 @@ constexpr const char* SCRATCHED_SUFFIX = "_Scratched";
 // Open tickets draw above every table item, however many orders the table has handed out.
 constexpr int OPEN_TICKET_SORTING_ORDER = 1000000;
 
-SaveData* Document() { return SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr; }
+SaveData* Document() {
+    return SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+}
 
 void Play(const char* id) {
     if (AudioManager* audio = AudioManager::Current()) audio->PlaySound(id, 1);
 }
 
-bool PointerOverUI() { return eng::EventSystem::IsPointerOverUI(); }
+bool PointerOverUI() {
+    return eng::EventSystem::IsPointerOverUI();
+}
 }  // namespace
 
 // ---- queries ----
@@ -67,7 +71,8 @@ bool Player::PanelOverlayActive() {
 }
 
 bool Player::IsScratchInputActive() {
-    return PlayerInputHelper::IsMousePressed() || WristProtectionManager::Mode() == WristProtectionMode::Hover;
+    return PlayerInputHelper::IsMousePressed() ||
+           WristProtectionManager::Mode() == WristProtectionMode::Hover;
 }
 
 eng::Vec2 Player::ClampToTable(eng::Vec2 p) {
@@ -118,7 +123,9 @@ bool Player::IsHoldingItem() const {
     return TryGetHeldTableItem(item);
 }
 
-eng::Vec2 Player::GetClampedTableItemPos() const { return ClampToTable(mouseWorldPos + holdItemOffset); }
+eng::Vec2 Player::GetClampedTableItemPos() const {
+    return ClampToTable(mouseWorldPos + holdItemOffset);
+}
 
 bool Player::IsDoubleClick(float lastClickTime) const {
     return static_cast<float>(eng::Time::unscaledTime()) - lastClickTime <= doubleClickThreshold;
@@ -162,12 +169,17 @@ void Player::Update() {
         case PlayerState::Scratching:
             if (scratcher) {
                 scratcher->UpdateScratching();
-                if (CursorManager* cursor = CursorManager::Current()) cursor->SetHoveringScratchArea(scratcher->overTicket);
+                if (CursorManager* cursor = CursorManager::Current())
+                    cursor->SetHoveringScratchArea(scratcher->overTicket);
             }
             ClosingInput();
             break;
-        case PlayerState::HoldingItem: HoldingStep(); break;
-        case PlayerState::HoveringItems: HoveringStep(); break;
+        case PlayerState::HoldingItem:
+            HoldingStep();
+            break;
+        case PlayerState::HoveringItems:
+            HoveringStep();
+            break;
     }
 
     if (State != PlayerState::Scratching)
@@ -228,7 +240,8 @@ void Player::HoldingStep() {
         return;
     }
     // A press and release inside one frame, or a release the snapshot missed, still ends the hold.
-    const bool released = PlayerInputHelper::WasMouseReleasedThisFrame() || !PlayerInputHelper::IsMousePressed();
+    const bool released =
+        PlayerInputHelper::WasMouseReleasedThisFrame() || !PlayerInputHelper::IsMousePressed();
     if (released) {
         item->col.enabled = true;
         if ((mouseWorldPos - holdStartPos).Length() <= clickToOpenMoveThreshold) {
@@ -237,7 +250,8 @@ void Player::HoldingStep() {
             if (State == PlayerState::HoldingItem) ChangeState(PlayerState::HoveringItems);
         } else {
             if (ScratchBot::CheckHover(mouseWorldPos)) {
-                if (ScratchBot* bot = ScratchBot::Current(); bot && !bot->TryAddTicket(item)) bot->ThrowTicket(item);
+                if (ScratchBot* bot = ScratchBot::Current(); bot && !bot->TryAddTicket(item))
+                    bot->ThrowTicket(item);
             }
             ChangeState(PlayerState::HoveringItems);
         }
@@ -297,13 +311,15 @@ void Player::OpenTicket(TableItem* tableItem, bool playOpenSound) {
     CurrentActiveTableItem = tableItem;
     tableItem->gameObject()->SetActive(false);
     scratcher->CurrentTicket = ticket;
-    if (auto* group = ticket->GetComponent<eng::SortingGroup>()) group->sortingOrder = OPEN_TICKET_SORTING_ORDER;
+    if (auto* group = ticket->GetComponent<eng::SortingGroup>())
+        group->sortingOrder = OPEN_TICKET_SORTING_ORDER;
     ticket->GetMult(true);
     ticket->scratchStrengthTooLowLabelVisible = false;
     ticketOpenedThisFrame = true;
     TicketOpenedThisPress = true;
     if (Ticket::IsSuperJackpotTicket(id))
-        if (SuperJackpotManager* sj = SuperJackpotManager::Current()) sj->TriggerSuperJackpotFromSuperTicket();
+        if (SuperJackpotManager* sj = SuperJackpotManager::Current())
+            sj->TriggerSuperJackpotFromSuperTicket();
     OnTicketOpened.Invoke(ticket);
 }
 
@@ -373,7 +389,8 @@ void Player::CashOutTicket(Ticket* ticket, bool autoClaimed, bool isUserAction) 
     if (!autoClaimed) Play("cashOut");
     if (TicketProgressionManager* progression = TicketProgressionManager::Current())
         progression->AddXPToTicket(ticket->Data(), false, ticket->AutoScratched, false);
-    if (GlobalEvents* events = GlobalEvents::Current()) events->OnTicketCashedOut.Invoke(ticket, amount, isUserAction);
+    if (GlobalEvents* events = GlobalEvents::Current())
+        events->OnTicketCashedOut.Invoke(ticket, amount, isUserAction);
     const bool wasAutoScratched = ticket->AutoScratched;
     DiscardTicket(ticket, false, isUserAction);
     if (!autoClaimed && wasAutoScratched && id != Ticket::FINAL_CHANCE_WIN_ID) OpenNextAutoScratchedTicket();
@@ -407,7 +424,9 @@ void Player::OpenNextAutoScratchedTicket() {
     if (!bot) return;
     auto& finished = bot->ScratchedTickets;
     finished.erase(std::remove_if(finished.begin(), finished.end(),
-                                  [](const eng::Weak<TableItem>& w) { return !w.Get() || w.Get()->IsMarkedForDestroy(); }),
+                                  [](const eng::Weak<TableItem>& w) {
+                                      return !w.Get() || w.Get()->IsMarkedForDestroy();
+                                  }),
                    finished.end());
     if (finished.empty()) return;
     OpenTicket(finished.back().Get(), false);
@@ -422,9 +441,10 @@ void Player::RemoveTableItem(TableItem* tableItem) {
     if (!tableItem) return;
     if (ScratchBot* bot = ScratchBot::Current()) {
         auto& finished = bot->ScratchedTickets;
-        finished.erase(std::remove_if(finished.begin(), finished.end(),
-                                      [tableItem](const eng::Weak<TableItem>& w) { return w.Get() == tableItem; }),
-                       finished.end());
+        finished.erase(
+            std::remove_if(finished.begin(), finished.end(),
+                           [tableItem](const eng::Weak<TableItem>& w) { return w.Get() == tableItem; }),
+            finished.end());
     }
     tableItems.erase(std::remove_if(tableItems.begin(), tableItems.end(),
                                     [tableItem](const eng::Weak<TableItem>& w) {
@@ -473,7 +493,8 @@ void Player::DropTableItemInTrash(TableItem* tableItem, bool autoTrashed) {
 int Player::ItemsOnTableForBankruptcy() const {
     int n = TableItemCount();
     // Saved items still falling back in are on the table as far as the run is concerned.
-    if (SaveManager* saves = SaveManager::Current()) n += static_cast<int>(saves->PendingTableItemSaves().size());
+    if (SaveManager* saves = SaveManager::Current())
+        n += static_cast<int>(saves->PendingTableItemSaves().size());
     return n;
 }
 
@@ -555,8 +576,8 @@ void Player::ShowTableFullPopup() {
     eng::Tweens::Kill(label);
     label->color.a = 1;
     eng::Tweens::Complete(&go->transform());
-    eng::Tweens::PunchScale(go->transform(), eng::Vec2{1, 1} * tableFullLabelBounceScale, tableFullLabelBounceDuration,
-                            10, 1);
+    eng::Tweens::PunchScale(go->transform(), eng::Vec2{1, 1} * tableFullLabelBounceScale,
+                            tableFullLabelBounceDuration, 10, 1);
     eng::Weak<eng::Label> weak(label);
     eng::Tweens::Fade([weak] { return weak.Get() ? weak.Get()->color : eng::Color{}; },
                       [weak](eng::Color c) {

@@ -9,7 +9,9 @@
 #include "engine/ui/Label.h"
 
 namespace {
-SaveData* Document() { return SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr; }
+SaveData* Document() {
+    return SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+}
 }  // namespace
 
 double PlayerWallet::Money() const {
@@ -65,7 +67,8 @@ void PlayerWallet::SetMoney(double money) {
 }
 
 void PlayerWallet::UpdateMoneyLabel() {
-    if (eng::Label* label = moneyLabel.Get()) label->SetText(BigNumFormatter::ToFormattedString(Money(), false, 1));
+    if (eng::Label* label = moneyLabel.Get())
+        label->SetText(BigNumFormatter::ToFormattedString(Money(), false, 1));
 }
 
 void PlayerWallet::Punch() {

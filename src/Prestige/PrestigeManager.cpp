@@ -1,6 +1,9 @@
 #include "Prestige/PrestigeManager.h"
 
-bool PrestigeManager::IsDying() { return false; }
+bool PrestigeManager::IsDying() {
+    PrestigeManager* p = Current();
+    return p && p->isDying;
+}
 
 void PrestigeManager::Death(bool, bool, bool, std::function<void()>, bool) {}
 

@@ -6,6 +6,8 @@
 // Death and prestige. Until they are built nobody is dying, and a resumed death does nothing.
 class PrestigeManager : public eng::SceneSingleton<PrestigeManager> {
 public:
+    // A death is under way (nothing sets it until deaths are built).
+    bool isDying = false;
     static bool IsDying();
     // Ends the run. `loadingIn`: resuming a death that was stored before the game was closed.
     void Death(bool deathByFinalChance, bool giveJP, bool loadingIn, std::function<void()> callback,

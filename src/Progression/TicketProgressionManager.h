@@ -8,5 +8,6 @@ class TicketProgressionManager : public eng::SceneSingleton<TicketProgressionMan
 public:
     static constexpr int EXECUTION_ORDER = 100;
     int ExecutionOrder() const override { return EXECUTION_ORDER; }
-    void AddXPToTicket(const TicketData*, bool /*wasTrashed*/, bool /*autoScratched*/, bool /*instantLevelUp*/) {}
+    void AddXPToTicket(const TicketData*, bool /*wasTrashed*/, bool /*autoScratched*/,
+                       bool /*instantLevelUp*/) {}
 };

@@ -5,6 +5,7 @@
 #include "General/CursorManager.h"
 #include "General/ItemSpawner.h"
 #include "Player/Player.h"
+#include "Player/PlayerClickAndHoldScratch.h"
 #include "Player/PlayerScratchTool.h"
 #include "Player/PlayerScratching.h"
 #include "Player/PlayerWallet.h"
@@ -93,6 +94,7 @@ void BuildTable() {
     auto* tool = playerObj->AddComponent<PlayerScratchTool>();
     auto* scratching = playerObj->AddComponent<PlayerScratching>();
     scratching->scratchTool = tool;
+    scratching->clickAndHoldScratching = playerObj->AddComponent<PlayerClickAndHoldScratch>();
     player->scratching = scratching;
     player->wallet = wallet;
     player->tableItemsParent = items;

@@ -22,7 +22,9 @@ namespace {
 constexpr float SHADOW_REST_OFFSET = -0.01f;
 const eng::Color SHADOW_COLOR{0, 0, 0, 0.35f};
 
-std::string SharedId(const std::string& id) { return id.substr(0, id.find('_')); }
+std::string SharedId(const std::string& id) {
+    return id.substr(0, id.find('_'));
+}
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -184,6 +186,7 @@ void TableItem::LoadSave(const TableItemSave& save) {
     }
     if (save.autoScratched) {
         AutoScratched = true;
-        if (ScratchBot* bot = ScratchBot::Current()) bot->ScratchedTickets.push_back(eng::Weak<TableItem>(this));
+        if (ScratchBot* bot = ScratchBot::Current())
+            bot->ScratchedTickets.push_back(eng::Weak<TableItem>(this));
     }
 }

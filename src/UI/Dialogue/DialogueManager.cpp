@@ -8,9 +8,8 @@
 void DialogueManager::QueueDialogue(const std::string& id, bool playOnce, std::function<void()> callback,
                                     bool) {
     SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
-    const bool heard =
-        save && std::find(save->dialoguesPlayed.begin(), save->dialoguesPlayed.end(), id) !=
-                    save->dialoguesPlayed.end();
+    const bool heard = save && std::find(save->dialoguesPlayed.begin(), save->dialoguesPlayed.end(), id) !=
+                                   save->dialoguesPlayed.end();
     if (playOnce && heard) {
         if (callback) callback();
         return;

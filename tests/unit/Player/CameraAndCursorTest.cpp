@@ -27,7 +27,8 @@ TEST(CameraZoomToFitTest, FittedSizesByAspect) {
         {1, 1, 2.75f},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(CameraZoomToFit::FittedOrthoSize(c.safeAspect, c.screenAspect, 4.8f, 0.6f), c.size, 1e-4f);
+        EXPECT_NEAR(CameraZoomToFit::FittedOrthoSize(c.safeAspect, c.screenAspect, 4.8f, 0.6f), c.size,
+                    1e-4f);
 }
 
 class CameraFixture : public TableFixture {
@@ -74,7 +75,8 @@ TEST_F(CameraFixture, FitsTheTableZoomsOntoAnOpenTicketAndBack) {
 
 TEST_F(TableFixture, ThrownItemsComeInFromAboveTheView) {
     for (int i = 0; i < 50; ++i) {
-        TableItem* item = spawner->SpawnTableItem("Pocket Change", spawner->GetTableItemSprite("Pocket Change"), true);
+        TableItem* item =
+            spawner->SpawnTableItem("Pocket Change", spawner->GetTableItemSprite("Pocket Change"), true);
         ASSERT_NE(item, nullptr);
         const eng::Vec3 p = item->transform().position();
         EXPECT_GE(p.x, -1);

@@ -6,6 +6,9 @@
 
 #include "Loans/LoanGroupSave.h"
 #include "Prestige/PrestigeManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UIFactory.h"
 #include "unit/Player/TableFixture.h"
 
 namespace {
@@ -30,12 +33,11 @@ TEST_F(TableFixture, ItemsOfOneIdShareTheirTicketUntilItIsCashedOut) {
     const double value = ticket->GetValue(nullptr, false, false);
     const double before = wallet->Money();
     double announced = -1;
-    auto sub = GlobalEvents::Current()->OnTicketCashedOut.Subscribe(
-        [&](Ticket* t, double amount, bool user) {
-            EXPECT_EQ(t, ticket);
-            EXPECT_TRUE(user);
-            announced = amount;
-        });
+    auto sub = GlobalEvents::Current()->OnTicketCashedOut.Subscribe([&](Ticket* t, double amount, bool user) {
+        EXPECT_EQ(t, ticket);
+        EXPECT_TRUE(user);
+        announced = amount;
+    });
     player->CashOutTicket(ticket, false, true);
     EXPECT_DOUBLE_EQ(announced, value);
     EXPECT_DOUBLE_EQ(wallet->Money(), Helper::Round(before + value));
@@ -164,7 +166,8 @@ TEST_F(TableFixture, TheBankruptcyLadder) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(n++);
-        for (auto& weak : player->TableItems()) player->RemoveTableItem(weak.Get());
+        for (auto weak : std::vector<eng::Weak<TableItem>>(player->TableItems()))
+            player->RemoveTableItem(weak.Get());
         player->TableItems().clear();
         w.Step();
         auto* prestige = eng::GameObject::Create("Prestige")->AddComponent<PrestigeManager>();
@@ -200,7 +203,8 @@ TEST_F(TableFixture, MoneyTroubleIsHeardOnceAndARescueIsNotQueuedTwice) {
     player->CheckDefeat();
     EXPECT_EQ(dialogue->queuedDialogues, std::vector<std::string>{"moneyTrouble"});
 
-    for (auto& weak : player->TableItems()) player->RemoveTableItem(weak.Get());
+    for (auto weak : std::vector<eng::Weak<TableItem>>(player->TableItems()))
+        player->RemoveTableItem(weak.Get());
     w.Step();
     dialogue->queuedDialogues.clear();
     dialogue->holdCallbacks = true;
@@ -239,6 +243,28 @@ TEST_F(TableFixture, TheWallet) {
     EXPECT_DOUBLE_EQ(save->GetTotalMoneyEarnedThisProgressionGoal(), goal + 5);
     wallet->ForceSubtract(100);
     EXPECT_DOUBLE_EQ(wallet->Money(), -85);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableFixture, TheTableFullNoticeRestartsWhenShownAgain) {
+    eng::Canvas* canvas = eng::UIFactory::CreateCanvas("HUD");
+    eng::Label* label = eng::UIFactory::CreateLabel(canvas->gameObject(), "Full", "Full");
+    label->gameObject()->SetActive(false);
+    player->tableFullLabel = label;
+    player->ShowTableFullPopup();
+    EXPECT_TRUE(label->gameObject()->activeSelf());
+    w.StepSeconds(0.9f);
+    EXPECT_LT(label->color.a, 1);
+    player->ShowTableFullPopup();
+    EXPECT_FLOAT_EQ(label->color.a, 1);
+    w.StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(label->color.a, 1);  // the fade waits for its delay again
+    w.StepSeconds(1.5f);
+    EXPECT_FALSE(label->gameObject()->activeSelf());
+    EXPECT_NEAR(label->transform().localScale.x, 1, 1e-4f);
 }
 
 }  // namespace

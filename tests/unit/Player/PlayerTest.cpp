@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "General/AudioManager.h"
+#include "Prestige/PrestigeManager.h"
 #include "engine/render/SortingGroup.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIFactory.h"
 #include "unit/Player/TableFixture.h"
 
 namespace {
@@ -111,7 +114,7 @@ TEST_F(TableFixture, AReleaseFartherThanTheThresholdDropsAndAHeldItemTakenAwayIs
     EXPECT_EQ(player->TableItemCount(), 0);
 }
 
-TEST_F(TableFixture, OpeningIsRefusedForCustomItemsAndPressesOnTheInterface) {
+TEST_F(TableFixture, ACustomItemIsUniqueAndOpensWithoutACard) {
     TableItem* catalog = Put("Upgrade Catalog", {0, 0});
     ASSERT_NE(catalog, nullptr);
     EXPECT_EQ(spawner->SpawnTableItem("Upgrade Catalog", nullptr, false), nullptr);
@@ -167,6 +170,41 @@ TEST_F(TableFixture, HoveringAnItemAgainFlipsItsTilt) {
         w.StepSeconds(0.2f);
     }
     EXPECT_EQ(tilts, (std::vector<float>{-5, 5, -5}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableFixture, APressThatStartsOnTheInterfaceLeavesTheTableAlone) {
+    TableItem* item = Put("Pocket Change", {0, 0});
+    eng::Canvas* canvas = eng::UIFactory::CreateCanvas("Panel");
+    eng::UIFactory::CreateButton(canvas->gameObject(), "Button", "OK", "Button_Green", {}, {600, 600});
+    w.Step();
+    w.PointerMove(Screen({0, 0}));
+    w.Step();
+    w.PointerDown(Screen({0, 0}));
+    w.Step();
+    EXPECT_EQ(player->State, PlayerState::HoveringItems);
+    w.PointerUp(Screen({0, 0}));
+    w.Step();
+    EXPECT_EQ(Open(), nullptr);
+    EXPECT_TRUE(item->col.enabled);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableFixture, AClickDuringADeathEndsTheHoldWithoutOpening) {
+    auto* prestige = eng::GameObject::Create("Prestige")->AddComponent<PrestigeManager>();
+    prestige->isDying = true;
+    Put("Pocket Change", {0, 0});
+    Click({0, 0});
+    EXPECT_EQ(player->State, PlayerState::HoveringItems);
+    EXPECT_EQ(Open(), nullptr);
+    w.Step(3);
+    EXPECT_EQ(player->State, PlayerState::HoveringItems);
 }
 
 }  // namespace

@@ -55,13 +55,16 @@ TEST_F(TableRoundTrip, AHalfPlayedTableComesBackAsItWas) {
     StaticData* registry = StaticData::Current();
     const auto* symbols = registry->GetSymbols("Clover Patch");
     ASSERT_TRUE(symbols && symbols->size() >= 2);
+    // The registry is made anew by the reload: keep the ids, not the records.
+    const std::string s0 = (*symbols)[0]->id, s1 = (*symbols)[1]->id;
     SaveData::Current()->layerOne.money = 123;
     SaveData::Current()->layerOne.ticketProgressionDict["Pocket Change"].level = 2;
 
     TableItem* thrown = table.spawner->SpawnTableItem(
         "Pocket Change", table.spawner->GetTableItemSprite("Pocket Change"), true);
     TableItem* onMat = table.spawner->SpawnTableItem("Clover Patch", nullptr, false);
-    onMat->UpdateData(TableItemData("Clover Patch", table.spawner->GetTableItemSprite("Clover Patch"), {}, 0, {}, 1));
+    onMat->UpdateData(
+        TableItemData("Clover Patch", table.spawner->GetTableItemSprite("Clover Patch"), {}, 0, {}, 1));
     onMat->transform().SetPosition(eng::Vec2{2.5f, -1.0f});
     onMat->CachedSymbols = {(*symbols)[1], (*symbols)[0], (*symbols)[1]};
     TableItem* finished = table.spawner->SpawnTableItem(
@@ -91,14 +94,14 @@ TEST_F(TableRoundTrip, AHalfPlayedTableComesBackAsItWas) {
     EXPECT_FLOAT_EQ(items[0]->transform().position().x, 2.5f);
     EXPECT_FLOAT_EQ(items[0]->transform().position().y, -1.0f);
     EXPECT_EQ(Ids(items[0]->CachedSymbols),
-              (std::vector<std::string>{(*symbols)[1]->id, (*symbols)[0]->id, (*symbols)[1]->id}));
+              (std::vector<std::string>{s1, s0, s1}));
     EXPECT_FALSE(items[0]->AutoScratched);
     EXPECT_TRUE(items[0]->GenerateSave().onStickyMat);
     EXPECT_EQ(items[1]->Id(), "Clover Patch");
     EXPECT_TRUE(items[1]->AutoScratched);
     EXPECT_FLOAT_EQ(items[1]->transform().position().x, -1.5f);
     EXPECT_EQ(Ids(items[1]->CachedSymbols),
-              (std::vector<std::string>{(*symbols)[0]->id, (*symbols)[0]->id, (*symbols)[1]->id}));
+              (std::vector<std::string>{s0, s0, s1}));
     ASSERT_EQ(table.bot->ScratchedTickets.size(), 1u);
     EXPECT_EQ(table.bot->ScratchedTickets[0].Get(), items[1]);
     EXPECT_EQ(items[2]->Id(), "Pocket Change");
@@ -108,7 +111,8 @@ TEST_F(TableRoundTrip, AHalfPlayedTableComesBackAsItWas) {
     table.player->OpenTicket(items[1], false);
     Ticket* card = table.scratching->CurrentTicket.Get();
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->Symbols()[2]->Data(), (*symbols)[1]);
+    ASSERT_NE(card->Symbols()[2]->Data(), nullptr);
+    EXPECT_EQ(card->Symbols()[2]->Data()->id, s1);
 }
 
 TEST_F(TableRoundTrip, BadRecordsAreDroppedOrBroughtBackOnTheTable) {
