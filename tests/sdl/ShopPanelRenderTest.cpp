@@ -10,6 +10,7 @@
 #include "Save System/SaveData.h"
 #include "UI/Ticket Shop/Scripts/ShopPanel.h"
 #include "UI/Ticket Shop/Scripts/ShopRowBuilder.h"
+#include "UI/Ticket Shop/Scripts/ShopTabs.h"
 #include "UI/Ticket Shop/Scripts/TicketShop.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
@@ -83,6 +84,17 @@ TEST_P(ShopPanelRender, PanelStaysBesideTheTableAndShowsItsRows) {
     EXPECT_GT(lit(0, side), (side / 2) * (h / 2) / 3) << "the panel fills the strip beside the table";
     EXPECT_EQ(lit(side + 2, size.w), 0) << "nothing of the shop reaches over the table";
     std::printf("shop picture: %s\n", path.c_str());
+
+    // The upgrades tab shows its own list in the same strip.
+    auto* tabs = shop->GetComponent<ShopTabs>();
+    ASSERT_NE(tabs, nullptr);
+    tabs->SetPanelActive(1);
+    const std::string upgradesPath = path.substr(0, path.size() - 4) + "-upgrades.png";
+    eng::Screenshot::CaptureNextFrame(upgradesPath);
+    engine->RunFrame(1.0f / 60.0f);
+    engine->RunFrame(1.0f / 60.0f);
+    EXPECT_GT(lit(0, side), (side / 2) * (h / 2) / 3);
+    EXPECT_EQ(lit(side + 2, size.w), 0);
     SaveData::SetCurrent(nullptr);
 }
 

@@ -90,15 +90,25 @@ ShopPanel* ShopRowBuilder::Build(eng::GameObject* parent) {
     price->bold = true;
 
     // The level bar with its small label, along the bottom.
-    eng::RectTransform* group = UIFactory::CreateRect(row, "LevelGroup", {}, {230, 30});
-    Pin(group, 0, {100, -38});
-    ProgressBar* fill = ProgressBar::Create(group->gameObject(), "LevelBar", {}, {140, 18}, "BarFillGold");
-    Pin(eng::RectTransform::Of(fill->gameObject()), 0, {0, 0});
+    eng::RectTransform* group = UIFactory::CreateRect(row, "LevelGroup", {}, {0, 30});
+    group->anchorMin = {0, 0.5f};
+    group->anchorMax = {1, 0.5f};
+    group->pivot = {0, 0.5f};
+    group->anchoredPosition = {100, -38};
+    group->sizeDelta = {-110, 30};
+    // The bar takes what the label on its right leaves.
+    ProgressBar* fill = ProgressBar::Create(group->gameObject(), "LevelBar", {}, {0, 18}, "BarFillGold");
+    eng::RectTransform* barRect = eng::RectTransform::Of(fill->gameObject());
+    barRect->anchorMin = {0, 0.5f};
+    barRect->anchorMax = {1, 0.5f};
+    barRect->pivot = {0, 0.5f};
+    barRect->anchoredPosition = {0, 0};
+    barRect->sizeDelta = {-86, 18};
     eng::RectTransform* levelRect =
-        UIFactory::CreateRect(group->gameObject(), "LevelLabelRoot", {}, {90, 30});
-    Pin(levelRect, 0, {148, 0});
+        UIFactory::CreateRect(group->gameObject(), "LevelLabelRoot", {}, {80, 30});
+    Pin(levelRect, 1, {0, 0});
     eng::Label* levelText =
-        Text(levelRect->gameObject(), "LevelLabel", "", 22, eng::Label::Align::Left, {0, 0}, {90, 30}, 0);
+        Text(levelRect->gameObject(), "LevelLabel", "", 22, eng::Label::Align::Right, {0, 0}, {80, 30}, 1);
     auto* levelLabel = levelText->gameObject()->AddComponent<ShopPanelLevelLabel>();
     levelLabel->label = levelText;
 
@@ -121,10 +131,10 @@ ShopPanel* ShopRowBuilder::Build(eng::GameObject* parent) {
     eng::Image* lockCover = UIFactory::CreateImage(row, "Locked", "", {}, {0, 0});
     lockCover->rectTransform()->Stretch(0);
     lockCover->color = {0, 0, 0, 0.72f};
-    eng::Label* lockText =
-        UIFactory::CreateLabel(lockCover->gameObject(), "LockedLabel", "Locked", 30, {}, {0, 0});
-    lockText->rectTransform()->Stretch(0);
-    lockText->color = {0.85f, 0.85f, 0.85f, 1};
+    // "Locked" stands where the price would be; the title stays readable through the cover.
+    Text(lockCover->gameObject(), "LockedLabel", "Locked", 28, eng::Label::Align::Left, {100, -6}, {220, 36},
+         0)
+        ->color = {0.85f, 0.85f, 0.85f, 1};
     lockCover->gameObject()->SetActive(false);
 
     auto* panel = row->AddComponent<ShopPanel>();
