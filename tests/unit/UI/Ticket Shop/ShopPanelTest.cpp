@@ -220,6 +220,26 @@ TEST_F(ShopPanelTest, LockingShowsTheCoverAndRaisesTheEvent) {
     EXPECT_EQ(raised, 2);
 }
 
+TEST_F(ShopPanelTest, LevelUpEffectRisesFadesAndHides) {
+    AddTicket("Lucky", 10, 0);
+    ShopPanel* row = Row("Lucky");
+    eng::Label* label = row->levelUpLabel.Get();
+    const float startY = label->rectTransform()->anchoredPosition.y;
+    row->PlayLevelUpEffect();
+    EXPECT_EQ(Played(), (std::vector<std::string>{"levelUp"}));
+    EXPECT_TRUE(label->gameObject()->activeSelf());
+    w.StepSeconds(0.25f);
+    EXPECT_GT(label->rectTransform()->anchoredPosition.y, startY);
+    EXPECT_LT(label->color.a, 1);
+    // A second level-up mid-way starts over from the bottom.
+    row->PlayLevelUpEffect();
+    EXPECT_FLOAT_EQ(label->rectTransform()->anchoredPosition.y, startY);
+    EXPECT_FLOAT_EQ(label->color.a, 1);
+    w.StepSeconds(0.7f);
+    EXPECT_FALSE(label->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(label->rectTransform()->anchoredPosition.y, startY + row->levelUpLabelMoveYAmount);
+}
+
 TEST_F(ShopPanelTest, FinalChanceRowHidesItsLevelGroup) {
     AddTicket("Final Chance", 10, 4);
     ShopPanel* row = Row("Final Chance");

@@ -86,6 +86,10 @@ TEST_F(TicketShopTest, FirstFrameShowsOnlyClaimedPagesWithoutRaisingAndShowCatal
     shop->ShowCatalog(3, false);
     EXPECT_EQ(raised, (std::vector<int>{3}));
     EXPECT_EQ(shop->ActiveCatalogs(), 2);
+    // A page re-claimed after a load raises again: the music picks its catalog up from it.
+    shop->ShowCatalog(2, false);
+    EXPECT_EQ(raised, (std::vector<int>{3, 2}));
+    EXPECT_EQ(shop->ActiveCatalogs(), 2);
 }
 
 TEST_F(TicketShopTest, LoadLocksAllButTheFirstRowAndFillsTheLevelBars) {
