@@ -9,4 +9,6 @@ public:
     static bool IsEnding();
     // The Final Chance win chance in per mille.
     static float GetFinalChanceWinChance();
+    // Whether a bought Final Chance becomes the winning ticket; never without the machine.
+    static bool CheckSpawnFinalChanceWin() { return false; }
 };

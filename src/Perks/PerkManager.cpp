@@ -1,6 +1,7 @@
 #include "Perks/PerkManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "General/OrderedMap.h"
@@ -126,4 +127,12 @@ bool PerkManager::TryGetSuperJackpotChanceChance(const std::string& ticketID, in
 float PerkManager::GetTicketMult(const Ticket&) {
     // The perk terms come with the perks themselves; with none active the factor is 1.
     return 1.0f;
+}
+
+int PerkManager::GetTicketMaxLevel(const std::string& ticketID) {
+    if (ticketID == "Day Job" && TryGetActivePerk(PerkType::PlateMaster5000)) return std::numeric_limits<int>::max();
+    const PerkData* experienced = nullptr;
+    if (TryGetActivePerk(PerkType::Experienced, &experienced))
+        return 10 + static_cast<int>(GetPerkValue(experienced));
+    return 10;
 }

@@ -40,6 +40,8 @@ public:
                                                SymbolChance& chance);
     // The perks' factor on a ticket's payout; at least 1.
     static float GetTicketMult(const Ticket& ticket);
+    // A ticket type's level cap: 10, more with Experienced, none for "Day Job" with PlateMaster5000.
+    static int GetTicketMaxLevel(const std::string& ticketID);
     // The Recycling perk hears every trashed ticket (null: a table item without an opened ticket).
     static void OnTicketTrashed(Ticket*) {}
 };

@@ -1,0 +1,50 @@
+#include "UI/Ticket Shop/Scripts/ShopTableLink.h"
+
+#include "General/ItemSpawner.h"
+#include "Player/Player.h"
+#include "Player/PlayerWallet.h"
+#include "Table Objects/Subscription Bot/SubscriptionBot.h"
+#include "engine/core/Log.h"
+
+bool ShopTableLink::CanBuyTickets(int count) {
+    if (Player* player = Player::Current()) return player->CanBuyTickets(count);
+    return count <= SubscriptionBot::MaxTicketCount();
+}
+
+void ShopTableLink::ShowTableFullPopup() {
+    if (Player* player = Player::Current()) player->ShowTableFullPopup();
+}
+
+bool ShopTableLink::CanAfford(double amount) {
+    PlayerWallet* wallet = PlayerWallet::Current();
+    return wallet && wallet->CanAfford(amount);
+}
+
+bool ShopTableLink::TrySubtract(double amount) {
+    PlayerWallet* wallet = PlayerWallet::Current();
+    return wallet && wallet->TrySubtract(amount);
+}
+
+void ShopTableLink::SpawnTicket(const std::string& id, std::shared_ptr<eng::Sprite> sprite) {
+    ItemSpawner* spawner = ItemSpawner::Current();
+    if (!spawner) {
+        eng::Log::Error("No item spawner: the bought ticket \"" + id + "\" is lost");
+        return;
+    }
+    if (!sprite) sprite = spawner->GetTableItemSprite(id);
+    spawner->SpawnTableItem(id, std::move(sprite), /*flyDownFromTop*/ true);
+}
+
+eng::Subscription ShopTableLink::OnMoneyUpdated(std::function<void()> handler) {
+    PlayerWallet* wallet = PlayerWallet::Current();
+    if (!wallet) return {};
+    return wallet->OnMoneyUpdated.Subscribe(std::move(handler));
+}
+
+bool ShopTableLink::DeveloperFreeBuy() {
+    return false;
+}
+
+void ShopTableLink::TriggerAchievement(const std::string& key) {
+    eng::Log::Info("Achievement: " + key);
+}
