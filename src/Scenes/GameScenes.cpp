@@ -31,6 +31,7 @@
 #include "Save System/AutoSaver.h"
 #include "Save System/SaveManager.h"
 #include "Tarnwick/Shaders/Scene Transition/SceneTransitionManager.h"
+#include "UI/Ticket Shop/Scripts/ShopRowBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
@@ -105,6 +106,7 @@ void BuildTable() {
     eng::GameObject::Create("DialogueManager")->AddComponent<DialogueManager>();
 
     eng::Canvas* hud = eng::UIFactory::CreateCanvas("Table HUD", {1920, 1080}, 0.5f, 10);
+    BuildTicketShopPanel(hud->gameObject());
     eng::RectTransform* moneyGroup = eng::UIFactory::CreateRect(hud->gameObject(), "Money", {}, {520, 110});
     moneyGroup->SetAnchors({0, 1}, {0, 1});
     moneyGroup->pivot = {0, 1};

@@ -30,11 +30,13 @@ TEST(TicketShopScene, PressingTheFirstRowBuysADayJobOntoTheTable) {
     eng::TestWorld w;
     RegisterGameScenes(w.scenes());
     w.LoadScene("Game");
-    eng::Canvas* canvas = eng::UIFactory::CreateCanvas("Shop Canvas", {1920, 1080}, 0.5f, 20);
-    TicketShop* shop = BuildTicketShopPanel(canvas->gameObject());
     w.StepSeconds(0.5f);
+    TicketShop* shop = TicketShop::Current();  // the game scene builds its shop panel
+    ASSERT_NE(shop, nullptr);
     ASSERT_FALSE(shop->shopPanelList.empty());
     ShopPanel* first = shop->shopPanelList.front().Get();
+    eng::Canvas* canvas = first->gameObject()->GetComponentInParent<eng::Canvas>();
+    ASSERT_NE(canvas, nullptr);
     EXPECT_FALSE(first->IsLocked);
     for (size_t i = 1; i < shop->shopPanelList.size(); ++i)
         EXPECT_TRUE(shop->shopPanelList[i].Get()->IsLocked);
