@@ -46,7 +46,8 @@ void BuildPersistent(eng::Scene&) {
     eng::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
     eng::GameObject::Create("HapticsManager")->AddComponent<HapticsManager>();
     eng::GameObject::Create("MusicManager")->AddComponent<MusicManager>();
-    eng::GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
+    auto* localization = eng::GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
+    localization->fontMappings = LocalizationManager::DefaultFontMappings();
 }
 
 void BuildMainMenu(eng::Scene&) { eng::GameObject::Create("PersistentInitializer")->AddComponent<PersistentInitializer>(); }
