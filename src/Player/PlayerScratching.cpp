@@ -1,4 +1,8 @@
 #include "Player/PlayerScratching.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/audio/AudioSource.h"
+#include "General/AudioManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,11 +131,44 @@ void PlayerScratching::UpdateScratchAudio() {
     else
         currentClip = canScratch ? ScratchClip::Default : ScratchClip::CantScratch;
     ++clipStarts;
+    eng::AudioSource* source = scratchSource.Get();
+    AudioManager* audio = AudioManager::Current();
+    if (!source || !audio) return;
+    // The three loops of "scratchLoop": the coin biting, the coin sliding off, the ending's muffled one.
+    const std::vector<eng::ClipPtr>& loops = audio->GetClips("scratchLoop");
+    if (loops.empty()) return;
+    const size_t index = currentClip == ScratchClip::CantScratch ? 1 : currentClip == ScratchClip::Filtered ? 2 : 0;
+    source->clip = loops[std::min(index, loops.size() - 1)];
+    source->loop = true;
+    source->pitch = scratchPitch;
+    source->Play();
 }
 
 void PlayerScratching::SetScratchVolume(float volume, bool instant) {
     scratchTargetVolume = volume;
-    if (instant) scratchVolume = volume;
+    if (instant) {
+        scratchVolume = volume;
+        if (eng::AudioSource* source = scratchSource.Get()) source->SetVolume(volume);
+    }
+}
+
+void PlayerScratching::Start() {
+    if (!scratchSource) {
+        eng::AudioSource* source = gameObject()->AddComponent<eng::AudioSource>();
+        source->bus = eng::AudioBus::SFX;
+        source->SetVolume(0);
+        scratchSource = source;
+    }
+    UpdateScratchAudio();
+}
+
+void PlayerScratching::Update() {
+    // Every change of the scratch volume is a short fade (game time), so strokes never click.
+    if (scratchVolume != scratchTargetVolume) {
+        const float step = scratchVolumeFadeDuration > 0 ? eng::Time::deltaTime() / scratchVolumeFadeDuration : 1.0f;
+        scratchVolume = eng::math::MoveTowards(scratchVolume, scratchTargetVolume, step);
+        if (eng::AudioSource* source = scratchSource.Get()) source->SetVolume(scratchVolume);
+    }
 }
 
 void PlayerScratching::UpdateScratching() {

@@ -8,6 +8,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/SceneSingleton.h"
 
+namespace eng {
+class AudioSource;
+}
 class Ticket;
 class PlayerScratchTool;
 class PlayerClickAndHoldScratch;
@@ -55,8 +58,12 @@ public:
     float scratchVolume = 0;
     float scratchTargetVolume = 0;
     bool overTicket = true;
+    // The looping scratch sound; made on the first frame when none is set.
+    eng::Weak<eng::AudioSource> scratchSource;
 
     PlayerScratching();
+    void Start() override;
+    void Update() override;
 
     int ScratchLuck() const { return _scratchLuck - LuckReduction > -3 ? _scratchLuck - LuckReduction : -3; }
     // The luck of the scene's player; 0 when there is none.
