@@ -50,13 +50,8 @@ void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
     h.promise().wait.until = Time::unscaledTime() + seconds;
 }
 
-void WaitUntil::await_suspend(Routine::Handle h) {
-    SetWait(h, RoutineWait::Kind::Until);
-    h.promise().wait.predicate = std::move(predicate);
-}
-
-void WaitWhile::await_suspend(Routine::Handle h) {
-    SetWait(h, RoutineWait::Kind::While);
+void SetPredicateWait(Routine::Handle h, RoutineWait::Kind kind, std::function<bool()> predicate) {
+    SetWait(h, kind);
     h.promise().wait.predicate = std::move(predicate);
 }
 

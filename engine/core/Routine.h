@@ -129,30 +129,30 @@ struct WaitForSecondsRealtime {
     void await_resume() const noexcept {}
 };
 
-struct WaitUntil {
+void SetPredicateWait(Routine::Handle h, RoutineWait::Kind kind, std::function<bool()> predicate);
+
+// Resumes once the predicate holds (WaitUntil) or stops holding (WaitWhile), checked each frame.
+template <RoutineWait::Kind KIND>
+struct PredicateWait {
     std::function<bool()> predicate;
     template <class F>
-    explicit WaitUntil(F&& p) : predicate(std::forward<F>(p)) {
+    explicit PredicateWait(F&& p) : predicate(std::forward<F>(p)) {
         static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
                       "g++ 12 destroys a temporary closure with non-trivial captures twice inside co_await: "
                       "bind the lambda to a local variable first");
     }
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h);
+    void await_suspend(Routine::Handle h) {
+        SetPredicateWait(h, KIND, std::move(predicate));
+    }
     void await_resume() const noexcept {}
 };
 
-struct WaitWhile {
-    std::function<bool()> predicate;
-    template <class F>
-    explicit WaitWhile(F&& p) : predicate(std::forward<F>(p)) {
-        static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
-                      "g++ 12 destroys a temporary closure with non-trivial captures twice inside co_await: "
-                      "bind the lambda to a local variable first");
-    }
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h);
-    void await_resume() const noexcept {}
+struct WaitUntil : PredicateWait<RoutineWait::Kind::Until> {
+    using PredicateWait::PredicateWait;
+};
+struct WaitWhile : PredicateWait<RoutineWait::Kind::While> {
+    using PredicateWait::PredicateWait;
 };
 
 // ---- futures ---------------------------------------------------------------------------------
