@@ -51,8 +51,11 @@ void SaveSceneHooks::SpawnTableItem(const TableItemSave& record) {
 void SaveSceneHooks::SyncAchievements() {
     // The achievement manager catches the back end's failures itself; this guards the load too.
     try {
-        if (auto* achievements = Require<AchievementManager>("achievement manager"))
+        // On the very first start the persistent services come up after the game scene has woken.
+        if (auto* achievements = AchievementManager::Current())
             achievements->SyncAchievements();
+        else
+            eng::Log::Info("Achievements not synchronised: the achievement tracker is not up yet");
     } catch (const std::exception& e) {
         eng::Log::Error(std::string("Failed to sync achievements! ") + e.what());
     }

@@ -1,5 +1,6 @@
 #include "Scenes/GameScenes.h"
 
+#include "Achievements/AchievementManager.h"
 #include "General/AnalyticsManager.h"
 #include "General/CameraZoomToFit.h"
 #include "General/CursorManager.h"
@@ -24,6 +25,7 @@
 #include "General/HapticsManager.h"
 #include "Localization/LocalizationManager.h"
 #include "Music/MusicManager.h"
+#include "Progression/ProgressionManager.h"
 #include "General/GameManager.h"
 #include "General/GlobalEvents.h"
 #include "General/PersistentInitializer.h"
@@ -48,6 +50,7 @@ void BuildPersistent(eng::Scene&) {
     eng::GameObject::Create("MusicManager")->AddComponent<MusicManager>();
     auto* localization = eng::GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
     localization->fontMappings = LocalizationManager::DefaultFontMappings();
+    eng::GameObject::Create("AchievementManager")->AddComponent<AchievementManager>();
 }
 
 void BuildMainMenu(eng::Scene&) { eng::GameObject::Create("PersistentInitializer")->AddComponent<PersistentInitializer>(); }
@@ -145,6 +148,7 @@ void BuildGame(eng::Scene&) {
     eng::GameObject::Create("StaticData")->AddComponent<StaticData>();
     eng::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
     eng::GameObject::Create("AutoSaver")->AddComponent<AutoSaver>();
+    eng::GameObject::Create("ProgressionManager")->AddComponent<ProgressionManager>();
     BuildTable();
 }
 
