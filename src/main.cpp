@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<eng::IBackend> backend;
     if (!options.headless) {
         eng::SdlBackendOptions so;
+        so.dataPath = options.dataDir;
         backend = eng::SdlBackend::Create(so);
         if (!backend) {
             std::fprintf(stderr, "scratch-table: could not open a window (try --headless)\n");
@@ -131,9 +132,6 @@ int main(int argc, char** argv) {
     }
     eng::IBackend* be = backend.get();
     eng::Engine engine(std::move(backend));
-    if (!options.dataDir.empty() && !options.headless) {
-        eng::Platform::Install(std::make_shared<eng::NullPlatform>(options.dataDir));
-    }
     if (!options.cacheDir.empty()) eng::Platform::SetCachePath(options.cacheDir);
     eng::Log::AddSink(std::make_shared<eng::FileSink>(eng::Platform::PersistentDataPath() + "/log.txt"));
 

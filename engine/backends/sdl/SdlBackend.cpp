@@ -65,9 +65,11 @@ Key MapKey(SDL_Scancode sc) {
 
 class SdlPlatform : public IPlatform {
 public:
-    SdlPlatform() {
-        char* pref = SDL_GetPrefPath("Tarnwick", "Scratch Table");
-        if (pref) {
+    explicit SdlPlatform(const std::string& dataPath) {
+        char* pref = dataPath.empty() ? SDL_GetPrefPath("Tarnwick", "Scratch Table") : nullptr;
+        if (!dataPath.empty()) {
+            dataPath_ = dataPath;
+        } else if (pref) {
             dataPath_ = pref;
             SDL_free(pref);
         } else {
@@ -144,7 +146,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options)
     }
     impl->vsync = options.vsync;
     impl->graphics = std::make_unique<SdlGraphics>(impl->window, impl->renderer);
-    impl->platform = std::make_shared<SdlPlatform>();
+    impl->platform = std::make_shared<SdlPlatform>(options.dataPath);
     impl->freq = SDL_GetPerformanceFrequency();
     SDL_StartTextInput();
     Audio::SetDeviceFactory(&MakeSdlAudioDevices);  // the audio system opens the sound card on first use

@@ -12,6 +12,8 @@ struct SdlBackendOptions {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    // Where saves and settings go; empty: the system's per-user data folder.
+    std::string dataPath;
 };
 
 // The window, renderer, event pump and platform services on SDL2.
