@@ -1,4 +1,7 @@
 #include "UI/Ticket Shop/Scripts/ShopRowBuilder.h"
+#include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
+#include "Localization/LocalizationManager.h"
+#include "Localization/LocalizableUILabel.h"
 
 #include "General/StaticData.h"
 #include "UI/MultiBuyButton.h"
@@ -171,6 +174,7 @@ TicketShop* ShopRowBuilder::BuildTicketShopPanel(eng::GameObject* canvas) {
     // Tabs across the top.
     auto* tabs = shopObj->AddComponent<ShopTabs>();
     const char* tabNames[] = {"Tickets", "Upgrades"};
+    const char* tabKeys[] = {"shop_tab_tickets", "shop_tab_upgrades"};
     for (int i = 0; i < 2; ++i) {
         eng::Button* b = UIFactory::CreateButton(shopObj, std::string("Tab") + tabNames[i], tabNames[i],
                                                  "Tab", {}, {0, 70});
@@ -184,6 +188,10 @@ TicketShop* ShopRowBuilder::BuildTicketShopPanel(eng::GameObject* canvas) {
             text->autoSize = true;
             text->minSize = 18;
             text->maxSize = 32;
+            // The tab's title follows the language.
+            text->gameObject()->AddComponent<LocalizableUILabel>();
+            auto* title = text->gameObject()->AddComponent<LocalizedStringWithValue>();
+            title->localizedString = LocalizationManager::GetLocalizedStringReference(tabKeys[i]);
         }
         tabs->buttons.emplace_back(b);
     }
