@@ -260,8 +260,11 @@ AutoPlayer::TableState AutoPlayer::Capture() {
     if (PlayerWallet* wallet = PlayerWallet::Current()) state.money = wallet->Money();
     if (Player* player = Player::Current())
         for (auto& weak : player->TableItems())
-            if (TableItem* item = weak.Get(); item && !item->IsMarkedForDestroy())
-                state.items.emplace_back(item->Data.id, item->transform().position().xy());
+            if (TableItem* item = weak.Get(); item && !item->IsMarkedForDestroy()) {
+                state.itemIds.push_back(item->Data.id);
+                if (!item->GenerateSave().ComeInFromTop())
+                    state.placedItems.emplace_back(item->Data.id, item->transform().position().xy());
+            }
     if (TicketShop* shop = TicketShop::Current(); shop && SaveData::Current())
         for (auto& weak : shop->shopPanelList)
             if (ShopPanel* row = weak.Get(); row && row->IsTicketRow())
@@ -272,7 +275,8 @@ AutoPlayer::TableState AutoPlayer::Capture() {
         if (a.second.x != b.second.x) return a.second.x < b.second.x;
         return a.second.y < b.second.y;
     };
-    std::sort(state.items.begin(), state.items.end(), less);
+    std::sort(state.itemIds.begin(), state.itemIds.end());
+    std::sort(state.placedItems.begin(), state.placedItems.end(), less);
     std::sort(state.levels.begin(), state.levels.end());
     return state;
 }
@@ -283,13 +287,15 @@ std::string AutoPlayer::Compare(const TableState& before, const TableState& afte
         std::snprintf(buf, sizeof buf, "money %.2f became %.2f", before.money, after.money);
         return buf;
     }
-    if (before.items.size() != after.items.size()) {
-        std::snprintf(buf, sizeof buf, "%zu table items became %zu", before.items.size(), after.items.size());
+    if (before.itemIds != after.itemIds) {
+        std::snprintf(buf, sizeof buf, "%zu table items became %zu, or their ids changed", before.itemIds.size(),
+                      after.itemIds.size());
         return buf;
     }
-    for (size_t i = 0; i < before.items.size(); ++i) {
-        const auto& a = before.items[i];
-        const auto& b = after.items[i];
+    if (before.placedItems.size() != after.placedItems.size()) return "items on the sticky mat changed";
+    for (size_t i = 0; i < before.placedItems.size(); ++i) {
+        const auto& a = before.placedItems[i];
+        const auto& b = after.placedItems[i];
         if (a.first != b.first || (a.second - b.second).Length() > 1e-3f) {
             std::snprintf(buf, sizeof buf, "item %s at (%.3f, %.3f) became %s at (%.3f, %.3f)", a.first.c_str(),
                           a.second.x, a.second.y, b.first.c_str(), b.second.x, b.second.y);
@@ -301,9 +307,11 @@ std::string AutoPlayer::Compare(const TableState& before, const TableState& afte
 }
 
 void AutoPlayer::ReloadAndCompare() {
+    // A few more cards on the table make the round trip worth checking.
+    for (int i = 0; i < 2; ++i) BuyTicket();
     WaitFor([&] { return AllLanded(); }, 5 * FPS);
     const TableState before = Capture();
-    Log("save and reload with " + std::to_string(before.items.size()) + " items, money " +
+    Log("save and reload with " + std::to_string(before.itemIds.size()) + " items, money " +
         std::to_string(before.money));
     if (SaveManager* saves = SaveManager::Current()) saves->Save();
     Frame();
@@ -314,7 +322,7 @@ void AutoPlayer::ReloadAndCompare() {
     const TableState after = Capture();
     reloaded_ = true;
     reloadMismatch_ = Compare(before, after);
-    if (before.items.empty() && before.levels.empty()) reloadMismatch_ = "nothing to compare at the reload";
+    if (before.itemIds.empty() && before.levels.empty()) reloadMismatch_ = "nothing to compare at the reload";
     Log(reloadMismatch_.empty() ? "reload kept the table" : "reload: " + reloadMismatch_);
 }
 
@@ -325,7 +333,7 @@ void AutoPlayer::Run(bool reloadHalfway) {
     startMoney_ = Money();
     samples_.push_back({frames_ / float(FPS), startMoney_});
     while (!Done()) {
-        if (reloadHalfway && !reloaded_ && frames_ >= maxFrames_ / 2) {
+        if (reloadHalfway && !reloaded_ && frames_ >= maxFrames_ / 2 && !OpenTicket() && PickTicketItem()) {
             ReloadAndCompare();
             continue;
         }
