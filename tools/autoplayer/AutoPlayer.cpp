@@ -45,7 +45,10 @@ Ticket* OpenTicket() {
 }  // namespace
 
 AutoPlayer::AutoPlayer(eng::TestWorld& world, float gameSeconds, bool verbose, eng::Vec2 screenSize)
-    : world_(world), verbose_(verbose), screenSize_(screenSize), maxFrames_(static_cast<int>(std::lround(gameSeconds * FPS))) {
+    : world_(world),
+      verbose_(verbose),
+      screenSize_(screenSize),
+      maxFrames_(static_cast<int>(std::lround(gameSeconds * FPS))) {
     frameTimes_.reserve(static_cast<size_t>(maxFrames_) + 16);
 }
 
@@ -98,7 +101,8 @@ eng::Vec2 AutoPlayer::WorldToScreen(eng::Vec2 world) const {
 bool AutoPlayer::AllLanded() const {
     Player* player = Player::Current();
     if (!player) return false;
-    if (SaveManager* saves = SaveManager::Current(); saves && (saves->IsRebuilding() || !saves->PendingTableItemSaves().empty()))
+    if (SaveManager* saves = SaveManager::Current();
+        saves && (saves->IsRebuilding() || !saves->PendingTableItemSaves().empty()))
         return false;
     for (auto& weak : player->TableItems())
         if (TableItem* item = weak.Get(); item && item->isMoving) return false;
@@ -228,7 +232,8 @@ bool AutoPlayer::CashOut(Ticket* ticket) {
     if (!t) return false;
     const double before = Money();
     eng::Button* button = nullptr;
-    if (eng::GameObject* object = t->cashOutButtonObject.Get()) button = object->GetComponentInChildren<eng::Button>();
+    if (eng::GameObject* object = t->cashOutButtonObject.Get())
+        button = object->GetComponentInChildren<eng::Button>();
     if (button && button->gameObject()->activeInHierarchy()) {
         Log("click cash-out");
         Click(CanvasCentreOnScreen(button->gameObject()));
@@ -288,8 +293,8 @@ std::string AutoPlayer::Compare(const TableState& before, const TableState& afte
         return buf;
     }
     if (before.itemIds != after.itemIds) {
-        std::snprintf(buf, sizeof buf, "%zu table items became %zu, or their ids changed", before.itemIds.size(),
-                      after.itemIds.size());
+        std::snprintf(buf, sizeof buf, "%zu table items became %zu, or their ids changed",
+                      before.itemIds.size(), after.itemIds.size());
         return buf;
     }
     if (before.placedItems.size() != after.placedItems.size()) return "items on the sticky mat changed";
@@ -297,8 +302,8 @@ std::string AutoPlayer::Compare(const TableState& before, const TableState& afte
         const auto& a = before.placedItems[i];
         const auto& b = after.placedItems[i];
         if (a.first != b.first || (a.second - b.second).Length() > 1e-3f) {
-            std::snprintf(buf, sizeof buf, "item %s at (%.3f, %.3f) became %s at (%.3f, %.3f)", a.first.c_str(),
-                          a.second.x, a.second.y, b.first.c_str(), b.second.x, b.second.y);
+            std::snprintf(buf, sizeof buf, "item %s at (%.3f, %.3f) became %s at (%.3f, %.3f)",
+                          a.first.c_str(), a.second.x, a.second.y, b.first.c_str(), b.second.x, b.second.y);
             return buf;
         }
     }

@@ -26,10 +26,10 @@ public:
     // What lies on the table and the ticket levels: what must survive a save and reload.
     struct TableState {
         double money = 0;
-        std::vector<std::string> itemIds;                      // sorted
+        std::vector<std::string> itemIds;  // sorted
         // Items a load puts back where they lay (the others fly in from above again), sorted.
         std::vector<std::pair<std::string, eng::Vec2>> placedItems;
-        std::vector<std::pair<std::string, int>> levels;       // sorted
+        std::vector<std::pair<std::string, int>> levels;  // sorted
     };
 
     AutoPlayer(eng::TestWorld& world, float gameSeconds, bool verbose, eng::Vec2 screenSize);

@@ -34,7 +34,8 @@ double Percentile(std::vector<float> sorted, double p) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: autoplayer [--seconds N] [--seed N] [--report FILE] [--check] [--verbose]\n");
+    std::fprintf(stderr,
+                 "usage: autoplayer [--seconds N] [--seed N] [--report FILE] [--check] [--verbose]\n");
     return 2;
 }
 
@@ -78,10 +79,11 @@ int main(int argc, char** argv) {
     const auto& times = player.FrameTimes();
     const double p50 = Percentile(times, 0.50), p95 = Percentile(times, 0.95), p99 = Percentile(times, 0.99);
     const long peakKb = PeakMemoryKb();
-    std::printf("autoplayer: %.0f s, seed %llu: money %.2f -> %.2f, %d bought, %d cashed, %d frames, "
-                "frame p50 %.3f ms p95 %.3f ms p99 %.3f ms, peak %ld kB\n",
-                seconds, seed, player.StartMoney(), money, player.TicketsBought(), player.TicketsCashed(),
-                player.Frames(), p50 * 1e3, p95 * 1e3, p99 * 1e3, peakKb);
+    std::printf(
+        "autoplayer: %.0f s, seed %llu: money %.2f -> %.2f, %d bought, %d cashed, %d frames, "
+        "frame p50 %.3f ms p95 %.3f ms p99 %.3f ms, peak %ld kB\n",
+        seconds, seed, player.StartMoney(), money, player.TicketsBought(), player.TicketsCashed(),
+        player.Frames(), p50 * 1e3, p95 * 1e3, p99 * 1e3, peakKb);
 
     if (!reportPath.empty()) {
         nlohmann::json report;
@@ -93,7 +95,8 @@ int main(int argc, char** argv) {
         report["ticketsCashed"] = player.TicketsCashed();
         report["frames"] = player.Frames();
         nlohmann::json samples = nlohmann::json::array();
-        for (const auto& s : player.MoneyOverTime()) samples.push_back({{"time", s.time}, {"money", s.money}});
+        for (const auto& s : player.MoneyOverTime())
+            samples.push_back({{"time", s.time}, {"money", s.money}});
         report["moneyOverTime"] = samples;
         report["frameTimeMs"] = {{"p50", p50 * 1e3}, {"p95", p95 * 1e3}, {"p99", p99 * 1e3}};
         report["peakMemoryKb"] = peakKb;
@@ -109,14 +112,16 @@ int main(int argc, char** argv) {
     if (check) {
         bool ok = true;
         if (!(money > player.StartMoney())) {
-            std::fprintf(stderr, "autoplayer: money did not grow (%.2f -> %.2f)\n", player.StartMoney(), money);
+            std::fprintf(stderr, "autoplayer: money did not grow (%.2f -> %.2f)\n", player.StartMoney(),
+                         money);
             ok = false;
         }
         if (!player.Reloaded()) {
             std::fprintf(stderr, "autoplayer: the run ended before the reload\n");
             ok = false;
         } else if (!player.ReloadMismatch().empty()) {
-            std::fprintf(stderr, "autoplayer: the reload changed the game: %s\n", player.ReloadMismatch().c_str());
+            std::fprintf(stderr, "autoplayer: the reload changed the game: %s\n",
+                         player.ReloadMismatch().c_str());
             ok = false;
         }
         if (player.TicketsCashed() == 0) {
