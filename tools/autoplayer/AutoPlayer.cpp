@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "General/StaticData.h"
 #include "Player/Player.h"
 #include "Player/PlayerScratching.h"
 #include "Player/PlayerWallet.h"
@@ -139,15 +140,22 @@ bool AutoPlayer::BuyTicket() {
     return true;
 }
 
+bool AutoPlayer::Skipped(const TableItem* item) const {
+    for (const auto& weak : skipped_)
+        if (weak.Get() == item) return true;
+    return false;
+}
+
 TableItem* AutoPlayer::PickTicketItem() const {
     Player* player = Player::Current();
     if (!player) return nullptr;
     TableItem* found = nullptr;
     for (auto& weak : player->TableItems()) {
         TableItem* item = weak.Get();
-        if (!item || item->IsMarkedForDestroy() || item->isMoving || skipped_.count(item)) continue;
+        if (!item || item->IsMarkedForDestroy() || item->isMoving || Skipped(item)) continue;
         if (item->Data.id.empty() || tooHard_.count(item->Data.id)) continue;
-        if (Ticket::TemplateNameFor(item->Data.id).empty()) continue;
+        StaticData* registry = StaticData::Current();
+        if (!registry || !registry->ticketData.Contains(item->Data.id)) continue;
         found = item;  // the newest on top: the last one wins the pick under the pointer too
     }
     return found;
@@ -359,7 +367,7 @@ void AutoPlayer::Run(bool reloadHalfway) {
             continue;
         }
         if (!OpenItem(item)) {
-            skipped_.insert(item);
+            skipped_.emplace_back(item);
             Wait(5);
         }
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 namespace eng {
 class TestWorld;
@@ -64,6 +65,7 @@ private:
 
     bool BuyTicket();
     TableItem* PickTicketItem() const;
+    bool Skipped(const TableItem* item) const;
     bool OpenItem(TableItem* item);
     bool ScratchOpenTicket(Ticket* ticket);
     bool CashOut(Ticket* ticket);
@@ -87,5 +89,6 @@ private:
     std::vector<float> frameTimes_;
     // Ticket types this coin cannot scratch: not bought again, not opened again.
     std::set<std::string> tooHard_;
-    std::set<const TableItem*> skipped_;
+    // Items a click did not open; weak, so a new item at a freed address is not taken for one.
+    std::vector<eng::Weak<TableItem>> skipped_;
 };
