@@ -1,0 +1,374 @@
+#include "AutoPlayer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "General/StaticData.h"
+#include "Player/Player.h"
+#include "Player/PlayerScratching.h"
+#include "Player/PlayerWallet.h"
+#include "Save System/SaveData.h"
+#include "Save System/SaveManager.h"
+#include "Save System/TicketProgressionData.h"
+#include "Tickets/Scripts/SymbolSlot.h"
+#include "Tickets/Scripts/TableItem.h"
+#include "Tickets/Scripts/Ticket.h"
+#include "UI/Ticket Shop/Scripts/ShopPanel.h"
+#include "UI/Ticket Shop/Scripts/TicketShop.h"
+#include "engine/backends/null/TestWorld.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+constexpr int FPS = 60;
+
+eng::Vec2 CanvasCentreOnScreen(eng::GameObject* object) {
+    if (!object) return {-1, -1};
+    auto* rect = object->GetComponent<eng::RectTransform>();
+    auto* canvas = object->GetComponentInParent<eng::Canvas>();
+    if (!rect || !canvas) return {-1, -1};
+    return canvas->CanvasToScreen(rect->WorldRect().Center());
+}
+
+Ticket* OpenTicket() {
+    Player* player = Player::Current();
+    if (!player || player->State != PlayerState::Scratching) return nullptr;
+    PlayerScratching* scratching = player->Scratching();
+    return scratching ? scratching->CurrentTicket.Get() : nullptr;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(eng::TestWorld& world, float gameSeconds, bool verbose, eng::Vec2 screenSize)
+    : world_(world),
+      verbose_(verbose),
+      screenSize_(screenSize),
+      maxFrames_(static_cast<int>(std::lround(gameSeconds * FPS))) {
+    frameTimes_.reserve(static_cast<size_t>(maxFrames_) + 16);
+}
+
+void AutoPlayer::Log(const std::string& text) const {
+    if (verbose_) std::fprintf(stderr, "[autoplayer %7.2fs] %s\n", frames_ / float(FPS), text.c_str());
+}
+
+double AutoPlayer::Money() const {
+    PlayerWallet* wallet = PlayerWallet::Current();
+    return wallet ? wallet->Money() : 0;
+}
+
+void AutoPlayer::Frame() {
+    auto start = std::chrono::steady_clock::now();
+    world_.Step(1);
+    auto end = std::chrono::steady_clock::now();
+    frameTimes_.push_back(std::chrono::duration<float>(end - start).count());
+    ++frames_;
+    if (frames_ % FPS == 0) samples_.push_back({frames_ / float(FPS), Money()});
+}
+
+void AutoPlayer::Wait(int frames) {
+    for (int i = 0; i < frames && !Done(); ++i) Frame();
+}
+
+template <class Pred>
+bool AutoPlayer::WaitFor(Pred pred, int budgetFrames) {
+    for (int i = 0; i < budgetFrames; ++i) {
+        if (pred()) return true;
+        if (Done()) return false;
+        Frame();
+    }
+    return pred();
+}
+
+void AutoPlayer::Click(eng::Vec2 screen) {
+    world_.PointerMove(screen);
+    Frame();
+    world_.PointerDown(screen);
+    Frame();
+    world_.PointerUp(screen);
+    Frame();
+}
+
+eng::Vec2 AutoPlayer::WorldToScreen(eng::Vec2 world) const {
+    eng::Camera* camera = eng::Camera::Main();
+    return camera ? camera->WorldToScreenPoint(world) : eng::Vec2{-1, -1};
+}
+
+bool AutoPlayer::AllLanded() const {
+    Player* player = Player::Current();
+    if (!player) return false;
+    if (SaveManager* saves = SaveManager::Current();
+        saves && (saves->IsRebuilding() || !saves->PendingTableItemSaves().empty()))
+        return false;
+    for (auto& weak : player->TableItems())
+        if (TableItem* item = weak.Get(); item && item->isMoving) return false;
+    return true;
+}
+
+bool AutoPlayer::BuyTicket() {
+    TicketShop* shop = TicketShop::Current();
+    Player* player = Player::Current();
+    PlayerWallet* wallet = PlayerWallet::Current();
+    if (!shop || !player || !wallet || !player->CanBuyTickets(1)) return false;
+    ShopPanel* best = nullptr;
+    double bestPrice = -1;
+    for (auto& weak : shop->shopPanelList) {
+        ShopPanel* row = weak.Get();
+        if (!row || row->IsLocked || !row->IsTicketRow() || !row->gameObject()->activeInHierarchy()) continue;
+        if (tooHard_.count(row->Data.id)) continue;
+        const double price = row->CalculatePrice();
+        if (!wallet->CanAfford(price) || price <= bestPrice) continue;
+        best = row;
+        bestPrice = price;
+    }
+    if (!best) return false;
+    const std::string id = best->Data.id;
+    const int before = player->TableItemCount();
+    Log("buy " + id + " for " + std::to_string(bestPrice));
+    Click(CanvasCentreOnScreen(best->gameObject()));
+    if (!WaitFor([&] { return Player::Current() && Player::Current()->TableItemCount() > before; }, FPS)) {
+        Log("the row press bought nothing");
+        return false;
+    }
+    ++bought_;
+    WaitFor([&] { return AllLanded(); }, 3 * FPS);
+    return true;
+}
+
+bool AutoPlayer::Skipped(const TableItem* item) const {
+    for (const auto& weak : skipped_)
+        if (weak.Get() == item) return true;
+    return false;
+}
+
+TableItem* AutoPlayer::PickTicketItem() const {
+    Player* player = Player::Current();
+    if (!player) return nullptr;
+    TableItem* found = nullptr;
+    for (auto& weak : player->TableItems()) {
+        TableItem* item = weak.Get();
+        if (!item || item->IsMarkedForDestroy() || item->isMoving || Skipped(item)) continue;
+        if (item->Data.id.empty() || tooHard_.count(item->Data.id)) continue;
+        StaticData* registry = StaticData::Current();
+        if (!registry || !registry->ticketData.Contains(item->Data.id)) continue;
+        found = item;  // the newest on top: the last one wins the pick under the pointer too
+    }
+    return found;
+}
+
+bool AutoPlayer::OpenItem(TableItem* item) {
+    eng::Weak<TableItem> weak(item);
+    const eng::Vec2 world = item->transform().position().xy();
+    const eng::Vec2 target = Player::ClampToTable(world + eng::Vec2{0.15f, -0.1f});
+    // A short drag: press on the card, move it in a few steps, let go.
+    eng::Vec2 from = WorldToScreen(world);
+    world_.PointerMove(from);
+    Frame();
+    world_.PointerDown(from);
+    Frame();
+    for (int i = 1; i <= 6; ++i) {
+        world_.PointerMove(WorldToScreen(world + (target - world) * (i / 6.0f)));
+        Frame();
+    }
+    world_.PointerUp(WorldToScreen(target));
+    Frame();
+    Wait(2);
+    if (!weak.Get()) return false;
+    Log("dragged " + item->Data.id);
+    Click(WorldToScreen(weak.Get()->transform().position().xy()));
+    if (!WaitFor([] { return OpenTicket() != nullptr; }, FPS / 2)) {
+        Log("the click did not open " + (weak.Get() ? weak.Get()->Data.id : std::string("?")));
+        return false;
+    }
+    // Let the camera zoom settle before aiming at the windows.
+    Wait(FPS);
+    return true;
+}
+
+bool AutoPlayer::ScratchOpenTicket(Ticket* ticket) {
+    eng::Weak<Ticket> weak(ticket);
+    for (int pass = 0; pass < 6 && !Done(); ++pass) {
+        Ticket* t = weak.Get();
+        if (!t || OpenTicket() != t) return false;
+        if (t->AllScratched) return true;
+        if (t->scratchStrengthTooLowLabelVisible) return false;
+        std::vector<SymbolSlot*> slots = t->Symbols();
+        for (SymbolSlot* slot : slots) {
+            if (!slot || slot->revealed || slot->IsScratched()) continue;
+            eng::Weak<SymbolSlot> weakSlot(slot);
+            const float ex = slot->coatingWidth * 0.005f, ey = slot->coatingHeight * 0.005f;
+            const int rows = 6 + pass * 2;
+            const float offset = (pass % 2) * 0.5f;
+            // A zigzag over the window, a press held for the whole stroke.
+            bool pressed = false;
+            for (int r = 0; r < rows && !Done(); ++r) {
+                SymbolSlot* s = weakSlot.Get();
+                if (!s || s->revealed) break;
+                const float v = -ey + 2 * ey * (r + 0.5f + offset) / (rows + offset);
+                for (int k = 0; k <= 4; ++k) {
+                    float u = -ex + 2 * ex * k / 4.0f;
+                    if (r % 2) u = -u;
+                    const eng::Vec2 screen = WorldToScreen(s->transform().TransformPoint({u * 0.9f, v}));
+                    world_.PointerMove(screen);
+                    if (!pressed) {
+                        world_.PointerDown(screen);
+                        pressed = true;
+                    }
+                    Frame();
+                }
+            }
+            if (SymbolSlot* s = weakSlot.Get())
+                world_.PointerUp(WorldToScreen(s->transform().position().xy()));
+            Frame();
+        }
+        Wait(2);
+    }
+    Ticket* t = weak.Get();
+    return t && t->AllScratched;
+}
+
+bool AutoPlayer::CashOut(Ticket* ticket) {
+    eng::Weak<Ticket> weak(ticket);
+    // The win highlight runs before the button shows.
+    if (!WaitFor([&] { return !weak.Get() || weak.Get()->CanCashOut(); }, 4 * FPS)) return false;
+    Ticket* t = weak.Get();
+    if (!t) return false;
+    const double before = Money();
+    eng::Button* button = nullptr;
+    if (eng::GameObject* object = t->cashOutButtonObject.Get())
+        button = object->GetComponentInChildren<eng::Button>();
+    if (button && button->gameObject()->activeInHierarchy()) {
+        Log("click cash-out");
+        Click(CanvasCentreOnScreen(button->gameObject()));
+    }
+    if (!WaitFor([&] { return OpenTicket() != weak.Get() || !weak.Get(); }, FPS / 2)) {
+        if (Ticket* still = weak.Get()) {
+            Log("cash-out button not reached; claiming");
+            still->RequestCashOut();
+        }
+        WaitFor([&] { return OpenTicket() != weak.Get() || !weak.Get(); }, FPS);
+    }
+    if (OpenTicket() && OpenTicket() == weak.Get()) return false;
+    ++cashed_;
+    Log("cashed out: " + std::to_string(before) + " -> " + std::to_string(Money()));
+    return true;
+}
+
+void AutoPlayer::CloseTicket(Ticket* ticket) {
+    eng::Weak<Ticket> weak(ticket);
+    Click({4, screenSize_.y * 0.5f});
+    if (!WaitFor([&] { return OpenTicket() != weak.Get(); }, FPS / 2)) {
+        if (Player* player = Player::Current()) player->HideTicket();
+        Frame();
+    }
+}
+
+AutoPlayer::TableState AutoPlayer::Capture() {
+    TableState state;
+    if (PlayerWallet* wallet = PlayerWallet::Current()) state.money = wallet->Money();
+    if (Player* player = Player::Current())
+        for (auto& weak : player->TableItems())
+            if (TableItem* item = weak.Get(); item && !item->IsMarkedForDestroy()) {
+                state.itemIds.push_back(item->Data.id);
+                if (!item->GenerateSave().ComeInFromTop())
+                    state.placedItems.emplace_back(item->Data.id, item->transform().position().xy());
+            }
+    if (TicketShop* shop = TicketShop::Current(); shop && SaveData::Current())
+        for (auto& weak : shop->shopPanelList)
+            if (ShopPanel* row = weak.Get(); row && row->IsTicketRow())
+                if (TicketProgressionData* p = SaveData::Current()->GetTicketProgressionData(row->Data.id))
+                    state.levels.emplace_back(row->Data.id, p->level);
+    auto less = [](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        if (a.second.x != b.second.x) return a.second.x < b.second.x;
+        return a.second.y < b.second.y;
+    };
+    std::sort(state.itemIds.begin(), state.itemIds.end());
+    std::sort(state.placedItems.begin(), state.placedItems.end(), less);
+    std::sort(state.levels.begin(), state.levels.end());
+    return state;
+}
+
+std::string AutoPlayer::Compare(const TableState& before, const TableState& after) {
+    char buf[256];
+    if (before.money != after.money) {
+        std::snprintf(buf, sizeof buf, "money %.2f became %.2f", before.money, after.money);
+        return buf;
+    }
+    if (before.itemIds != after.itemIds) {
+        std::snprintf(buf, sizeof buf, "%zu table items became %zu, or their ids changed",
+                      before.itemIds.size(), after.itemIds.size());
+        return buf;
+    }
+    if (before.placedItems.size() != after.placedItems.size()) return "items on the sticky mat changed";
+    for (size_t i = 0; i < before.placedItems.size(); ++i) {
+        const auto& a = before.placedItems[i];
+        const auto& b = after.placedItems[i];
+        if (a.first != b.first || (a.second - b.second).Length() > 1e-3f) {
+            std::snprintf(buf, sizeof buf, "item %s at (%.3f, %.3f) became %s at (%.3f, %.3f)",
+                          a.first.c_str(), a.second.x, a.second.y, b.first.c_str(), b.second.x, b.second.y);
+            return buf;
+        }
+    }
+    if (before.levels != after.levels) return "ticket levels differ";
+    return {};
+}
+
+void AutoPlayer::ReloadAndCompare() {
+    // A few more cards on the table make the round trip worth checking.
+    for (int i = 0; i < 2; ++i) BuyTicket();
+    WaitFor([&] { return AllLanded(); }, 5 * FPS);
+    const TableState before = Capture();
+    Log("save and reload with " + std::to_string(before.itemIds.size()) + " items, money " +
+        std::to_string(before.money));
+    if (SaveManager* saves = SaveManager::Current()) saves->Save();
+    Frame();
+    world_.LoadScene("Game");
+    skipped_.clear();
+    Frame();
+    WaitFor([&] { return AllLanded(); }, 10 * FPS);
+    const TableState after = Capture();
+    reloaded_ = true;
+    reloadMismatch_ = Compare(before, after);
+    if (before.itemIds.empty() && before.levels.empty()) reloadMismatch_ = "nothing to compare at the reload";
+    Log(reloadMismatch_.empty() ? "reload kept the table" : "reload: " + reloadMismatch_);
+}
+
+void AutoPlayer::Run(bool reloadHalfway) {
+    world_.LoadScene("Game");
+    WaitFor([&] { return Player::Current() && TicketShop::Current() && AllLanded(); }, 2 * FPS);
+    Wait(FPS / 2);
+    startMoney_ = Money();
+    samples_.push_back({frames_ / float(FPS), startMoney_});
+    while (!Done()) {
+        if (reloadHalfway && !reloaded_ && frames_ >= maxFrames_ / 2 && !OpenTicket() && PickTicketItem()) {
+            ReloadAndCompare();
+            continue;
+        }
+        if (Ticket* open = OpenTicket()) {
+            // Left open by an earlier step: finish it, or put it back when it cannot be done.
+            const std::string id = open->Data() ? open->Data()->id : "";
+            if (ScratchOpenTicket(open) && CashOut(open)) continue;
+            if (Ticket* still = OpenTicket(); still && still->scratchStrengthTooLowLabelVisible) {
+                Log("too hard to scratch: " + id);
+                tooHard_.insert(id);
+            }
+            if (Ticket* still = OpenTicket()) CloseTicket(still);
+            continue;
+        }
+        TableItem* item = PickTicketItem();
+        if (!item) {
+            if (!BuyTicket()) Wait(10);
+            continue;
+        }
+        if (!OpenItem(item)) {
+            skipped_.emplace_back(item);
+            Wait(5);
+        }
+    }
+}

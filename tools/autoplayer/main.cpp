@@ -1,0 +1,134 @@
+// Plays the real game headless through the pointer, for tests and measurements.
+//   autoplayer [--seconds N] [--seed N] [--report FILE] [--check] [--verbose]
+// --check: fails unless money grew and a save and reload halfway kept money, table and levels.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "AutoPlayer.h"
+#include "Scenes/GameScenes.h"
+#include "engine/backends/null/TestWorld.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+long PeakMemoryKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+double Percentile(std::vector<float> sorted, double p) {
+    if (sorted.empty()) return 0;
+    std::sort(sorted.begin(), sorted.end());
+    const size_t i = std::min(sorted.size() - 1, static_cast<size_t>(p * (sorted.size() - 1) + 0.5));
+    return sorted[i];
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: autoplayer [--seconds N] [--seed N] [--report FILE] [--check] [--verbose]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    float seconds = 180;
+    unsigned long long seed = 1;
+    std::string reportPath;
+    bool check = false, verbose = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--seconds" && hasValue) {
+            seconds = std::strtof(argv[++i], nullptr);
+        } else if (arg == "--seed" && hasValue) {
+            seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (arg == "--report" && hasValue) {
+            reportPath = argv[++i];
+        } else if (arg == "--check") {
+            check = true;
+        } else if (arg == "--verbose") {
+            verbose = true;
+        } else {
+            return Usage();
+        }
+    }
+    if (!(seconds > 0) || seconds > 24 * 3600) return Usage();
+
+    eng::TestWorld::Options options;
+    options.seed = seed;
+    options.frameDelta = 1.0f / 60.0f;
+    auto world = std::make_unique<eng::TestWorld>(options);
+    if (verbose) eng::Log::AddSink(std::make_shared<eng::StderrSink>(eng::LogType::Warning));
+    RegisterGameScenes(world->scenes());
+
+    AutoPlayer player(*world, seconds, verbose, options.screenSize);
+    player.Run(check);
+
+    const double money = player.Money();
+    const auto& times = player.FrameTimes();
+    const double p50 = Percentile(times, 0.50), p95 = Percentile(times, 0.95), p99 = Percentile(times, 0.99);
+    const long peakKb = PeakMemoryKb();
+    std::printf(
+        "autoplayer: %.0f s, seed %llu: money %.2f -> %.2f, %d bought, %d cashed, %d frames, "
+        "frame p50 %.3f ms p95 %.3f ms p99 %.3f ms, peak %ld kB\n",
+        seconds, seed, player.StartMoney(), money, player.TicketsBought(), player.TicketsCashed(),
+        player.Frames(), p50 * 1e3, p95 * 1e3, p99 * 1e3, peakKb);
+
+    if (!reportPath.empty()) {
+        nlohmann::json report;
+        report["seconds"] = seconds;
+        report["seed"] = seed;
+        report["startMoney"] = player.StartMoney();
+        report["endMoney"] = money;
+        report["ticketsBought"] = player.TicketsBought();
+        report["ticketsCashed"] = player.TicketsCashed();
+        report["frames"] = player.Frames();
+        nlohmann::json samples = nlohmann::json::array();
+        for (const auto& s : player.MoneyOverTime())
+            samples.push_back({{"time", s.time}, {"money", s.money}});
+        report["moneyOverTime"] = samples;
+        report["frameTimeMs"] = {{"p50", p50 * 1e3}, {"p95", p95 * 1e3}, {"p99", p99 * 1e3}};
+        report["peakMemoryKb"] = peakKb;
+        if (check) report["reloadMismatch"] = player.ReloadMismatch();
+        std::ofstream out(reportPath);
+        out << report.dump(2) << "\n";
+        if (!out) {
+            std::fprintf(stderr, "autoplayer: could not write %s\n", reportPath.c_str());
+            return 1;
+        }
+    }
+
+    if (check) {
+        bool ok = true;
+        if (!(money > player.StartMoney())) {
+            std::fprintf(stderr, "autoplayer: money did not grow (%.2f -> %.2f)\n", player.StartMoney(),
+                         money);
+            ok = false;
+        }
+        if (!player.Reloaded()) {
+            std::fprintf(stderr, "autoplayer: the run ended before the reload\n");
+            ok = false;
+        } else if (!player.ReloadMismatch().empty()) {
+            std::fprintf(stderr, "autoplayer: the reload changed the game: %s\n",
+                         player.ReloadMismatch().c_str());
+            ok = false;
+        }
+        if (player.TicketsCashed() == 0) {
+            std::fprintf(stderr, "autoplayer: no ticket was cashed out\n");
+            ok = false;
+        }
+        return ok ? 0 : 1;
+    }
+    return 0;
+}
