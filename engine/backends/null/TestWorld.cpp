@@ -88,40 +88,26 @@ bool TestWorld::StepUntil(const std::function<bool()>& predicate, float budgetSe
     return false;
 }
 
-void TestWorld::PointerMove(Vec2 screen) {
+namespace {
+void PushPointer(InputEvent::Type type, Vec2 screen) {
     InputEvent e;
-    e.type = InputEvent::Type::PointerMove;
+    e.type = type;
     e.position = screen;
     Input::Push(e);
 }
-
-void TestWorld::PointerDown(Vec2 screen) {
+void PushKey(InputEvent::Type type, Key key) {
     InputEvent e;
-    e.type = InputEvent::Type::PointerDown;
-    e.position = screen;
-    Input::Push(e);
-}
-
-void TestWorld::PointerUp(Vec2 screen) {
-    InputEvent e;
-    e.type = InputEvent::Type::PointerUp;
-    e.position = screen;
-    Input::Push(e);
-}
-
-void TestWorld::KeyDown(Key key) {
-    InputEvent e;
-    e.type = InputEvent::Type::KeyDown;
+    e.type = type;
     e.key = key;
     Input::Push(e);
 }
+}  // namespace
 
-void TestWorld::KeyUp(Key key) {
-    InputEvent e;
-    e.type = InputEvent::Type::KeyUp;
-    e.key = key;
-    Input::Push(e);
-}
+void TestWorld::PointerMove(Vec2 screen) { PushPointer(InputEvent::Type::PointerMove, screen); }
+void TestWorld::PointerDown(Vec2 screen) { PushPointer(InputEvent::Type::PointerDown, screen); }
+void TestWorld::PointerUp(Vec2 screen) { PushPointer(InputEvent::Type::PointerUp, screen); }
+void TestWorld::KeyDown(Key key) { PushKey(InputEvent::Type::KeyDown, key); }
+void TestWorld::KeyUp(Key key) { PushKey(InputEvent::Type::KeyUp, key); }
 
 void TestWorld::PressKey(Key key) {
     KeyDown(key);
