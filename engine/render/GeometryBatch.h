@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "engine/render/Graphics.h"
@@ -8,6 +9,21 @@ namespace eng {
 // Collects triangles that share a texture and sends them to the graphics in one DrawGeometry call.
 // Adding geometry of another texture flushes the pending run first. Buffers are kept between frames,
 // so a steady scene allocates nothing.
+// Writes the two triangles of each of `quadCount` quads (corners 0-1-2 and 0-2-3, four vertices a
+// quad, in order) into `indices`, which holds quadCount * 6 entries.
+inline void FillQuadIndices(int* indices, int quadCount) {
+    for (int q = 0; q < quadCount; ++q) {
+        const int v = q * 4;
+        int* idx = indices + static_cast<size_t>(q) * 6;
+        idx[0] = v;
+        idx[1] = v + 1;
+        idx[2] = v + 2;
+        idx[3] = v;
+        idx[4] = v + 2;
+        idx[5] = v + 3;
+    }
+}
+
 class GeometryBatch {
 public:
     explicit GeometryBatch(IGraphics& graphics) : graphics_(&graphics) {}

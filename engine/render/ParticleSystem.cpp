@@ -27,16 +27,7 @@ void ParticleSystem::Reserve() {
     liveCount_ = std::min(liveCount_, n);
     vertices_.resize(static_cast<size_t>(n) * 4);
     indices_.resize(static_cast<size_t>(n) * 6);
-    for (int i = 0; i < n; ++i) {
-        int b = i * 4;
-        int* idx = &indices_[static_cast<size_t>(i) * 6];
-        idx[0] = b;
-        idx[1] = b + 1;
-        idx[2] = b + 2;
-        idx[3] = b;
-        idx[4] = b + 2;
-        idx[5] = b + 3;
-    }
+    FillQuadIndices(indices_.data(), n);
 }
 
 void ParticleSystem::Awake() {

@@ -10,16 +10,7 @@
 
 ScratchParticleManager::ScratchParticleManager() {
     // The quads' corners never change order: the index list is made once.
-    for (int i = 0; i < MaxParticles; ++i) {
-        const int v = i * 4;
-        int* idx = &indices[static_cast<size_t>(i) * 6];
-        idx[0] = v;
-        idx[1] = v + 1;
-        idx[2] = v + 2;
-        idx[3] = v;
-        idx[4] = v + 2;
-        idx[5] = v + 3;
-    }
+    eng::FillQuadIndices(indices.data(), MaxParticles);
 }
 
 void ScratchParticleManager::Awake() {
