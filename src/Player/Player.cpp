@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "General/AudioManager.h"
+#include "General/BigNumFormatter.h"
 #include "General/CursorManager.h"
 #include "General/GameManager.h"
 #include "General/GlobalEvents.h"
@@ -14,6 +15,7 @@
 #include "Ending/EndingManager.h"
 #include "Loans/LoanPanel.h"
 #include "Music/MusicManager.h"
+#include "Particles/God Rays/ItemUnlockPopup.h"
 #include "Perks/PerkManager.h"
 #include "Player/PlayerInputHelper.h"
 #include "Player/PlayerScratching.h"
@@ -520,7 +522,9 @@ void Player::GoneBankrupt() {
         rescuePending = true;
         DialogueManager::Queue("totalBankruptcy", false, [] {
             if (MusicManager* music = MusicManager::Current()) music->FadeOutMusic(0.5f);
-            eng::Log::Info("Total bankruptcy");
+            if (Player* player = Player::Current())
+                if (ItemUnlockPopup* popup = player->totalBankruptcyPopup.Get())
+                    popup->Show(nullptr, player->totalBankruptcyString.GetLocalizedString());
             auto death = [] {
                 if (PrestigeManager* prestige = PrestigeManager::Current()) prestige->BankruptcyDeath();
             };
@@ -570,7 +574,13 @@ void Player::ResetGame() {
 }
 
 void Player::ShowJackpotPopup(Ticket* ticket) {
-    eng::Log::Info("First jackpot of " + (ticket && ticket->Data() ? ticket->Data()->id : std::string("?")));
+    if (eng::Label* count = jackpotPopupJPCountLabel.Get()) {
+        const double amount = ticket && ticket->Data()
+                                  ? PrestigeManager::GetPrestigeCurrencyAmountForTicket(*ticket->Data(), false)
+                                  : 0;
+        count->SetText("+" + BigNumFormatter::ToFormattedString(amount));
+    }
+    if (ItemUnlockPopup* popup = jackpotPopup.Get()) popup->Show(nullptr, jackpotString.GetLocalizedString());
 }
 
 void Player::ShowTableFullPopup() {

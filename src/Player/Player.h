@@ -8,11 +8,13 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneSingleton.h"
+#include "engine/platform/Localization.h"
 
 namespace eng {
 class GameObject;
 class Label;
 }  // namespace eng
+class ItemUnlockPopup;
 class TableItem;
 class Ticket;
 class PlayerScratching;
@@ -40,6 +42,13 @@ public:
     float tableItemWiggleAngle = 5;
     float tableItemWiggleDuration = 0.08f;
     float tableItemShadowDist = -0.08f;
+    // The popup that custom table items and money goals show.
+    eng::Weak<ItemUnlockPopup> itemUnlockPopup;
+    eng::Weak<ItemUnlockPopup> jackpotPopup;
+    eng::Weak<eng::Label> jackpotPopupJPCountLabel;
+    eng::LocalizedString jackpotString{"UI", "reward_jackpot"};
+    eng::Weak<ItemUnlockPopup> totalBankruptcyPopup;
+    eng::LocalizedString totalBankruptcyString{"UI", "reward_bankrupt"};
     eng::Weak<PlayerScratching> scratching;
     eng::Weak<PlayerWallet> wallet;
     eng::Weak<eng::GameObject> tableItemsParent;

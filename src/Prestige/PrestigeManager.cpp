@@ -8,3 +8,5 @@ bool PrestigeManager::IsDying() {
 void PrestigeManager::Death(bool, bool, bool, std::function<void()>, bool) {}
 
 void PrestigeManager::BankruptcyDeath() { ++bankruptcyDeaths; }
+
+double PrestigeManager::GetPrestigeCurrencyAmountForTicket(const TicketData&, bool) { return 0; }

@@ -3,6 +3,8 @@
 
 #include "engine/core/SceneSingleton.h"
 
+struct TicketData;
+
 // Death and prestige. Until they are built nobody is dying, and a resumed death does nothing.
 class PrestigeManager : public eng::SceneSingleton<PrestigeManager> {
 public:
@@ -15,4 +17,8 @@ public:
     // The death of a total bankruptcy. Counted so the table can be tested before deaths exist.
     int bankruptcyDeaths = 0;
     void BankruptcyDeath();
+    // Prestige currency a jackpot of this ticket kind pays (none until prestige is built).
+    // Refreshes the prestige button's label (the button comes with prestige).
+    void UpdatePrestigeButtonLabel() {}
+    static double GetPrestigeCurrencyAmountForTicket(const TicketData& data, bool superJackpot);
 };

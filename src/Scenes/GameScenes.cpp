@@ -25,6 +25,7 @@
 #include "General/HapticsManager.h"
 #include "Localization/LocalizationManager.h"
 #include "Music/MusicManager.h"
+#include "Particles/God Rays/ItemUnlockPopup.h"
 #include "Progression/ProgressionManager.h"
 #include "General/GameManager.h"
 #include "General/GlobalEvents.h"
@@ -130,6 +131,15 @@ void BuildTable() {
     full->color = eng::Color::FromRGBA8(0xE8, 0x4A, 0x3C);
     full->gameObject()->SetActive(false);
     player->tableFullLabel = full;
+
+    // Reward popups over the table and the shop.
+    eng::Canvas* popups = eng::UIFactory::CreateCanvas("Popups", {1920, 1080}, 0.5f, 200);
+    player->itemUnlockPopup = ItemUnlockPopup::Create(popups->gameObject(), "Item Unlock Popup");
+    ItemUnlockPopup* jackpot = ItemUnlockPopup::Create(popups->gameObject(), "Jackpot Popup");
+    jackpot->jackpot = true;
+    player->jackpotPopup = jackpot;
+    player->jackpotPopupJPCountLabel = jackpot->descriptionLabel;
+    player->totalBankruptcyPopup = ItemUnlockPopup::Create(popups->gameObject(), "Total Bankruptcy Popup");
 
     eng::Canvas* cursorCanvas = eng::UIFactory::CreateCanvas("Cursor", {1920, 1080}, 0.5f, 30000);
     auto* cursorManager = cursorCanvas->gameObject()->AddComponent<CursorManager>();

@@ -14,6 +14,7 @@
 #include "Loans/LoanPanel.h"
 #include "Localization/LocalizationManager.h"
 #include "Perks/PerkManager.h"
+#include "Player/Player.h"
 #include "Player/PlayerScratching.h"
 #include "Prestige/PrestigeManager.h"
 #include "Progression/ProgressionManager.h"
@@ -21,6 +22,8 @@
 #include "Table Objects/The Machine/TheMachine.h"
 #include "Tickets/Scripts/SymbolSlot.h"
 #include "Tickets/Scripts/TicketInfoPanel.h"
+#include "UI/Ticket Shop/Scripts/ShopPanel.h"
+#include "UI/Ticket Shop/Scripts/TicketShop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -452,9 +455,12 @@ void Ticket::OnJackpot(bool showPopup) {
         if (first) gotten.push_back(data->id);
     }
     if (GlobalEvents* hub = GlobalEvents::Current()) hub->OnJackpot.Invoke(this);
-    // The popup, the shop's jackpot badge and the prestige label belong to the player controller and
-    // the shops; they listen to OnJackpot and read jackpotPopupWanted.
     jackpotPopupWanted = showPopup && first && data && data->id != FINAL_CHANCE_WIN_ID;
+    if (jackpotPopupWanted)
+        if (Player* player = Player::Current()) player->ShowJackpotPopup(this);
+    if (TicketShop* shop = TicketShop::Current(); shop && data)
+        if (ShopPanel* row = shop->GetPanel(data->id)) row->UpdateJackpotIcon();
+    if (PrestigeManager* prestige = PrestigeManager::Current()) prestige->UpdatePrestigeButtonLabel();
 }
 
 namespace {
