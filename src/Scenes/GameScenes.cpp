@@ -1,4 +1,5 @@
 #include "Scenes/GameScenes.h"
+#include "Scenes/TableGadgets.h"
 
 #include "Achievements/AchievementManager.h"
 #include "General/AnalyticsManager.h"
@@ -151,6 +152,7 @@ void BuildTable() {
     };
     cursorManager->cursorImage = makeCursor("Cursor Image");
     cursorManager->secondaryCursorImage = makeCursor("Secondary Cursor Image");
+    BuildTableGadgets();
 }
 
 void BuildGame(eng::Scene&) {
