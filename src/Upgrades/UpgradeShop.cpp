@@ -171,7 +171,8 @@ void UpgradeShop::ApplyUpgrade(const std::string& id) {
     // The collection goes on the table and the value entries are still tried after it.
     if (Matches("Badge Collection", *data)) {
         if (ItemSpawner* spawner = ItemSpawner::Current())
-            spawner->SpawnTableItem("Badge Collection", spawner->GetTableItemSprite("Badge Collection"), true);
+            spawner->SpawnTableItem("Badge Collection", spawner->GetTableItemSprite("Badge Collection"),
+                                    true);
         else
             eng::Log::Error("Upgrade \"Badge Collection\": no item spawner to put it on the table");
     }
