@@ -20,6 +20,8 @@ bool EntryLess(int order, uint64_t index, int otherOrder, uint64_t otherIndex) {
 }  // namespace
 
 Engine::Engine(std::unique_ptr<IBackend> backend) : backend_(std::move(backend)) {
+    static uint64_t made = 0;
+    generation_ = ++made;
     if (g_engine) Log::Error("A second Engine was created while one exists; the newer one takes over");
     g_engine = this;
     Platform::Install(backend_->PlatformServices());

@@ -28,6 +28,9 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     static Engine* Instance();
+    // Counts engines made in this process (from 1): tells a new engine from an old one that had the
+    // same address.
+    uint64_t Generation() const { return generation_; }
     static Engine& Get();
 
     void RunFrame(float realDelta);
@@ -88,6 +91,7 @@ public:
     uint64_t NextCreationIndex() { return ++creationCounter_; }
 
 private:
+    uint64_t generation_ = 0;
     struct Entry {
         Component* comp;
         int order;

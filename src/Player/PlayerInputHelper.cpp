@@ -11,7 +11,7 @@
 namespace {
 // The pointer as the game sees it, brought up to date once per frame.
 struct PointerState {
-    const eng::Engine* engine = nullptr;
+    uint64_t engine = 0;  // generation of the engine it belongs to
     uint64_t frame = 0;
     bool valid = false;
     bool down = false;
@@ -28,7 +28,8 @@ struct PointerState {
 
 PointerState& Refresh() {
     static PointerState s;
-    const eng::Engine* e = eng::Engine::Instance();
+    const eng::Engine* current = eng::Engine::Instance();
+    const uint64_t e = current ? current->Generation() : 0;
     const uint64_t frame = eng::Time::frameCount();
     if (s.valid && s.engine == e && s.frame == frame) return s;
     if (s.engine != e) s = PointerState{};
