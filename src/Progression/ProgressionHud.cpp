@@ -18,7 +18,8 @@ using eng::UIFactory;
 
 ProgressionManager* ProgressionHud::Build(eng::GameObject* hudCanvas) {
     auto* progression = eng::GameObject::Create("ProgressionManager")->AddComponent<ProgressionManager>();
-    auto* levels = eng::GameObject::Create("TicketProgressionManager")->AddComponent<TicketProgressionManager>();
+    auto* levels =
+        eng::GameObject::Create("TicketProgressionManager")->AddComponent<TicketProgressionManager>();
     if (!hudCanvas) {
         eng::Log::Error("Progression HUD: no canvas to put the goal bar on");
         return progression;
@@ -26,8 +27,8 @@ ProgressionManager* ProgressionHud::Build(eng::GameObject* hudCanvas) {
 
     // Top centre: the money label holds the top left and the shop the left fifth, so the middle of
     // the top edge is free at every aspect ratio.
-    eng::Image* frame = UIFactory::CreateImage(hudCanvas, "Progression", "PanelInset", {},
-                                               {BAR_WIDTH + 24, BAR_HEIGHT + 20});
+    eng::Image* frame =
+        UIFactory::CreateImage(hudCanvas, "Progression", "PanelInset", {}, {BAR_WIDTH + 24, BAR_HEIGHT + 20});
     eng::RectTransform* root = frame->rectTransform();
     root->SetAnchors({0.5f, 1}, {0.5f, 1});
     root->pivot = {0.5f, 1};
@@ -35,8 +36,8 @@ ProgressionManager* ProgressionHud::Build(eng::GameObject* hudCanvas) {
     frame->color = {0.1f, 0.08f, 0.07f, 0.85f};
     frame->raycastTarget = false;
 
-    ProgressBar* bar = ProgressBar::Create(frame->gameObject(), "Progression Bar", {}, {BAR_WIDTH, BAR_HEIGHT},
-                                           "BarFillGold");
+    ProgressBar* bar = ProgressBar::Create(frame->gameObject(), "Progression Bar", {},
+                                           {BAR_WIDTH, BAR_HEIGHT}, "BarFillGold");
     bar->GetComponent<eng::RectTransform>()->Stretch(10);
 
     eng::Label* label = UIFactory::CreateLabel(frame->gameObject(), "Progression Label", "", 40);

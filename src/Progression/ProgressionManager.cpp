@@ -93,8 +93,10 @@ void ProgressionManager::Start() {
 void ProgressionManager::LoadData() {
     currentGoal = nullptr;
     allGoals.clear();
-    if (StaticData* registry = StaticData::Current()) allGoals = registry->progressionGoalData;
-    else eng::Log::Error("Progression: no design data; there are no money goals");
+    if (StaticData* registry = StaticData::Current())
+        allGoals = registry->progressionGoalData;
+    else
+        eng::Log::Error("Progression: no design data; there are no money goals");
     std::stable_sort(allGoals.begin(), allGoals.end(),
                      [](const ProgressionGoalData& a, const ProgressionGoalData& b) {
                          return a.moneyNeeded < b.moneyNeeded;
@@ -140,8 +142,9 @@ void ProgressionManager::UpdateCurrentGoal() {
     const double reached = save ? save->layerOne.lastUnlockedProgressionGoal : 0;
     for (const ProgressionGoalData& goal : allGoals) {
         if (goal.moneyNeeded <= reached || CanInstantClaim(goal)) continue;
-        const bool anyReward = std::any_of(goal.rewards.begin(), goal.rewards.end(),
-                                           [](const ProgressionRewardData& r) { return RewardConditionMet(r.condition); });
+        const bool anyReward =
+            std::any_of(goal.rewards.begin(), goal.rewards.end(),
+                        [](const ProgressionRewardData& r) { return RewardConditionMet(r.condition); });
         if (!anyReward) continue;
         currentGoal = &goal;
         return;
@@ -158,8 +161,9 @@ void ProgressionManager::OnMoneyEarned(double amount) {
         const ProgressionGoalData& goal = *currentGoal;
         save->layerOne.lastUnlockedProgressionGoal = goal.moneyNeeded;
         save->SetTotalMoneyEarnedThisProgressionGoal(0);
-        ClaimGoalRewards(goal, false);
+        // The next goal is current before the rewards run, so money a reward might pay goes to it.
         UpdateCurrentGoal();
+        ClaimGoalRewards(goal, false);
     }
     UpdateProgressionBar();
 }
@@ -291,7 +295,8 @@ void ProgressionManager::SpawnCustomTableItem(const std::string& id) {
     spawner->SpawnTableItem(id, std::move(sprite), true);
 }
 
-void ProgressionManager::OnCustomTableItemOpened(const std::string& id, bool showPopup, bool& removeFromTable) {
+void ProgressionManager::OnCustomTableItemOpened(const std::string& id, bool showPopup,
+                                                 bool& removeFromTable) {
     removeFromTable = true;
     int act = 0;
     const bool actCatalog = IsActCatalog(id);
@@ -309,12 +314,15 @@ void ProgressionManager::OnCustomTableItemOpened(const std::string& id, bool sho
         if (showPopup) {
             std::string label = catalogNumLabel.GetLocalizedString();
             const std::string number = std::to_string(act);
-            for (size_t at = label.find("{x}"); at != std::string::npos; at = label.find("{x}", at + number.size()))
+            for (size_t at = label.find("{x}"); at != std::string::npos;
+                 at = label.find("{x}", at + number.size()))
                 label.replace(at, 3, number);
             ShowPopup("Act " + number + " Catalog", unlockedItemString.GetLocalizedString() + "\n" + label);
         }
-        if (TicketShop* shop = TicketShop::Current()) shop->ShowCatalog(act, false);
-        else eng::Log::Error("Progression: no ticket shop to show catalog " + std::to_string(act));
+        if (TicketShop* shop = TicketShop::Current())
+            shop->ShowCatalog(act, false);
+        else
+            eng::Log::Error("Progression: no ticket shop to show catalog " + std::to_string(act));
     } else if (id == "Upgrade Catalog") {
         if (eng::GameObject* shop = upgradeShop.Get()) shop->SetActive(true);
         if (showPopup)
@@ -340,12 +348,14 @@ bool ProgressionManager::BoughtFinalChance() {
 
 // ---- tickets ----
 
-bool ProgressionManager::CheckGenerateCustomTicket(const Ticket& ticket, std::vector<const SymbolData*>& symbols) {
+bool ProgressionManager::CheckGenerateCustomTicket(const Ticket& ticket,
+                                                   std::vector<const SymbolData*>& symbols) {
     symbols.clear();
     const TicketData* data = ticket.Data();
     if (!data || data->id != "Day Job") return false;
     SaveData* save = Document();
-    const TicketProgressionData* progress = save ? save->layerOne.ticketProgressionDict.Find("Day Job") : nullptr;
+    const TicketProgressionData* progress =
+        save ? save->layerOne.ticketProgressionDict.Find("Day Job") : nullptr;
     if (progress && progress->level != 0) return false;
     for (const SymbolData* s : data->symbols) {
         if (s && s->id == "Clean") {

@@ -31,7 +31,8 @@ int TicketProgressionManager::GetXPNeeded(const TicketData& data, int level) {
 
 bool TicketProgressionManager::IsMaxed(const std::string& ticketID) {
     SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
-    const TicketProgressionData* progress = save ? save->layerOne.ticketProgressionDict.Find(ticketID) : nullptr;
+    const TicketProgressionData* progress =
+        save ? save->layerOne.ticketProgressionDict.Find(ticketID) : nullptr;
     return progress && progress->level >= PerkManager::GetTicketMaxLevel(ticketID);
 }
 
@@ -47,8 +48,8 @@ void TicketProgressionManager::AddXPToTicket(const TicketData* data, bool wasTra
     const int gain = PerkManager::GetTicketXP(*data, 1, wasTrashed, autoScratched);
     int need = GetXPNeeded(*data, progress->level);
     // Saturating: a type without a cap may sit close to the top of the range.
-    progress->xp = static_cast<int>(std::clamp<long long>(static_cast<long long>(progress->xp) + gain,
-                                                          INT_MIN, INT_MAX));
+    progress->xp = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(progress->xp) + gain, INT_MIN, INT_MAX));
     if (instantLevelUp) progress->xp = need;
 
     TicketShop* shop = Shop();

@@ -54,7 +54,8 @@ protected:
         upgradeTab = eng::GameObject::Create("Upgrades Tab");
         upgradeTab->SetActive(false);
         progression->upgradeShop = upgradeTab;
-        ticketSub = events->OnTicketUnlocked.Subscribe([this](const std::string& id) { unlockedTickets.push_back(id); });
+        ticketSub = events->OnTicketUnlocked.Subscribe(
+            [this](const std::string& id) { unlockedTickets.push_back(id); });
         catalogSub = events->OnCatalogUnlocked.Subscribe([this](int n) { unlockedCatalogs.push_back(n); });
         save->layerOne.money = 1;
     }
@@ -100,7 +101,8 @@ protected:
     }
 };
 
-inline ProgressionRewardData Reward(const std::string& type, const std::string& id, const std::string& dialogue = "",
-                                    const std::string& condition = "", const std::string& instantClaim = "") {
+inline ProgressionRewardData Reward(const std::string& type, const std::string& id,
+                                    const std::string& dialogue = "", const std::string& condition = "",
+                                    const std::string& instantClaim = "") {
     return ProgressionRewardData(type, id, dialogue, condition, instantClaim);
 }

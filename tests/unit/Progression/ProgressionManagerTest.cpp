@@ -141,7 +141,8 @@ TEST_F(ProgressionTest, ARewardWithACallComesWhenTheCallEndsAndOnlyTheFirstRewar
     AddTicket("Pocket Change", 5, 0);
     AddUpgrade("Trash Can", 1, 10, 1);
     BuildShops();
-    Goals({ProgressionGoalData(10, {Reward("Ticket", "Pocket Change", "introPocket"), Reward("Gadget", "Trash Can")}),
+    Goals({ProgressionGoalData(
+               10, {Reward("Ticket", "Pocket Change", "introPocket"), Reward("Gadget", "Trash Can")}),
            ProgressionGoalData(20, {Reward("Dialogue", "next")})});
     Load();
     dialogue->holdCallbacks = true;
@@ -157,7 +158,8 @@ TEST_F(ProgressionTest, ARewardWithACallComesWhenTheCallEndsAndOnlyTheFirstRewar
     EXPECT_FALSE(Locked("Pocket Change"));
     EXPECT_EQ(unlockedTickets, (std::vector<std::string>{"Pocket Change"}));
     ASSERT_TRUE(popup->isPlaying);
-    EXPECT_EQ(PopupText(), "Unlocked!\n" + ShopPanel::ResolveTitle(ticketShop->GetPanel("Pocket Change")->Data));
+    EXPECT_EQ(PopupText(),
+              "Unlocked!\n" + ShopPanel::ResolveTitle(ticketShop->GetPanel("Pocket Change")->Data));
     ASSERT_NE(popup->icon.Get()->sprite, nullptr);
     EXPECT_EQ(popup->icon.Get()->sprite->name, "Pocket Change_Small");
 }
@@ -178,8 +180,8 @@ TEST_F(ProgressionTest, AnUnknownRewardTypeIsLoggedAndTheOthersAreStillGiven) {
 TEST_F(ProgressionTest, ARowMissingFromTheShopIsLoggedAndNotAnnounced) {
     AddTicket("Day Job", 0, 0);
     BuildShops();
-    Goals({ProgressionGoalData(10, {Reward("Ticket", "Pearl Diver"), Reward("Gadget", "Mundo"),
-                                    Reward("Dialogue", "after")})});
+    Goals({ProgressionGoalData(
+        10, {Reward("Ticket", "Pearl Diver"), Reward("Gadget", "Mundo"), Reward("Dialogue", "after")})});
     Load();
     progression->OnMoneyEarned(10);
     EXPECT_TRUE(w.log().Contains("the ticket shop has no row for Pearl Diver"));
@@ -190,8 +192,13 @@ TEST_F(ProgressionTest, ARowMissingFromTheShopIsLoggedAndNotAnnounced) {
 
 TEST_F(ProgressionTest, CustomTableItemIds) {
     const std::pair<const char*, bool> cases[] = {
-        {"Act 1 Catalog", true}, {"Act 12 Catalog", true}, {"Upgrade Catalog", true},
-        {"Badge Collection", true}, {"Act", false}, {"Catalog", false}, {"Day Job", false},
+        {"Act 1 Catalog", true},
+        {"Act 12 Catalog", true},
+        {"Upgrade Catalog", true},
+        {"Badge Collection", true},
+        {"Act", false},
+        {"Catalog", false},
+        {"Day Job", false},
         {"Badge Collection_Small", false},
     };
     for (auto [id, custom] : cases) EXPECT_EQ(ProgressionManager::IsCustomTableItem(id), custom) << id;

@@ -32,7 +32,8 @@ protected:
 
     void Load() {
         w.LoadScene("Game");
-        ASSERT_TRUE(w.StepUntil([] { return SaveManager::Current() && !SaveManager::Current()->IsRebuilding(); }, 5));
+        ASSERT_TRUE(
+            w.StepUntil([] { return SaveManager::Current() && !SaveManager::Current()->IsRebuilding(); }, 5));
         w.StepSeconds(1.5f);
     }
     bool Locked(const std::string& id) {
@@ -47,9 +48,7 @@ protected:
     }
     // A cashed ticket's worth, as the wallet hears it.
     void Earn(double amount) { PlayerWallet::Current()->AddMoney(amount, "Day Job"); }
-    eng::GameObject* UpgradesTab() {
-        return ProgressionManager::Current()->upgradeShop.Get();
-    }
+    eng::GameObject* UpgradesTab() { return ProgressionManager::Current()->upgradeShop.Get(); }
 };
 
 TEST_F(ProgressionScene, EarningUnlocksTheNextTicketRowAndAReloadKeepsIt) {

@@ -4,10 +4,13 @@ namespace {
 
 class TicketLevelsTest : public ProgressionFixture {
 protected:
-    TicketProgressionData& Progress(const std::string& id) { return *save->layerOne.ticketProgressionDict.Find(id); }
+    TicketProgressionData& Progress(const std::string& id) {
+        return *save->layerOne.ticketProgressionDict.Find(id);
+    }
     float Bar(const std::string& id) { return ticketShop->GetPanel(id)->LevelProgress(); }
     void Cash(const std::string& id, int times = 1, bool trashed = false, bool auto_ = false) {
-        for (int i = 0; i < times; ++i) levels->AddXPToTicket(registry->GetTicketData(id), trashed, auto_, false);
+        for (int i = 0; i < times; ++i)
+            levels->AddXPToTicket(registry->GetTicketData(id), trashed, auto_, false);
     }
     int LevelUps() {
         int n = 0;
@@ -45,7 +48,8 @@ TEST_F(TicketLevelsTest, ExperienceGrowsPerLevelInSinglePrecision) {
     BuildShops(0);
     const std::pair<int, int> cases[] = {{0, 10}, {1, 15}, {2, 22}, {3, 33}, {5, 75}};
     for (auto [level, need] : cases)
-        EXPECT_EQ(TicketProgressionManager::GetXPNeeded(*registry->GetTicketData("Pocket Change"), level), need)
+        EXPECT_EQ(TicketProgressionManager::GetXPNeeded(*registry->GetTicketData("Pocket Change"), level),
+                  need)
             << level;
     Progress("Pocket Change").level = 2;
     Cash("Pocket Change", 11);
