@@ -1,4 +1,5 @@
 #include "Scenes/GameScenes.h"
+#include "Scenes/TableGadgets.h"
 
 #include "Achievements/AchievementManager.h"
 #include "General/AnalyticsManager.h"
@@ -117,8 +118,18 @@ void BuildTable() {
     moneyGroup->SetAnchors({0, 1}, {0, 1});
     moneyGroup->pivot = {0, 1};
     moneyGroup->anchoredPosition = {40, -30};
+    eng::Image* moneyIcon =
+        eng::UIFactory::CreateImage(moneyGroup->gameObject(), "Money Icon", "Currency_Money", {}, {84, 84});
+    moneyIcon->preserveAspect = true;
+    moneyIcon->raycastTarget = false;
+    moneyIcon->rectTransform()->SetAnchors({0, 0.5f}, {0, 0.5f});
+    moneyIcon->rectTransform()->pivot = {0, 0.5f};
+    moneyIcon->rectTransform()->anchoredPosition = {0, 0};
     eng::Label* money = eng::UIFactory::CreateLabel(moneyGroup->gameObject(), "Money Label", "1", 84);
     money->rectTransform()->Stretch(0);
+    // Room for the icon on the left.
+    money->rectTransform()->sizeDelta.x = -100;
+    money->rectTransform()->anchoredPosition.x = 50;
     money->alignment = eng::Label::Align::Left;
     money->bold = true;
     money->raycastTarget = false;
@@ -152,6 +163,7 @@ void BuildTable() {
     };
     cursorManager->cursorImage = makeCursor("Cursor Image");
     cursorManager->secondaryCursorImage = makeCursor("Secondary Cursor Image");
+    BuildTableGadgets();
 }
 
 void BuildGame(eng::Scene&) {

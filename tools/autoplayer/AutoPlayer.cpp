@@ -9,6 +9,7 @@
 #include "Player/Player.h"
 #include "Player/PlayerScratching.h"
 #include "Player/PlayerWallet.h"
+#include "Progression/ProgressionManager.h"
 #include "Save System/SaveData.h"
 #include "Save System/SaveManager.h"
 #include "Save System/TicketProgressionData.h"
@@ -17,12 +18,14 @@
 #include "Tickets/Scripts/Ticket.h"
 #include "UI/Ticket Shop/Scripts/ShopPanel.h"
 #include "UI/Ticket Shop/Scripts/TicketShop.h"
+#include "Upgrades/UpgradeShop.h"
 #include "engine/backends/null/TestWorld.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace {
 
@@ -34,6 +37,22 @@ eng::Vec2 CanvasCentreOnScreen(eng::GameObject* object) {
     auto* canvas = object->GetComponentInParent<eng::Canvas>();
     if (!rect || !canvas) return {-1, -1};
     return canvas->CanvasToScreen(rect->WorldRect().Center());
+}
+
+// Whether the middle of a shop row lies inside the visible part of its scroll list.
+bool RowOnScreen(eng::GameObject* row) {
+    if (!row || !row->activeInHierarchy()) return false;
+    auto* rect = row->GetComponent<eng::RectTransform>();
+    auto* scroll = row->GetComponentInParent<eng::ScrollRect>();
+    if (!rect || !scroll) return rect != nullptr;
+    auto* view = scroll->GetComponent<eng::RectTransform>();
+    return view && view->WorldRect().Contains(rect->WorldRect().Center());
+}
+
+// The upgrades worth buying for a player who only scratches: coins, their sizes and luck.
+bool ScratchUpgrade(const std::string& id) {
+    return id == "Scratch Luck" || id.rfind("Scratch Size_", 0) == 0 ||
+           (id.size() > 5 && id.compare(id.size() - 5, 5, " Coin") == 0);
 }
 
 Ticket* OpenTicket() {
@@ -140,6 +159,94 @@ bool AutoPlayer::BuyTicket() {
     return true;
 }
 
+bool AutoPlayer::SelectTab(const char* name) {
+    TicketShop* shop = TicketShop::Current();
+    if (!shop) return false;
+    eng::GameObject* panel = shop->gameObject();
+    eng::GameObject* tab = nullptr;
+    for (const auto& child : panel->children())
+        if (child->name() == name) tab = child.get();
+    if (!tab || !tab->activeInHierarchy()) return false;
+    Click(CanvasCentreOnScreen(tab));
+    Wait(2);
+    return true;
+}
+
+bool AutoPlayer::BuyUpgrade() {
+    UpgradeShop* upgrades = UpgradeShop::Current();
+    PlayerWallet* wallet = PlayerWallet::Current();
+    if (!upgrades || !wallet) return false;
+    // Keep most of the money for tickets: an upgrade is bought once it costs at most a third of it.
+    auto pick = [&]() -> ShopPanel* {
+        ShopPanel* best = nullptr;
+        double bestPrice = 0;
+        for (auto& [id, weak] : upgrades->shopPanelDict) {
+            ShopPanel* row = weak.Get();
+            if (!row || row->IsLocked || row->AllBought || !ScratchUpgrade(id)) continue;
+            const double price = row->CalculatePrice();
+            if (price <= 0 || price * 3 > wallet->Money()) continue;
+            if (!best || price < bestPrice) {
+                best = row;
+                bestPrice = price;
+            }
+        }
+        return best;
+    };
+    ShopPanel* row = pick();
+    if (!row) return false;
+    if (!SelectTab("TabUpgrades")) return false;
+    bool bought = false;
+    row = pick();
+    if (row && RowOnScreen(row->gameObject())) {
+        const std::string id = row->Data.id;
+        const double before = wallet->Money();
+        Log("buy upgrade " + id);
+        Click(CanvasCentreOnScreen(row->gameObject()));
+        Wait(2);
+        bought = PlayerWallet::Current() && PlayerWallet::Current()->Money() < before;
+        if (bought) ++upgradesBought_;
+    }
+    SelectTab("TabTickets");
+    return bought;
+}
+
+TableItem* AutoPlayer::PickCustomItem() const {
+    Player* player = Player::Current();
+    if (!player) return nullptr;
+    for (auto& weak : player->TableItems()) {
+        TableItem* item = weak.Get();
+        if (!item || item->IsMarkedForDestroy() || item->isMoving || Skipped(item)) continue;
+        // The badge collection stays on the table when opened: nothing to gain from it here.
+        if (item->Data.id == "Badge Collection" || !ProgressionManager::IsCustomTableItem(item->Data.id))
+            continue;
+        return item;
+    }
+    return nullptr;
+}
+
+bool AutoPlayer::OpenCustomItem(TableItem* item) {
+    eng::Weak<TableItem> weak(item);
+    const std::string id = item->Data.id;
+    if (!Drag(item) || !weak.Get()) return false;
+    Click(WorldToScreen(weak.Get()->transform().position().xy()));
+    if (!WaitFor([&] { return !weak.Get() || weak.Get()->IsMarkedForDestroy(); }, FPS / 2)) {
+        Log("the click did not open " + id);
+        return false;
+    }
+    ++customOpened_;
+    Log("opened " + id);
+    Wait(FPS / 2);
+    return true;
+}
+
+std::vector<std::string> AutoPlayer::UnlockedTickets() const {
+    std::vector<std::string> ids;
+    if (TicketShop* shop = TicketShop::Current())
+        for (auto& weak : shop->shopPanelList)
+            if (ShopPanel* row = weak.Get(); row && !row->IsLocked) ids.push_back(row->Data.id);
+    return ids;
+}
+
 bool AutoPlayer::Skipped(const TableItem* item) const {
     for (const auto& weak : skipped_)
         if (weak.Get() == item) return true;
@@ -161,8 +268,7 @@ TableItem* AutoPlayer::PickTicketItem() const {
     return found;
 }
 
-bool AutoPlayer::OpenItem(TableItem* item) {
-    eng::Weak<TableItem> weak(item);
+bool AutoPlayer::Drag(TableItem* item) {
     const eng::Vec2 world = item->transform().position().xy();
     const eng::Vec2 target = Player::ClampToTable(world + eng::Vec2{0.15f, -0.1f});
     // A short drag: press on the card, move it in a few steps, let go.
@@ -178,7 +284,12 @@ bool AutoPlayer::OpenItem(TableItem* item) {
     world_.PointerUp(WorldToScreen(target));
     Frame();
     Wait(2);
-    if (!weak.Get()) return false;
+    return true;
+}
+
+bool AutoPlayer::OpenItem(TableItem* item) {
+    eng::Weak<TableItem> weak(item);
+    if (!Drag(item) || !weak.Get()) return false;
     Log("dragged " + item->Data.id);
     Click(WorldToScreen(weak.Get()->transform().position().xy()));
     if (!WaitFor([] { return OpenTicket() != nullptr; }, FPS / 2)) {
@@ -360,6 +471,14 @@ void AutoPlayer::Run(bool reloadHalfway) {
             }
             if (Ticket* still = OpenTicket()) CloseTicket(still);
             continue;
+        }
+        if (TableItem* custom = PickCustomItem()) {
+            if (!OpenCustomItem(custom)) skipped_.emplace_back(custom);
+            continue;
+        }
+        if (frames_ >= nextUpgradeCheck_) {
+            nextUpgradeCheck_ = frames_ + 2 * FPS;
+            if (BuyUpgrade()) continue;
         }
         TableItem* item = PickTicketItem();
         if (!item) {

@@ -16,7 +16,8 @@ class Ticket;
 
 // Plays the real game scene headless, through the pointer only: buys the dearest ticket it can pay
 // for by clicking its shop row, nudges it on the table, clicks it open, scratches every window with
-// strokes, clicks the cash-out button, and again. Every wait is counted in frames of the world's fixed
+// strokes, clicks the cash-out button, and again. Catalogs that land on the table are opened, and
+// coins, their sizes and scratch luck are bought on the upgrades tab once they cost little enough. Every wait is counted in frames of the world's fixed
 // step, so a run is the same for the same seed.
 class AutoPlayer {
 public:
@@ -43,6 +44,10 @@ public:
     int Frames() const { return frames_; }
     int TicketsBought() const { return bought_; }
     int TicketsCashed() const { return cashed_; }
+    int UpgradesBought() const { return upgradesBought_; }
+    int CustomItemsOpened() const { return customOpened_; }
+    // Unlocked ticket rows of the shop at the end, in shop order.
+    std::vector<std::string> UnlockedTickets() const;
     double StartMoney() const { return startMoney_; }
     double Money() const;
     const std::vector<Sample>& MoneyOverTime() const { return samples_; }
@@ -64,7 +69,12 @@ private:
     void Log(const std::string& text) const;
 
     bool BuyTicket();
+    bool BuyUpgrade();
+    bool SelectTab(const char* name);
     TableItem* PickTicketItem() const;
+    TableItem* PickCustomItem() const;
+    bool OpenCustomItem(TableItem* item);
+    bool Drag(TableItem* item);
     bool Skipped(const TableItem* item) const;
     bool OpenItem(TableItem* item);
     bool ScratchOpenTicket(Ticket* ticket);
@@ -82,6 +92,9 @@ private:
     int frames_ = 0;
     int bought_ = 0;
     int cashed_ = 0;
+    int upgradesBought_ = 0;
+    int customOpened_ = 0;
+    int nextUpgradeCheck_ = 0;
     double startMoney_ = 0;
     bool reloaded_ = false;
     std::string reloadMismatch_;

@@ -94,6 +94,9 @@ int main(int argc, char** argv) {
         report["ticketsBought"] = player.TicketsBought();
         report["ticketsCashed"] = player.TicketsCashed();
         report["frames"] = player.Frames();
+        report["upgradesBought"] = player.UpgradesBought();
+        report["customItemsOpened"] = player.CustomItemsOpened();
+        report["unlockedTickets"] = player.UnlockedTickets();
         nlohmann::json samples = nlohmann::json::array();
         for (const auto& s : player.MoneyOverTime())
             samples.push_back({{"time", s.time}, {"money", s.money}});

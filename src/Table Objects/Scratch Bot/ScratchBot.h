@@ -11,6 +11,10 @@ class TableItem;
 class ScratchBot : public eng::SceneSingleton<ScratchBot> {
 public:
     std::vector<eng::Weak<TableItem>> ScratchedTickets;
+    // Tuned by the upgrades "Scratch Bot Capacity", "Scratch Bot Strength" and "Scratch Bot Speed".
+    int capacity = 1;
+    int strength = 0;
+    float speedMult = 1;
 
     static bool CheckHover(eng::Vec2) { return false; }
     bool TryAddTicket(TableItem*) { return false; }

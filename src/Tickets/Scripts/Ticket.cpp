@@ -519,12 +519,16 @@ void Ticket::ScaleToFitCamera(float orthographicSize, float aspect) {
     eng::Vec2 offset{0, 0};
     if (data && data->id == "Day Job") {
         if (eng::RectTransform* r = RectOf(infoPanelObject)) {
-            r->transform().localScale = {1.5f, 1.5f};
             r->anchoredPosition.x = r->sizeDelta.x * 2.2f;
-            // A root world canvas is placed by its transform, in canvas units of 0.01 world units.
+            // A root world canvas is placed and sized by its transform, in canvas units of 0.01
+            // world units: the bigger panel is 1.5 times that unit, not 1.5 world units per unit.
             if (!r->transform().parent() ||
-                !r->transform().parent()->gameObject()->GetComponent<eng::RectTransform>())
+                !r->transform().parent()->gameObject()->GetComponent<eng::RectTransform>()) {
                 r->transform().localPosition.x = r->sizeDelta.x * 2.2f * 0.01f;
+                r->transform().localScale = {1.5f * 0.01f, 1.5f * 0.01f};
+            } else {
+                r->transform().localScale = {1.5f, 1.5f};
+            }
         }
         offset = {-0.4f, 0.1f};
         fill = 0.88f;

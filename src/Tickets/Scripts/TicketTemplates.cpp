@@ -95,7 +95,7 @@ eng::WorldText* MakeText(eng::GameObject* parent, const std::string& name, const
     text->settings.align = align;
     text->settings.verticalAlign = eng::TextVerticalAlign::Middle;
     text->settings.autoSize = true;
-    text->settings.minSize = 12;
+    text->settings.minSize = 8;
     text->settings.maxSize = text->settings.fontSize;
     text->sortingOrder = ORDER_TEXT;
     text->MarkDirty();
@@ -110,7 +110,9 @@ eng::Canvas* MakeWorldCanvas(eng::GameObject* parent, const std::string& name, e
     obj->transform().localScale = {0.01f, 0.01f};
     auto* canvas = obj->AddComponent<eng::Canvas>();
     canvas->SetRenderMode(eng::Canvas::RenderMode::WorldSpace);
-    if (auto* r = obj->GetComponent<eng::RectTransform>()) r->sizeDelta = size * 100.0f;
+    // The canvas makes its rectangle when it wakes, which an object created under an inactive parent
+    // or hidden right away does later: make it now so the size sticks.
+    eng::RectTransform::Ensure(obj)->sizeDelta = size * 100.0f;
     if (auto* wr = obj->GetComponent<eng::WorldCanvasRenderer>()) wr->sortingOrder = ORDER_UI;
     return canvas;
 }

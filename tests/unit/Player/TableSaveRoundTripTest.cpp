@@ -25,7 +25,6 @@ protected:
             table = TableObjects{};
             table.Build();
             auto* mat = eng::GameObject::Create("Sticky Mat")->AddComponent<StickyMat>();
-            mat->shown = true;
             mat->area = MAT;
         });
     }

@@ -243,10 +243,15 @@ TEST_F(ShippedCards, TheDayJobCardFillsMoreOfTheViewWithABiggerPanel) {
     ASSERT_TRUE(ticket->infoPanelObject);
     auto* panel = ticket->infoPanelObject->GetComponent<eng::RectTransform>();
     ASSERT_NE(panel, nullptr);
-    EXPECT_FLOAT_EQ(panel->transform().localScale.x, 1.5f);
+    // 1.5 times the world canvas's own unit.
+    EXPECT_FLOAT_EQ(panel->transform().localScale.x, 0.015f);
     EXPECT_NEAR(panel->transform().localPosition.x, panel->sizeDelta.x * 0.022f, 1e-5);
     const eng::Rect b = ticket->GetWorldBounds();
     const float expected = std::min(0.88f * 6 * 16 / 9 / b.w, 0.88f * 6 / b.h);
+    // Card, panel and button measure a few world units, so the card is shown big.
+    EXPECT_LT(b.w, 12);
+    EXPECT_LT(b.h, 6.5);
+    EXPECT_GT(expected, 0.4f);
     EXPECT_NEAR(ticket->transform().localScale.x, expected, 1e-5);
     EXPECT_NEAR(ticket->transform().localPosition.x, (-0.53f - 0.4f) * expected, 1e-5);
     EXPECT_NEAR(ticket->transform().localPosition.y, 0.1f * expected, 1e-5);

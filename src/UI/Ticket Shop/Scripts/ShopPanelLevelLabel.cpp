@@ -68,18 +68,18 @@ void ShopPanelLevelLabel::UpdateLabel() {
     if (IsFinalChance()) return;
     if (IsTicket()) {
         if (IsTicketLevelMaxed()) {
-            SetText(maxedStringShort);
+            SetText(Text(maxedStringShort, "Max"));
             return;
         }
         SaveData* save = SaveData::Current();
         const TicketProgressionData* progress =
             save ? save->layerOne.ticketProgressionDict.Find(ID) : nullptr;
-        SetText(ticketLevelShortString + " " + std::to_string(progress ? progress->level : 0));
+        SetText(Text(ticketLevelShortString, "Lv.") + " " + std::to_string(progress ? progress->level : 0));
         return;
     }
     if (!IsUpgrade()) return;
     if (IsScratchTool()) {
-        std::string text = strengthString;
+        std::string text = Text(strengthString, "Strength {x}");
         const auto pos = text.find("{x}");
         if (pos != std::string::npos)
             text.replace(pos, 3, std::to_string(FindScratchTool()->GetStrength(ID)));
@@ -88,7 +88,7 @@ void ShopPanelLevelLabel::UpdateLabel() {
     }
     const UpgradeData* data = GetUpgradeData();
     if (IsUpgradeMaxed()) {
-        SetText(data->upgradeCount == 1 ? ownedString : maxedString);
+        SetText(data->upgradeCount == 1 ? Text(ownedString, "Owned") : Text(maxedString, "Maxed"));
         return;
     }
     if (data && data->upgradeCount == 1) {
@@ -97,7 +97,12 @@ void ShopPanelLevelLabel::UpdateLabel() {
     }
     SetParentActive(true);
     const UpgradeSaveData* saved = GetUpgradeSaveData();
-    SetText(ticketLevelShortString + " " + std::to_string(saved ? saved->buyCount : 0));
+    SetText(Text(ticketLevelShortString, "Lv.") + " " + std::to_string(saved ? saved->buyCount : 0));
+}
+
+std::string ShopPanelLevelLabel::Text(const eng::LocalizedString& entry, const char* english) {
+    const std::string& text = entry.GetLocalizedString();
+    return text.empty() || text == entry.Key() ? std::string(english) : text;
 }
 
 void ShopPanelLevelLabel::SetText(const std::string& text) {

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/platform/Localization.h"
 
 namespace eng {
 class Label;
@@ -15,12 +16,11 @@ struct UpgradeSaveData;
 class ShopPanelLevelLabel : public eng::Component {
 public:
     eng::Weak<eng::Label> label;
-    // "UI" entries; shown as written until the string tables are wired in.
-    std::string ticketLevelShortString = "Lv.";
-    std::string strengthString = "Strength {x}";
-    std::string maxedString = "Maxed";
-    std::string maxedStringShort = "Max";
-    std::string ownedString = "Owned";
+    eng::LocalizedString ticketLevelShortString{"UI", "level_short"};
+    eng::LocalizedString strengthString{"UI", "coin_strength"};
+    eng::LocalizedString maxedString{"UI", "upgrade_maxed"};
+    eng::LocalizedString maxedStringShort{"UI", "ticket_maxed_short"};
+    eng::LocalizedString ownedString{"UI", "upgrade_owned"};
     std::string ID;
 
     bool IsTicket() const;
@@ -41,5 +41,7 @@ public:
 private:
     eng::Subscription localeSub_;
     void SetText(const std::string& text);
+    // The entry's text; the English wording when no string table answers (scenes without one).
+    static std::string Text(const eng::LocalizedString& entry, const char* english);
     void SetParentActive(bool active);
 };

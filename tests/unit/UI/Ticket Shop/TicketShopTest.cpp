@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "Localization/LocalizationManager.h"
 #include "Progression/ProgressionManager.h"
 #include "UI/Ticket Shop/Scripts/Catalog.h"
 #include "UI/Ticket Shop/Scripts/ShopPanelLevelLabel.h"
@@ -165,6 +166,20 @@ TEST_F(TicketShopTest, CatalogPagesThatCanHoldAFinalChanceAreTall) {
     save->currentAct = 2;
     const std::pair<int, bool> cases[] = {{1, false}, {2, true}, {3, false}, {4, true}, {5, true}};
     for (auto [act, tall] : cases) EXPECT_EQ(Catalog::ContainsFinalChance(act), tall) << act;
+}
+
+
+TEST_F(TicketShopTest, LevelLabelsFollowTheLanguage) {
+    auto* loc = eng::GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
+    AddTicket("Day Job", 0, 0);
+    save->layerOne.ticketProgressionDict["Day Job"].level = 3;
+    TicketShop* shop = Shop(0);
+    w.Step(2);
+    ShopPanelLevelLabel* label = shop->GetPanel("Day Job")->levelLabel.Get();
+    EXPECT_EQ(label->label.Get()->text, "Lv. 3");
+    loc->SetLocale("de");
+    w.Step(3);
+    EXPECT_EQ(label->label.Get()->text, "St. 3");
 }
 
 }  // namespace
