@@ -129,6 +129,21 @@ float PerkManager::GetTicketMult(const Ticket&) {
     return 1.0f;
 }
 
+int PerkManager::GetTicketXP(const TicketData& data, int xp, bool wasTrashed, bool autoScratched) {
+    auto apply = [&xp](PerkType type) {
+        const PerkData* perk = nullptr;
+        if (!TryGetActivePerk(type, &perk) || !perk) return;
+        xp *= static_cast<int>(GetPerkValue(perk));
+    };
+    const bool dayJob = data.id == "Day Job";
+    apply(PerkType::QuickLearner);
+    if (dayJob) apply(PerkType::HonestWork);
+    if (wasTrashed) apply(PerkType::Recycling);
+    if (!autoScratched && !wasTrashed) apply(PerkType::LearnByDoing);
+    if (dayJob) apply(PerkType::PlateMaster5000);
+    return xp;
+}
+
 int PerkManager::GetTicketMaxLevel(const std::string& ticketID) {
     if (ticketID == "Day Job" && TryGetActivePerk(PerkType::PlateMaster5000)) return std::numeric_limits<int>::max();
     const PerkData* experienced = nullptr;

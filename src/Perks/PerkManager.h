@@ -9,6 +9,7 @@
 #include "engine/core/SceneSingleton.h"
 
 class Ticket;
+struct TicketData;
 struct SymbolData;
 
 // The skill tree's perks for the current run. The queries are static so that tickets work in scenes
@@ -40,6 +41,9 @@ public:
                                                SymbolChance& chance);
     // The perks' factor on a ticket's payout; at least 1.
     static float GetTicketMult(const Ticket& ticket);
+    // Experience of one ticket: `xp` times the factors of the active experience perks, each strength
+    // cut to a whole number first. A perk without its record leaves the count as it is.
+    static int GetTicketXP(const TicketData& data, int xp, bool wasTrashed, bool autoScratched);
     // A ticket type's level cap: 10, more with Experienced, none for "Day Job" with PlateMaster5000.
     static int GetTicketMaxLevel(const std::string& ticketID);
     // The Recycling perk hears every trashed ticket (null: a table item without an opened ticket).

@@ -26,7 +26,8 @@ void PlayerWallet::AddMoney(double amount, const std::string& source) {
     save->AddMoney(amount);
     UpdateMoneyLabel();
     Punch();
-    if (amount > 0 && source != "Loan" && source != "Reward") ProgressionManager::OnMoneyEarned(amount);
+    if (amount > 0 && source != "Loan" && source != "Reward")
+        if (ProgressionManager* progression = ProgressionManager::Current()) progression->OnMoneyEarned(amount);
     OnMoneyUpdated.Invoke();
 }
 

@@ -27,7 +27,7 @@
 #include "Localization/LocalizationManager.h"
 #include "Music/MusicManager.h"
 #include "Particles/God Rays/ItemUnlockPopup.h"
-#include "Progression/ProgressionManager.h"
+#include "Progression/ProgressionHud.h"
 #include "General/GameManager.h"
 #include "General/GlobalEvents.h"
 #include "General/PersistentInitializer.h"
@@ -113,6 +113,7 @@ void BuildTable() {
 
     eng::Canvas* hud = eng::UIFactory::CreateCanvas("Table HUD", {1920, 1080}, 0.5f, 10);
     BuildTicketShopPanel(hud->gameObject());
+    BuildProgressionHud(hud->gameObject());
     eng::RectTransform* moneyGroup = eng::UIFactory::CreateRect(hud->gameObject(), "Money", {}, {520, 110});
     moneyGroup->SetAnchors({0, 1}, {0, 1});
     moneyGroup->pivot = {0, 1};
@@ -170,7 +171,6 @@ void BuildGame(eng::Scene&) {
     eng::GameObject::Create("StaticData")->AddComponent<StaticData>();
     eng::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
     eng::GameObject::Create("AutoSaver")->AddComponent<AutoSaver>();
-    eng::GameObject::Create("ProgressionManager")->AddComponent<ProgressionManager>();
     BuildTable();
 }
 

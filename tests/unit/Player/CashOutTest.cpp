@@ -235,6 +235,8 @@ TEST_F(TableFixture, TheWallet) {
     EXPECT_FALSE(wallet->TrySubtract(-1));
     EXPECT_EQ(raised, 3);
     // Only earned money feeds the goal.
+    progression->allGoals = {ProgressionGoalData(1000, {ProgressionRewardData("Dialogue", "x")})};
+    progression->UpdateCurrentGoal();
     const double goal = save->GetTotalMoneyEarnedThisProgressionGoal();
     wallet->AddMoney(5, "Loan");
     wallet->AddMoney(5, "Reward");

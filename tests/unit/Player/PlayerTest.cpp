@@ -121,7 +121,8 @@ TEST_F(TableFixture, ACustomItemIsUniqueAndOpensWithoutACard) {
     Click({0, 0});
     EXPECT_EQ(player->State, S::HoveringItems);
     EXPECT_EQ(Open(), nullptr);
-    EXPECT_EQ(player->TableItemCount(), 1);
+    // Opened, the catalog is used up.
+    EXPECT_EQ(player->TableItemCount(), 0);
 }
 
 TEST_F(TableFixture, AnAutoScratchedItemOpensFullyRevealedWithoutADrag) {

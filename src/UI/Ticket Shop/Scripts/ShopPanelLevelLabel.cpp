@@ -3,6 +3,7 @@
 #include "General/StaticData.h"
 #include "Localization/LocalizationManager.h"
 #include "Player/PlayerScratchTool.h"
+#include "Progression/TicketProgressionManager.h"
 #include "Save System/SaveData.h"
 #include "Tickets/Scripts/Ticket.h"
 #include "UI/Ticket Shop/Scripts/TicketShop.h"
@@ -24,7 +25,7 @@ bool ShopPanelLevelLabel::IsTicket() const {
 }
 
 bool ShopPanelLevelLabel::IsTicketLevelMaxed() const {
-    return IsTicket() && TicketShop::IsTicketMaxed(ID);
+    return IsTicket() && TicketProgressionManager::IsMaxed(ID);
 }
 
 bool ShopPanelLevelLabel::IsUpgrade() const {

@@ -123,23 +123,6 @@ void TicketShop::OnItemBought(ShopPanel*, const ShopItemData& item) {
     OnTicketBought.Invoke(id);
 }
 
-int TicketShop::GetXPNeeded(const TicketData& data, int level) {
-    int need = Helper::GetPredictedValueInt(data.xpNeeded, data.xpIncreaseMult, level);
-    const PerkData* perk = nullptr;
-    if (PerkManager::TryGetActivePerk(PerkType::BuiltDifferent, &perk)) {
-        const float v = PerkManager::GetPerkValue(perk);
-        need = static_cast<int>((1.0f - v) * static_cast<float>(need));
-    }
-    return need;
-}
-
-bool TicketShop::IsTicketMaxed(const std::string& ticketID) {
-    SaveData* save = SaveData::Current();
-    const TicketProgressionData* progress =
-        save ? save->layerOne.ticketProgressionDict.Find(ticketID) : nullptr;
-    return progress && progress->level >= PerkManager::GetTicketMaxLevel(ticketID);
-}
-
 void TicketShop::LoadData() {
     StaticData* registry = StaticData::Current();
     SaveData* save = SaveData::Current();
@@ -151,10 +134,10 @@ void TicketShop::LoadData() {
         const TicketProgressionData* progress =
             save ? save->layerOne.ticketProgressionDict.Find(id) : nullptr;
         if (ticket && progress) {
-            const int need = GetXPNeeded(*ticket, progress->level);
+            const int need = TicketProgressionManager::GetXPNeeded(*ticket, progress->level);
             // A need of 0 or less (broken data) shows a full bar rather than dividing by it.
             const float share = need > 0 ? static_cast<float>(progress->xp) / static_cast<float>(need) : 1.0f;
-            row->SetLevelProgress(progress->level, share, IsTicketMaxed(id));
+            row->SetLevelProgress(progress->level, share, TicketProgressionManager::IsMaxed(id));
         }
         row->CalculatePrice();
         row->SetLocked(!first);

@@ -47,9 +47,5 @@ public:
     TicketData* GetLastTicketUnlocked();
     ShopPanel* GetPanel(const std::string& ticketID);
 
-    // Ticket levels as the rows show them: the experience a type needs at a level, and its cap.
-    static int GetXPNeeded(const TicketData& data, int level);
-    static bool IsTicketMaxed(const std::string& ticketID);
-
     void Start() override;
 };
