@@ -31,7 +31,9 @@ constexpr int BASE_MAX_LEVEL = 10;
 constexpr float UNSCRATCHED_SHARE = 0.02f;
 constexpr double ALLOWANCE_MONEY = 100;
 
-bool ChallengeActive(const SaveData& save) { return save.activeChallenge && !save.activeChallenge->empty(); }
+bool ChallengeActive(const SaveData& save) {
+    return save.activeChallenge && !save.activeChallenge->empty();
+}
 
 // Shows a gadget that waits hidden on the table. One missing from the scene is reported by the
 // upgrade replay of the count raised with it, so it is not reported twice here.

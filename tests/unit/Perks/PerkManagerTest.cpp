@@ -91,7 +91,8 @@ TEST_F(Perks, LevelCaps) {
     for (const Case& c : cases) {
         perks->DeactivateAllPerks();
         if (c.perk != PerkType::Null) Buy("Cap Perk", c.perk, c.value, c.times);
-        EXPECT_EQ(PerkManager::GetTicketMaxLevel(c.ticket), c.cap) << c.ticket << " " << static_cast<int>(c.perk);
+        EXPECT_EQ(PerkManager::GetTicketMaxLevel(c.ticket), c.cap)
+            << c.ticket << " " << static_cast<int>(c.perk);
     }
     // Without a manager nothing changes the cap.
     eng::GameObject::Destroy(perks->gameObject());
@@ -126,8 +127,8 @@ TEST_F(Perks, StartingCountsOnlyEverRise) {
 }
 
 TEST_F(Perks, GadgetPerksShowTheirGadgetAndCountItBought) {
-    for (const char* id : {"Scratch Bot", "Spell Book", "Scratch Bot Speed", "Scratch Bot Capacity",
-                           "Scratch Bot Strength"})
+    for (const char* id :
+         {"Scratch Bot", "Spell Book", "Scratch Bot Speed", "Scratch Bot Capacity", "Scratch Bot Strength"})
         Upgrade(id, 0);
     Upgrade("Scratch Bot Capacity", 3);
     auto* botObj = eng::GameObject::Create("Scratch Bot");
@@ -155,9 +156,12 @@ TEST_F(Perks, GadgetPerksShowTheirGadgetAndCountItBought) {
 // The Day Job: plates "Clean", "Broken" and the ring "Gold Ring_DJ".
 TEST_F(Perks, DayJobWeights) {
     TicketData* dayJob = Type("Day Job");
-    const SymbolData* clean = Symbol("Day Job", "Clean", 1, 1, 0, std::vector<float>(7, 60), SymbolType::Small);
-    const SymbolData* broken = Symbol("Day Job", "Broken", 0, 1, 0, std::vector<float>(7, 40), SymbolType::Bad);
-    const SymbolData* ring = Symbol("Day Job", "Gold Ring_DJ", 5, 1, 0, std::vector<float>(7, 10), SymbolType::Small);
+    const SymbolData* clean =
+        Symbol("Day Job", "Clean", 1, 1, 0, std::vector<float>(7, 60), SymbolType::Small);
+    const SymbolData* broken =
+        Symbol("Day Job", "Broken", 0, 1, 0, std::vector<float>(7, 40), SymbolType::Bad);
+    const SymbolData* ring =
+        Symbol("Day Job", "Gold Ring_DJ", 5, 1, 0, std::vector<float>(7, 10), SymbolType::Small);
     dayJob->symbols = {clean, broken, ring};
     Ticket* card = Card(1);
     card->UpdateData(dayJob);
@@ -166,7 +170,7 @@ TEST_F(Perks, DayJobWeights) {
         const char* what;
         int level;
         bool fineDining;
-        int softHandsBought;  // 25 % each
+        int softHandsBought;        // 25 % each
         float clean, broken, ring;  // -1: left out
     };
     const Case cases[] = {
@@ -248,7 +252,8 @@ protected:
         Perks::SetUp();
         type = Type("Pocket Change");
         coin = Symbol("Pocket Change", "Coin", 1, 1, 0, std::vector<float>(7, 1), SymbolType::Small);
-        jackpot = Symbol("Pocket Change", "Jackpot", 100, 2, 0, std::vector<float>(7, 1), SymbolType::Jackpot);
+        jackpot =
+            Symbol("Pocket Change", "Jackpot", 100, 2, 0, std::vector<float>(7, 1), SymbolType::Jackpot);
         type->symbols = {coin, jackpot};
         card = FreshCard();
     }
@@ -296,8 +301,8 @@ TEST_F(TicketMult, EachTermOnItsOwn) {
         {"hands off, by the bot", PerkType::HandsOff, 10, 1, [this] { card->AutoScratched = true; }, 1.1f},
         {"hands off, by hand", PerkType::HandsOff, 10, 1, [] {}, 1},
         {"self made, by hand", PerkType::SelfMadeMillionaire, 10, 1, [] {}, 1.1f},
-        {"self made, by the bot", PerkType::SelfMadeMillionaire, 10, 1, [this] { card->AutoScratched = true; },
-         1},
+        {"self made, by the bot", PerkType::SelfMadeMillionaire, 10, 1,
+         [this] { card->AutoScratched = true; }, 1},
         {"less is more without a jackpot", PerkType::LessIsMore, 5, 1, [] {}, 1.05f},
         {"less is more, revealed jackpot", PerkType::LessIsMore, 5, 1,
          [this] {
@@ -306,7 +311,10 @@ TEST_F(TicketMult, EachTermOnItsOwn) {
          },
          1},
         {"less is more, covered jackpot", PerkType::LessIsMore, 5, 1,
-         [this] { card->GenerateCustom({jackpot, jackpot, coin}); }, 1.05f},
+         [this] {
+             card->GenerateCustom({jackpot, jackpot, coin});
+         },
+         1.05f},
         {"ignorance, two windows left alone", PerkType::IgnoranceIsBliss, 2, 1,
          [this] {
              auto slots = card->Symbols();
@@ -332,9 +340,10 @@ TEST_F(TicketMult, EachTermOnItsOwn) {
 
 TEST_F(TicketMult, CleanFreakCountsDayJobLevels) {
     TicketData* dayJob = Type("Day Job");
-    dayJob->symbols = {Symbol("Day Job", "Clean", 1, 1, 0, std::vector<float>(7, 1), SymbolType::Small),
-                       Symbol("Day Job", "Broken", 0, 1, 0, std::vector<float>(7, 1), SymbolType::Bad),
-                       Symbol("Day Job", "Gold Ring_DJ", 5, 1, 0, std::vector<float>(7, 1), SymbolType::Small)};
+    dayJob->symbols = {
+        Symbol("Day Job", "Clean", 1, 1, 0, std::vector<float>(7, 1), SymbolType::Small),
+        Symbol("Day Job", "Broken", 0, 1, 0, std::vector<float>(7, 1), SymbolType::Bad),
+        Symbol("Day Job", "Gold Ring_DJ", 5, 1, 0, std::vector<float>(7, 1), SymbolType::Small)};
     Ticket* plate = Card(1);
     plate->UpdateData(dayJob);
     SetLevel("Day Job", 3);
