@@ -75,6 +75,8 @@ void PerkManager::Awake() {
     for (const auto& [id, times] : bought) {
         // A challenge run plays with the challenges node alone.
         if (challenge && id != challengesID) continue;
+        // The tree never stores a node bought 0 times; such an entry would hand out a gadget for free.
+        if (times <= 0) continue;
         const PerkData* record = registry ? registry->GetPerkData(id) : nullptr;
         if (!record) continue;
         ActivatePerk(record->type, times, record);

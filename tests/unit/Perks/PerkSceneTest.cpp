@@ -55,11 +55,14 @@ TEST_F(PerkScene, BoughtNodesAreSwitchedOnAtLoadAndTheirGadgetsComeOut) {
     EXPECT_FALSE(ScratchBot::Current()->gameObject()->activeSelf());
     const int capacity = ScratchBot::Current()->capacity;
 
-    ReloadWith({{"Hotkeys", 1}, {"Starter Kit", 1}, {"Booster Kit", 2}, {"Forgotten Perk", 3}});
+    ReloadWith({{"Hotkeys", 1}, {"Starter Kit", 1}, {"Booster Kit", 2}, {"Forgotten Perk", 3}, {"Magic", 0}});
     EXPECT_TRUE(w.log().Contains("Could not find perk data with ID: Forgotten Perk"));
     for (PerkType type : {PerkType::Hotkeys, PerkType::StarterKit, PerkType::BoosterKit})
         EXPECT_TRUE(PerkManager::TryGetActivePerk(type)) << static_cast<int>(type);
     EXPECT_FALSE(PerkManager::TryGetActivePerk(PerkType::ShoppingSpree));
+    // An entry of a node never bought switches nothing on.
+    EXPECT_FALSE(PerkManager::TryGetActivePerk(PerkType::Magic));
+    EXPECT_EQ(Bought("Spell Book"), 0);
 
     // The bot is out and counted bought; its tunings start at the booster's strength (1 x 2) and the
     // upgrade replay turned the counts into their steps.
