@@ -22,8 +22,8 @@ namespace {
 constexpr float PANEL_WIDTH = 760;
 constexpr float PANEL_HEIGHT = 960;
 constexpr float ROW_WIDTH = 700;
-constexpr float ROW_HEIGHT = 230;
-constexpr float ROW_SPACING = 20;
+constexpr float ROW_HEIGHT = 210;
+constexpr float ROW_SPACING = 16;
 const eng::Color INK = eng::Color::FromRGBA8(0x2B, 0x21, 0x18);
 const eng::Color PAPER = eng::Color::FromRGBA8(0xF4, 0xE9, 0xD2);
 const eng::Color CREAM = eng::Color::FromRGBA8(0xFF, 0xF4, 0xDC);
@@ -65,7 +65,7 @@ LoanGroup* LoanPanelBuilder::BuildRow(eng::GameObject* parent, int index) {
     number->color = INK;
     number->gameObject()->AddComponent<LocalizableUILabel>();
 
-    eng::Label* description = UIFactory::CreateLabel(row, "Description", "", 30, {}, {360, 130});
+    eng::Label* description = UIFactory::CreateLabel(row, "Description", "", 30, {}, {360, 110});
     description->rectTransform()->SetAnchors({0, 0}, {0, 0});
     description->rectTransform()->pivot = {0, 0};
     description->rectTransform()->anchoredPosition = {28, 22};
@@ -91,7 +91,7 @@ LoanGroup* LoanPanelBuilder::BuildRow(eng::GameObject* parent, int index) {
     amount->color = INK;
 
     eng::Button* pay = UIFactory::CreateButton(row, "Pay Off", "Hold to pay off", "Button_Green", {}, {300, 96});
-    PinTopRight(pay->rectTransform(), {-20, -106});
+    PinTopRight(pay->rectTransform(), {-20, -96});
     if (eng::Label* text = ButtonLabel(pay)) {
         text->autoSize = true;
         text->minSize = 18;
