@@ -52,6 +52,7 @@ private:
     bool bound_ = false;
     std::optional<float> ComputeValue() const;
     std::optional<LoanData> data_;
-    std::optional<float> value_;  // read every frame by the queries, so worked out once  // a copy: the row outlives no reload of the tables
+    std::optional<float> value_;  // read every frame by the queries, so worked out once  // a copy: the row
+                                  // outlives no reload of the tables
     std::optional<LoanGroupSave> saveData_;
 };

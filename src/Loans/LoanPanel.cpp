@@ -83,9 +83,10 @@ void LoanPanel::Start() {
             if (LoanPanel* loans = self.Get()) loans->Hide();
         });
     if (GlobalEvents* events = GlobalEvents::Current())
-        subscriptions += events->OnTicketCashedOut.Subscribe([self](Ticket* ticket, double amount, bool user) {
-            if (LoanPanel* loans = self.Get()) loans->OnTicketCashedOut(ticket, amount, user);
-        });
+        subscriptions +=
+            events->OnTicketCashedOut.Subscribe([self](Ticket* ticket, double amount, bool user) {
+                if (LoanPanel* loans = self.Get()) loans->OnTicketCashedOut(ticket, amount, user);
+            });
     for (const auto& weak : loanGroups)
         if (LoanGroup* row = weak.Get())
             subscriptions += row->OnPayOff.Subscribe([self](LoanGroup* group) {
@@ -247,17 +248,14 @@ void LoanPanel::OnPayOff(LoanGroup* group) {
     if (AudioManager* audio = AudioManager::Current()) audio->PlaySound("moneyLost");
 
     // Close the gap: the remaining loans move up, keeping their numbers, kinds and debts.
-    std::vector<LoanGroupSave> kept;
-    for (const auto& weak : loanGroups)
-        if (LoanGroup* row = weak.Get())
-            if (row->HasLoan()) kept.push_back(*row->SaveData());
     for (const auto& weak : loanGroups)
         if (LoanGroup* row = weak.Get()) row->UpdateData(std::nullopt);
-    for (size_t k = 0; k < kept.size(); ++k) {
-        kept[k].index = static_cast<int>(k);
-        if (LoanGroup* row = Row(static_cast<int>(k))) row->UpdateData(kept[k]);
-    }
-    if (std::vector<LoanGroupSave>* loans = Loans()) *loans = kept;
+    if (std::vector<LoanGroupSave>* loans = Loans())
+        for (size_t k = 0; k < loans->size(); ++k) {
+            LoanGroupSave& loan = (*loans)[k];
+            loan.index = static_cast<int>(k);
+            if (LoanGroup* row = Row(loan.index)) row->UpdateData(loan);
+        }
     if (SaveManager* saves = SaveManager::Current()) saves->Save();
 }
 
@@ -328,7 +326,8 @@ std::string LoanPanel::CheckModifyBoughtTicketID(const std::string& id) {
     if (!registry) return id;
     std::vector<const std::string*> candidates;
     for (const auto& entry : registry->ticketData)
-        if (entry.first != "Loan" && !Ticket::IsFinalChanceTicket(entry.first)) candidates.push_back(&entry.first);
+        if (entry.first != "Loan" && !Ticket::IsFinalChanceTicket(entry.first))
+            candidates.push_back(&entry.first);
     if (candidates.empty()) return id;
     int position = -1;
     for (size_t i = 0; i < candidates.size(); ++i)

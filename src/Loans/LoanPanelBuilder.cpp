@@ -90,7 +90,8 @@ LoanGroup* LoanPanelBuilder::BuildRow(eng::GameObject* parent, int index) {
     amount->maxSize = 40;
     amount->color = INK;
 
-    eng::Button* pay = UIFactory::CreateButton(row, "Pay Off", "Hold to pay off", "Button_Green", {}, {300, 96});
+    eng::Button* pay =
+        UIFactory::CreateButton(row, "Pay Off", "Hold to pay off", "Button_Green", {}, {300, 96});
     PinTopRight(pay->rectTransform(), {-20, -96});
     if (eng::Label* text = ButtonLabel(pay)) {
         text->autoSize = true;
@@ -142,8 +143,8 @@ LoanPanel* LoanPanelBuilder::Build() {
     icon->sprite = ShopRowBuilder::FindSprite("Loan_Small");
     icon->preserveAspect = true;
     icon->raycastTarget = false;
-    eng::Label* notice = UIFactory::CreateLabel(icon->gameObject(), "Caption", "Wrong delivery!", 44, {0, -120},
-                                                {700, 70});
+    eng::Label* notice =
+        UIFactory::CreateLabel(icon->gameObject(), "Caption", "Wrong delivery!", 44, {0, -120}, {700, 70});
     notice->bold = true;
     notice->wrap = false;
     notice->color = eng::Color::FromRGBA8(0xE8, 0x4A, 0x3C);
@@ -154,12 +155,14 @@ LoanPanel* LoanPanelBuilder::Build() {
     black->raycastTarget = false;
 
     // Waits past the right edge; slides in to sit against it.
-    eng::RectTransform* outside = UIFactory::CreateRect(root, "Outside Screen Pos", {}, {PANEL_WIDTH, PANEL_HEIGHT});
+    eng::RectTransform* outside =
+        UIFactory::CreateRect(root, "Outside Screen Pos", {}, {PANEL_WIDTH, PANEL_HEIGHT});
     outside->SetAnchors({1, 0.5f}, {1, 0.5f});
     outside->pivot = {1, 0.5f};
     outside->anchoredPosition = {PANEL_WIDTH + 60, 0};
 
-    eng::Image* frame = UIFactory::CreateImage(root, "Loan Panel", "PanelWood", {}, {PANEL_WIDTH, PANEL_HEIGHT});
+    eng::Image* frame =
+        UIFactory::CreateImage(root, "Loan Panel", "PanelWood", {}, {PANEL_WIDTH, PANEL_HEIGHT});
     eng::RectTransform* frameRect = frame->rectTransform();
     frameRect->SetAnchors({1, 0.5f}, {1, 0.5f});
     frameRect->pivot = {1, 0.5f};

@@ -17,10 +17,10 @@ TEST(LoanSeverity, TopUpAgainstTheLastReachedGoal) {
         double amount, goal;
         int severity;
     } cases[] = {
-        {1000, 0, 3},   // 1000 / 5
-        {10, 0, 1},     {10, 1e9, 1}, {10.5, 100, 1}, {100, 500, 1}, {100, 499, 2},
-        {600, 600, 3},  {599, 600, 2}, {11, 0, 3},     // a goal under 5 counts as 5
-        {20, 100, 1},   {20.0000002, 100, 1}, {20.000001, 100, 2},  // the bound is the float 0.2
+        {1000, 0, 3},  // 1000 / 5
+        {10, 0, 1},    {10, 1e9, 1},         {10.5, 100, 1},      {100, 500, 1},
+        {100, 499, 2}, {600, 600, 3},        {599, 600, 2},       {11, 0, 3},  // a goal under 5 counts as 5
+        {20, 100, 1},  {20.0000002, 100, 1}, {20.000001, 100, 2},              // the bound is the float 0.2
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.amount << " against " << c.goal);
@@ -137,7 +137,8 @@ TEST_F(LoanFixture, WrongDeliveryChanceAndSwap) {
     kind->highValue = 4;
     std::vector<std::string> candidates;
     for (const auto& entry : registry->ticketData)
-        if (entry.first != "Loan" && !Ticket::IsFinalChanceTicket(entry.first)) candidates.push_back(entry.first);
+        if (entry.first != "Loan" && !Ticket::IsFinalChanceTicket(entry.first))
+            candidates.push_back(entry.first);
     ASSERT_GE(candidates.size(), 6u);
     const std::string bought = candidates[5];
 
@@ -146,9 +147,8 @@ TEST_F(LoanFixture, WrongDeliveryChanceAndSwap) {
         float roll;
         bool swapped;
     } cases[] = {
-        {{}, 0, false},
-        {{3}, 0.24f, true},      {{3}, 0.25f, false},        // one in four
-        {{1, 2}, 0.59f, true},   {{1, 2}, 0.6f, false},      // 1/2 + 1/3 is capped at 0.6
+        {{}, 0, false},           {{3}, 0.24f, true},    {{3}, 0.25f, false},  // one in four
+        {{1, 2}, 0.59f, true},    {{1, 2}, 0.6f, false},                       // 1/2 + 1/3 is capped at 0.6
         {{1, 1, 1}, 0.6f, false},
     };
     for (const Case& c : cases) {
@@ -273,7 +273,8 @@ TEST_F(LoanFixture, ThePanelOpensOverTheTableAndPaysOffByHolding) {
     // A real hold on the row's button, through the event system.
     eng::Button* pay = Row(0)->payOffButton.Get()->button.Get();
     eng::Canvas* canvas = pay->gameObject()->GetComponentInParent<eng::Canvas>();
-    const eng::Vec2 at = canvas->CanvasToScreen(pay->GetComponent<eng::RectTransform>()->WorldRect().Center());
+    const eng::Vec2 at =
+        canvas->CanvasToScreen(pay->GetComponent<eng::RectTransform>()->WorldRect().Center());
     w.PointerMove(at);
     w.Step();
     w.PointerDown(at);

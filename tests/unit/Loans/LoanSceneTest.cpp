@@ -21,7 +21,9 @@
 
 namespace {
 
-PlayerScratchTool* Tool() { return Player::Current()->scratching.Get()->scratchTool.Get(); }
+PlayerScratchTool* Tool() {
+    return Player::Current()->scratching.Get()->scratchTool.Get();
+}
 
 TEST(LoanScene, LoansRepriceTheShopAndSurviveAReload) {
     eng::TestWorld w;
