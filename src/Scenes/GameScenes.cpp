@@ -12,6 +12,7 @@
 #include "Player/PlayerScratching.h"
 #include "Player/PlayerWallet.h"
 #include "UI/Dialogue/DialogueManager.h"
+#include "Loans/LoanPanelBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAssets.h"
@@ -165,6 +166,7 @@ void BuildTable() {
     cursorManager->cursorImage = makeCursor("Cursor Image");
     cursorManager->secondaryCursorImage = makeCursor("Secondary Cursor Image");
     BuildTableGadgets();
+    LoanPanelBuilder::Build();
 }
 
 void BuildGame(eng::Scene&) {
