@@ -8,6 +8,8 @@
 #include "UI/Ticket Shop/Scripts/ShopTableLink.h"
 #include "UI/Ticket Shop/Scripts/TicketShop.h"
 #include "engine/core/Time.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "unit/Achievements/AchievementFixture.h"
 
@@ -223,6 +225,8 @@ TEST_F(AchievementTracker, KeysOfOneFrameShowOneAfterAnotherAndReachTheServiceAs
     EXPECT_FALSE(large->isPlaying);
     EXPECT_EQ(small->label.Get()->text, "In the red");
     EXPECT_EQ(small->descriptionLabel.Get()->text, "Cash out a loan");
+    ASSERT_NE(small->icon.Get()->sprite, nullptr);  // the badge named by the key
+    EXPECT_EQ(small->icon.Get()->sprite->name, "Take Loan");
     EXPECT_EQ(Reported(), Keys{"Take Loan"});
 
     ASSERT_TRUE(w.StepUntil([&] { return large->isPlaying; }, 5));
