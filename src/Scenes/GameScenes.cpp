@@ -1,7 +1,7 @@
 #include "Scenes/GameScenes.h"
 #include "Scenes/TableGadgets.h"
 
-#include "Achievements/AchievementManager.h"
+#include "Achievements/AchievementBuilder.h"
 #include "General/AnalyticsManager.h"
 #include "General/CameraZoomToFit.h"
 #include "General/CursorManager.h"
@@ -54,7 +54,7 @@ void BuildPersistent(eng::Scene&) {
     eng::GameObject::Create("MusicManager")->AddComponent<MusicManager>();
     auto* localization = eng::GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
     localization->fontMappings = LocalizationManager::DefaultFontMappings();
-    eng::GameObject::Create("AchievementManager")->AddComponent<AchievementManager>();
+    BuildAchievementManager();
 }
 
 void BuildMainMenu(eng::Scene&) { eng::GameObject::Create("PersistentInitializer")->AddComponent<PersistentInitializer>(); }
