@@ -111,6 +111,14 @@ void DialogueManager::CancelCurrentPhoneCall() {
     if (shown) SlideOut();
 }
 
+bool DialogueManager::IsQueuedOrPlaying(const std::string& id) {
+    DialogueManager* dm = Current();
+    if (!dm) return false;
+    if (dm->currentDialogue && dm->currentDialogue->id == id) return true;
+    return std::any_of(dm->dialogueQueue.begin(), dm->dialogueQueue.end(),
+                       [&](const DialogueInfo& info) { return info.id == id; });
+}
+
 bool DialogueManager::IsActive() {
     DialogueManager* dm = Current();
     return dm && dm->PanelActive();

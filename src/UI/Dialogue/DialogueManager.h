@@ -88,6 +88,8 @@ public:
     void ClearQueue(bool clearCallback);
     // Drops the call under way without its callback and without remembering it as played.
     void CancelCurrentPhoneCall();
+    // A call with this id is under way or waiting (false without a manager).
+    static bool IsQueuedOrPlaying(const std::string& id);
     // The speech panel is showing (false without a manager).
     static bool IsActive();
     bool PanelActive() const;

@@ -228,6 +228,27 @@ TEST_F(TableFixture, MoneyTroubleIsHeardOnceAndARescueIsNotQueuedTwice) {
     EXPECT_FALSE(player->rescuePending);
 }
 
+TEST_F(TableFixture, ATotalBankruptcyCallHungUpOnIsAskedForAgainAndEndsTheRunOnce) {
+    auto* prestige = eng::GameObject::Create("Prestige")->AddComponent<PrestigeManager>();
+    save->layerOne.loans.assign(3, LoanGroupSave{});
+    save->layerOne.money = 0;
+    player->CheckDefeat();
+    ASSERT_TRUE(w.StepUntil([&] { return phone->IsRinging(); }, 6));
+    // Money back while it rings: the lender hangs up.
+    save->layerOne.money = 5;
+    w.Step();
+    EXPECT_TRUE(calls::Requested(dialogue).empty());
+    save->layerOne.money = 0;
+    player->CheckDefeat();
+    player->CheckDefeat();
+    EXPECT_EQ(calls::Requested(dialogue), std::vector<std::string>{"totalBankruptcy"});
+    EXPECT_EQ(calls::AnswerAll(w, dialogue), std::vector<std::string>{"totalBankruptcy"});
+    w.StepSeconds(1.1f);
+    EXPECT_EQ(prestige->bankruptcyDeaths, 1);
+    player->CheckDefeat();
+    EXPECT_TRUE(calls::Requested(dialogue).empty());
+}
+
 TEST_F(TableFixture, TheWallet) {
     int raised = 0;
     auto sub = wallet->OnMoneyUpdated.Subscribe([&] { ++raised; });
