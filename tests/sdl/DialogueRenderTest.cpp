@@ -38,7 +38,8 @@ TEST(DialogueRender, ACallShowsItsPanelOverTheTable) {
     for (int i = 0; i < 600 && !phone->IsRinging(); ++i) engine.RunFrame(1.0f / 60.0f);
     ASSERT_TRUE(phone->IsRinging());
     for (int i = 0; i < 20; ++i) engine.RunFrame(1.0f / 60.0f);  // the handset up in its ring
-    const std::string ringing = (std::filesystem::temp_directory_path() / "scratch-table-ringing.png").string();
+    const std::string ringing =
+        (std::filesystem::temp_directory_path() / "scratch-table-ringing.png").string();
     bool ringSaved = false;
     eng::Screenshot::CaptureNextFrame(ringing, [&](bool ok) { ringSaved = ok; });
     engine.RunFrame(1.0f / 60.0f);

@@ -30,7 +30,8 @@ std::string DialogueLineData::GetLine(const std::string& locale) const {
     else if (locale == "it")
         text = &italian;
     if (!text) {
-        eng::Log::Error("No dialogue translation for country code: " + locale + " (will use english as fallback)");
+        eng::Log::Error("No dialogue translation for country code: " + locale +
+                        " (will use english as fallback)");
         text = &english;
     }
     return text->value_or(std::string());

@@ -24,7 +24,9 @@
 
 namespace {
 
-SaveData* Document() { return SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr; }
+SaveData* Document() {
+    return SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+}
 
 bool Played(const std::string& id) {
     SaveData* save = Document();
@@ -142,17 +144,20 @@ void DialogueManager::ResetDialogueCooldown() {
 
 void DialogueManager::Update() {
     EnsureInitialised();
-    if (!currentDialogue && !dialogueQueue.empty() && SceneTime() - lastDialogueTime >= sequentialDialogueDelay) {
+    if (!currentDialogue && !dialogueQueue.empty() &&
+        SceneTime() - lastDialogueTime >= sequentialDialogueDelay) {
         DialogueInfo next = std::move(dialogueQueue.front());
         dialogueQueue.pop_front();
         PlayDialogue(std::move(next));
     }
     // The lender hangs up once the money is back.
     if (currentDialogue && currentDialogue->id == "totalBankruptcy")
-        if (PlayerWallet* wallet = PlayerWallet::Current(); wallet && wallet->Money() > 0) CancelCurrentPhoneCall();
+        if (PlayerWallet* wallet = PlayerWallet::Current(); wallet && wallet->Money() > 0)
+            CancelCurrentPhoneCall();
     if (PanelActive()) {
         if (PlayerInputHelper::WasMousePressedThisFrame()) ShowNextLine();
-        if (eng::Input::GetKeyDown(eng::Key::Space) && !PlayerInputHelper::TextFieldHasFocus()) ShowNextLine();
+        if (eng::Input::GetKeyDown(eng::Key::Space) && !PlayerInputHelper::TextFieldHasFocus())
+            ShowNextLine();
         if (nextLineCooldown > 0) nextLineCooldown -= eng::Time::deltaTime();
     }
     if (eng::GameObject* hint = continueHint.Get()) {

@@ -32,7 +32,8 @@ DialogueManager* BuildDialoguePanel(Phone* phone) {
     backdrop->raycastTarget = false;
 
     // Where the panel waits: just below the bottom edge.
-    eng::RectTransform* outside = eng::UIFactory::CreateRect(root, "Outside Screen Pos", {}, {0, PANEL_HEIGHT});
+    eng::RectTransform* outside =
+        eng::UIFactory::CreateRect(root, "Outside Screen Pos", {}, {0, PANEL_HEIGHT});
     outside->SetAnchors({PANEL_LEFT, 0}, {PANEL_RIGHT, 0});
     outside->pivot = {0.5f, 1};
     outside->anchoredPosition = {0, -40};

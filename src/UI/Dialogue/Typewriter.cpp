@@ -36,7 +36,8 @@ void Typewriter::SetText(std::string text) {
     std::vector<eng::RichChar> chars;
     eng::RichText::Parse(fullText_, eng::RichText::Style{}, true, chars);
     for (size_t k = 0; k < chars.size(); ++k)
-        ends_.push_back(k + 1 < chars.size() ? static_cast<size_t>(chars[k + 1].sourceIndex) : fullText_.size());
+        ends_.push_back(k + 1 < chars.size() ? static_cast<size_t>(chars[k + 1].sourceIndex)
+                                             : fullText_.size());
     shown_ = 0;
     progress_ = 0;
     Apply();

@@ -37,9 +37,12 @@ inline std::vector<std::string> AnswerAll(eng::TestWorld& w, DialogueManager* dm
         if (!dm->currentDialogue && dm->dialogueQueue.empty()) break;
         if (!dm->currentDialogue) {
             const std::string next = dm->dialogueQueue.front().id;
-            w.StepUntil([&] { return dm->currentDialogue.has_value() || dm->dialogueQueue.empty() ||
-                                     dm->dialogueQueue.front().id != next; },
-                        dm->sequentialDialogueDelay + 1);
+            w.StepUntil(
+                [&] {
+                    return dm->currentDialogue.has_value() || dm->dialogueQueue.empty() ||
+                           dm->dialogueQueue.front().id != next;
+                },
+                dm->sequentialDialogueDelay + 1);
             if (!dm->currentDialogue) {
                 played.push_back(next);  // ended at once (heard before, or nothing to say)
                 continue;

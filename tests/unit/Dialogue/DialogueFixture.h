@@ -46,7 +46,8 @@ protected:
         auto* audio = eng::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
         audio->audioFolder = "";
         std::vector<eng::ClipPtr> clips;
-        for (const char* name : {"phonePickup", "phonePutDown", "phoneRinging", "voiceRed1", "voiceRed2", "voiceBlue1"})
+        for (const char* name :
+             {"phonePickup", "phonePutDown", "phoneRinging", "voiceRed1", "voiceRed2", "voiceBlue1"})
             clips.push_back(std::make_shared<eng::AudioClip>(name, 1, 48000, std::vector<float>(480, 0.1f)));
         audio->LoadClipGroups(clips);
         eng::Audio::Get().Recorder().SetEnabled(true);

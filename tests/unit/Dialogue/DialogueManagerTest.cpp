@@ -14,8 +14,10 @@ using DialogueTest = DialogueFixture;
 
 TEST_F(DialogueTest, CallsPlayOneAtATimeAndTheNextRingsFiveSecondsAfterTheLastEnded) {
     V ended;
-    dm->QueueDialogue("first", false, [&] { ended.push_back("first"); }, false);
-    dm->QueueDialogue("second", false, [&] { ended.push_back("second"); }, false);
+    dm->QueueDialogue(
+        "first", false, [&] { ended.push_back("first"); }, false);
+    dm->QueueDialogue(
+        "second", false, [&] { ended.push_back("second"); }, false);
     w.Step();
     EXPECT_EQ(Current(), "first");
     EXPECT_TRUE(phone->IsRinging());
@@ -57,7 +59,8 @@ TEST_F(DialogueTest, CallsPlayOneAtATimeAndTheNextRingsFiveSecondsAfterTheLastEn
 }
 
 TEST_F(DialogueTest, ACallQueuedIntoAnEmptyQueueRingsAtOnceButOneTheCallbackQueuesWaitsTheFullGap) {
-    dm->QueueDialogue("first", false, [this] { dm->QueueDialogue("second", false, nullptr, false); }, false);
+    dm->QueueDialogue(
+        "first", false, [this] { dm->QueueDialogue("second", false, nullptr, false); }, false);
     w.Step();
     AnswerThrough();
     ASSERT_EQ(dm->dialogueQueue.size(), 1u);
@@ -79,12 +82,15 @@ TEST_F(DialogueTest, ACallQueuedIntoAnEmptyQueueRingsAtOnceButOneTheCallbackQueu
 TEST_F(DialogueTest, ARequestAlreadyWaitingIsDroppedWithItsCallbackButTheCallUnderWayIsNotCompared) {
     Say("moneyTrouble", {{"blue", "No money."}});
     V ran;
-    dm->QueueDialogue("moneyTrouble", true, [&] { ran.push_back("one"); }, false);
-    dm->QueueDialogue("moneyTrouble", true, [&] { ran.push_back("two"); }, false);
+    dm->QueueDialogue(
+        "moneyTrouble", true, [&] { ran.push_back("one"); }, false);
+    dm->QueueDialogue(
+        "moneyTrouble", true, [&] { ran.push_back("two"); }, false);
     EXPECT_EQ(dm->dialogueQueue.size(), 1u);
     w.Step();
     EXPECT_EQ(Current(), "moneyTrouble");
-    dm->QueueDialogue("moneyTrouble", false, [&] { ran.push_back("three"); }, false);
+    dm->QueueDialogue(
+        "moneyTrouble", false, [&] { ran.push_back("three"); }, false);
     EXPECT_EQ(dm->dialogueQueue.size(), 1u);
     AnswerThrough();
     EXPECT_EQ(ran, V{"one"});
@@ -96,7 +102,8 @@ TEST_F(DialogueTest, ARequestAlreadyWaitingIsDroppedWithItsCallbackButTheCallUnd
 TEST_F(DialogueTest, APlayOnceCallHeardBeforeEndsAtOnceWithoutRingingAndTheNextNeedsNoGap) {
     save->dialoguesPlayed = {"first"};
     bool ran = false;
-    dm->QueueDialogue("first", true, [&] { ran = true; }, false);
+    dm->QueueDialogue(
+        "first", true, [&] { ran = true; }, false);
     dm->QueueDialogue("second", true, nullptr, false);
     w.Step();
     EXPECT_TRUE(ran);
@@ -172,7 +179,8 @@ TEST_F(DialogueTest, ClearingTheQueueEndsTheCallWithOrWithoutItsCallback) {
         SCOPED_TRACE(clearCallback);
         bool ran = false;
         dm->ResetDialogueCooldown();
-        dm->QueueDialogue("first", false, [&] { ran = true; }, false);
+        dm->QueueDialogue(
+            "first", false, [&] { ran = true; }, false);
         dm->QueueDialogue("second", false, nullptr, false);
         w.Step();
         ASSERT_TRUE(phone->IsRinging());
@@ -202,7 +210,8 @@ TEST_F(DialogueTest, TheLenderHangsUpWhenTheMoneyComesBack) {
     Say("totalBankruptcy", {{"blue", "Closed."}});
     save->layerOne.money = 0;
     bool ran = false;
-    dm->QueueDialogue("totalBankruptcy", false, [&] { ran = true; }, false);
+    dm->QueueDialogue(
+        "totalBankruptcy", false, [&] { ran = true; }, false);
     dm->QueueDialogue("second", false, nullptr, false);
     w.Step();
     ASSERT_TRUE(phone->IsRinging());
@@ -220,7 +229,8 @@ TEST_F(DialogueTest, TheLenderHangsUpWhenTheMoneyComesBack) {
     AnswerThrough();
     save->layerOne.money = 0;
     w.StepSeconds(6);
-    dm->QueueDialogue("totalBankruptcy", false, [&] { ran = true; }, false);
+    dm->QueueDialogue(
+        "totalBankruptcy", false, [&] { ran = true; }, false);
     w.Step();
     PickUpWithSpace();
     ASSERT_TRUE(dm->PanelActive());
@@ -234,14 +244,16 @@ TEST_F(DialogueTest, TheLenderHangsUpWhenTheMoneyComesBack) {
 TEST_F(DialogueTest, CallsWithNothingToSayEndAtOnceWithTheirCallback) {
     Say("empty", {});
     int ran = 0;
-    dm->QueueDialogue("nobody", false, [&] { ++ran; }, false);
+    dm->QueueDialogue(
+        "nobody", false, [&] { ++ran; }, false);
     w.Step();
     EXPECT_EQ(ran, 1);
     EXPECT_TRUE(w.log().Contains(eng::LogType::Error, "nobody"));
     EXPECT_FALSE(phone->IsRinging());
 
     // A call without lines rings; picked up, it ends without leaving the panel up.
-    dm->QueueDialogue("empty", false, [&] { ++ran; }, false);
+    dm->QueueDialogue(
+        "empty", false, [&] { ++ran; }, false);
     w.Step();
     ASSERT_TRUE(phone->IsRinging());
     PickUpWithSpace();
@@ -280,9 +292,10 @@ TEST(DialogueLineData, TheLineForEachLocaleCodeWithEnglishForUnknownCodes) {
     for (const Case& c : cases) {
         w.log().Clear();
         EXPECT_EQ(line.GetLine(c.code), c.text) << c.code;
-        EXPECT_EQ(w.log().Contains(eng::LogType::Error, std::string("No dialogue translation for country code: ") +
-                                                             c.code + " (will use english as fallback)"),
-                  c.logged)
+        EXPECT_EQ(
+            w.log().Contains(eng::LogType::Error, std::string("No dialogue translation for country code: ") +
+                                                      c.code + " (will use english as fallback)"),
+            c.logged)
             << c.code;
     }
 }

@@ -82,7 +82,8 @@ protected:
     void SetUp() override {
         RegisterGameScenes(w.scenes());
         w.LoadScene("Game");
-        ASSERT_TRUE(w.StepUntil([] { return SaveManager::Current() && !SaveManager::Current()->IsRebuilding(); }, 5));
+        ASSERT_TRUE(
+            w.StepUntil([] { return SaveManager::Current() && !SaveManager::Current()->IsRebuilding(); }, 5));
         w.StepSeconds(1);
         player = Player::Current();
         phone = Phone::Current();
@@ -109,7 +110,8 @@ protected:
     int Loans() const {
         int n = 0;
         for (auto& weak : player->TableItems())
-            if (TableItem* item = weak.Get(); item && !item->IsMarkedForDestroy() && item->Id() == "Loan") ++n;
+            if (TableItem* item = weak.Get(); item && !item->IsMarkedForDestroy() && item->Id() == "Loan")
+                ++n;
         return n;
     }
 };
