@@ -1,5 +1,6 @@
 #include "UI/Dialogue/Typewriter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Time.h"
