@@ -40,9 +40,10 @@ Phone* BuildPhone() {
     auto* phone = obj->AddComponent<Phone>();
     phone->phone = handset;
     phone->ringingSoundSource = ring;
-    // The body and the handset's rest, a little generous for fingers.
-    phone->boxCollider2D.size = {1.1f, 1.0f};
-    phone->boxCollider2D.offset = {0, 0.05f};
+    // The body and the handset, a little generous for fingers; it reaches up to the lower half of
+    // a lifted handset and stops short of the machine above.
+    phone->boxCollider2D.size = {1.1f, 1.1f};
+    phone->boxCollider2D.offset = {0, 0.1f};
     obj->SetActive(true);
 
     BuildDialoguePanel(phone);

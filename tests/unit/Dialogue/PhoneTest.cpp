@@ -167,6 +167,22 @@ TEST_F(PhoneOnTheTable, SpaceDoesNotPickUpOverAnOpenTicketOrAPanelButAClickDoes)
     EXPECT_TRUE(DialogueManager::IsActive());
 }
 
+TEST_F(PhoneOnTheTable, AClickOnTheLiftedHandsetPicksUp) {
+    dm->QueueDialogue("notBankrupt", false, nullptr, false);
+    ASSERT_TRUE(w.StepUntil([&] { return phone->IsRinging(); }, 6));
+    w.StepSeconds(0.4f);
+    const eng::Vec3 handset = phone->phone.Get()->transform().position();
+    const eng::Vec2 at = eng::Camera::Main()->WorldToScreenPoint(eng::Vec2{handset.x, handset.y - 0.1f});
+    w.PointerMove(at);
+    w.Step();
+    w.PointerDown(at);
+    w.Step();
+    w.PointerUp(at);
+    w.Step();
+    EXPECT_FALSE(phone->IsRinging());
+    EXPECT_TRUE(DialogueManager::IsActive());
+}
+
 TEST_F(PhoneOnTheTable, ThePhoneSitsRightOfTheFeltAndTheSpeechPanelClearOfTheShop) {
     const eng::Vec3 p = phone->transform().position();
     EXPECT_GT(p.x, 2.4f);
