@@ -518,9 +518,13 @@ void Player::GoneBankrupt() {
     if (!save) return;
     const size_t loans = save->layerOne.loans.size();
     if (loans >= 3) {
-        if (rescuePending) return;
+        // Asked for once; again only when the lender hung up because the money came back.
+        if (rescuePending &&
+            (totalBankruptcyCallEnded || DialogueManager::IsQueuedOrPlaying("totalBankruptcy")))
+            return;
         rescuePending = true;
         DialogueManager::Queue("totalBankruptcy", false, [] {
+            if (Player* player = Player::Current()) player->totalBankruptcyCallEnded = true;
             if (MusicManager* music = MusicManager::Current()) music->FadeOutMusic(0.5f);
             if (Player* player = Player::Current())
                 if (ItemUnlockPopup* popup = player->totalBankruptcyPopup.Get())

@@ -77,6 +77,8 @@ public:
     bool panelOverlayActive = false;
     // A rescue call (loan offer) is queued and its callback has not run yet.
     bool rescuePending = false;
+    // The total bankruptcy call has ended: the run is over, no second one is asked for.
+    bool totalBankruptcyCallEnded = false;
 
     static eng::Vec2 MouseWorldPos();
     static bool PanelOverlayActive();

@@ -11,8 +11,8 @@
 #include "Player/PlayerScratchTool.h"
 #include "Player/PlayerScratching.h"
 #include "Player/PlayerWallet.h"
-#include "UI/Dialogue/DialogueManager.h"
 #include "Loans/LoanPanelBuilder.h"
+#include "Table Objects/Phone/PhoneBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAssets.h"
@@ -111,7 +111,7 @@ void BuildTable() {
 
     auto* spawner = eng::GameObject::Create("ItemSpawner")->AddComponent<ItemSpawner>();
     spawner->tableItemParent = items;
-    eng::GameObject::Create("DialogueManager")->AddComponent<DialogueManager>();
+    BuildPhone();
 
     eng::Canvas* hud = eng::UIFactory::CreateCanvas("Table HUD", {1920, 1080}, 0.5f, 10);
     BuildTicketShopPanel(hud->gameObject());

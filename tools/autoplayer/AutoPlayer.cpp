@@ -13,9 +13,11 @@
 #include "Save System/SaveData.h"
 #include "Save System/SaveManager.h"
 #include "Save System/TicketProgressionData.h"
+#include "Table Objects/Phone/Phone.h"
 #include "Tickets/Scripts/SymbolSlot.h"
 #include "Tickets/Scripts/TableItem.h"
 #include "Tickets/Scripts/Ticket.h"
+#include "UI/Dialogue/DialogueManager.h"
 #include "UI/Ticket Shop/Scripts/ShopPanel.h"
 #include "UI/Ticket Shop/Scripts/TicketShop.h"
 #include "Upgrades/UpgradeShop.h"
@@ -379,6 +381,25 @@ void AutoPlayer::CloseTicket(Ticket* ticket) {
     }
 }
 
+bool AutoPlayer::AnswerPhone() {
+    Phone* phone = Phone::Current();
+    DialogueManager* dm = DialogueManager::Current();
+    if (!phone || !dm || !phone->IsRinging()) return false;
+    Log("answering the phone");
+    eng::Weak<DialogueManager> weak(dm);
+    Click(WorldToScreen(phone->transform().position().xy()));
+    if (!WaitFor([&] { return DialogueManager::IsActive(); }, FPS / 2)) return true;
+    ++callsAnswered_;
+    // A press completes a line still typing; the next one (after the cooldown) brings the next line.
+    eng::RectTransform* panel = dm->panel.Get();
+    const eng::Vec2 at = CanvasCentreOnScreen(panel ? panel->gameObject() : nullptr);
+    for (int i = 0; i < 100 && weak.Get() && weak.Get()->currentDialogue && !Done(); ++i) {
+        Click(at);
+        Wait(FPS / 5);
+    }
+    return true;
+}
+
 AutoPlayer::TableState AutoPlayer::Capture() {
     TableState state;
     if (PlayerWallet* wallet = PlayerWallet::Current()) state.money = wallet->Money();
@@ -461,6 +482,7 @@ void AutoPlayer::Run(bool reloadHalfway) {
             ReloadAndCompare();
             continue;
         }
+        if (!OpenTicket() && AnswerPhone()) continue;
         if (Ticket* open = OpenTicket()) {
             // Left open by an earlier step: finish it, or put it back when it cannot be done.
             const std::string id = open->Data() ? open->Data()->id : "";

@@ -46,6 +46,7 @@ public:
     int TicketsCashed() const { return cashed_; }
     int UpgradesBought() const { return upgradesBought_; }
     int CustomItemsOpened() const { return customOpened_; }
+    int CallsAnswered() const { return callsAnswered_; }
     // Unlocked ticket rows of the shop at the end, in shop order.
     std::vector<std::string> UnlockedTickets() const;
     double StartMoney() const { return startMoney_; }
@@ -81,6 +82,8 @@ private:
     bool CashOut(Ticket* ticket);
     void CloseTicket(Ticket* ticket);
     bool AllLanded() const;
+    // Picks up a ringing phone with a click on it and clicks through the call's lines.
+    bool AnswerPhone();
     void ReloadAndCompare();
 
     eng::Vec2 WorldToScreen(eng::Vec2 world) const;
@@ -94,6 +97,7 @@ private:
     int cashed_ = 0;
     int upgradesBought_ = 0;
     int customOpened_ = 0;
+    int callsAnswered_ = 0;
     int nextUpgradeCheck_ = 0;
     double startMoney_ = 0;
     bool reloaded_ = false;

@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
         report["frames"] = player.Frames();
         report["upgradesBought"] = player.UpgradesBought();
         report["customItemsOpened"] = player.CustomItemsOpened();
+        report["callsAnswered"] = player.CallsAnswered();
         report["unlockedTickets"] = player.UnlockedTickets();
         nlohmann::json samples = nlohmann::json::array();
         for (const auto& s : player.MoneyOverTime())

@@ -18,6 +18,10 @@ struct DialogueLineData {
     std::optional<std::string> turkish;
     std::optional<std::string> italian;
 
+    // The text for a locale code ("en", "zh-Hans", "pt-BR", ...). A known code whose text is missing
+    // gives an empty line; an unknown code logs an error and gives the English text.
+    std::string GetLine(const std::string& locale) const;
+
     template <class Io>
     void Fields(Io& io) {
         io("voice", voice);

@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "unit/Dialogue/CallDriver.h"
 #include "unit/Loans/LoanFixture.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST_F(LoanFixture, CashingOutTheLoanTicketTakesALoanOfSixtyTimesTheTopUp) {
     EXPECT_EQ(save->loanCount, 1);
     EXPECT_TRUE(TableButtonShown());
     EXPECT_TRUE(eng::Tweens::IsTweening(&TableButton()->transform()));
-    EXPECT_EQ(dialogue->queuedDialogues.back(), "firstLoan");
+    EXPECT_EQ(calls::Requested(dialogue).back(), "firstLoan");
 
     // The row tells the loan's number, its cost in the shipped words and the debt.
     ASSERT_TRUE(Row(0)->HasLoan());

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIFactory.h"
+#include "unit/Dialogue/CallDriver.h"
 #include "unit/Player/TableFixture.h"
 
 namespace {
@@ -136,9 +137,10 @@ TEST_F(TableFixture, ATrashedCatalogComesBackAfterItsCall) {
     ASSERT_NE(catalog, nullptr);
     player->DropTableItemInTrash(catalog, false);
     w.Step();
+    EXPECT_EQ(player->TableItemCount(), 0);
+    EXPECT_EQ(calls::AnswerAll(w, dialogue), std::vector<std::string>{"trashingStoryItem"});
     ASSERT_EQ(player->TableItemCount(), 1);
     EXPECT_EQ(player->TableItems().back().Get()->Id(), "Act 1 Catalog");
-    EXPECT_EQ(dialogue->queuedDialogues, std::vector<std::string>{"trashingStoryItem"});
 }
 
 // The ladder after a loss: money, what lies on the table and the loans held decide the call.
@@ -178,10 +180,13 @@ TEST_F(TableFixture, TheBankruptcyLadder) {
         progression->boughtFinalChance = c.finalChanceBought;
         player->rescuePending = false;
         for (int i = 0; i < c.items; ++i) Put("Pocket Change", {0, 0});
-        dialogue->queuedDialogues.clear();
+        dialogue->ClearQueue(true);
+        dialogue->ResetDialogueCooldown();
 
         EXPECT_EQ(player->CheckDefeat(), c.bankrupt);
-        EXPECT_EQ(dialogue->queuedDialogues, c.calls);
+        EXPECT_EQ(calls::Requested(dialogue), c.calls);
+        // What the calls bring comes when they end.
+        EXPECT_EQ(calls::AnswerAll(w, dialogue), c.calls);
         int loanItems = 0;
         for (auto& weak : player->TableItems())
             if (weak.Get() && weak.Get()->Id() == "Loan") ++loanItems;
@@ -201,20 +206,47 @@ TEST_F(TableFixture, MoneyTroubleIsHeardOnceAndARescueIsNotQueuedTwice) {
     Put("Pocket Change", {0, 0});
     player->CheckDefeat();
     player->CheckDefeat();
-    EXPECT_EQ(dialogue->queuedDialogues, std::vector<std::string>{"moneyTrouble"});
+    EXPECT_EQ(calls::Requested(dialogue), std::vector<std::string>{"moneyTrouble"});
+    EXPECT_EQ(calls::AnswerAll(w, dialogue), std::vector<std::string>{"moneyTrouble"});
+    // Heard: the next bankruptcy with items on the table stays quiet.
+    player->CheckDefeat();
+    EXPECT_EQ(calls::AnswerAll(w, dialogue), std::vector<std::string>{"moneyTrouble"});
+    EXPECT_FALSE(dialogue->currentDialogue);
 
     for (auto weak : std::vector<eng::Weak<TableItem>>(player->TableItems()))
         player->RemoveTableItem(weak.Get());
     w.Step();
-    dialogue->queuedDialogues.clear();
-    dialogue->holdCallbacks = true;
     player->CheckDefeat();
+    w.Step();
+    // Ringing: a second bankruptcy does not ask for a second rescue.
     player->CheckDefeat();
-    EXPECT_EQ(dialogue->queuedDialogues, std::vector<std::string>{"bankrupt"});
+    EXPECT_EQ(calls::Requested(dialogue), std::vector<std::string>{"bankrupt"});
+    EXPECT_TRUE(dialogue->IsRinging());
     EXPECT_EQ(player->TableItemCount(), 0);
-    dialogue->RunHeldCallbacks();
+    EXPECT_EQ(calls::AnswerAll(w, dialogue), std::vector<std::string>{"bankrupt"});
     EXPECT_EQ(player->TableItemCount(), 1);
     EXPECT_FALSE(player->rescuePending);
+}
+
+TEST_F(TableFixture, ATotalBankruptcyCallHungUpOnIsAskedForAgainAndEndsTheRunOnce) {
+    auto* prestige = eng::GameObject::Create("Prestige")->AddComponent<PrestigeManager>();
+    save->layerOne.loans.assign(3, LoanGroupSave{});
+    save->layerOne.money = 0;
+    player->CheckDefeat();
+    ASSERT_TRUE(w.StepUntil([&] { return phone->IsRinging(); }, 6));
+    // Money back while it rings: the lender hangs up.
+    save->layerOne.money = 5;
+    w.Step();
+    EXPECT_TRUE(calls::Requested(dialogue).empty());
+    save->layerOne.money = 0;
+    player->CheckDefeat();
+    player->CheckDefeat();
+    EXPECT_EQ(calls::Requested(dialogue), std::vector<std::string>{"totalBankruptcy"});
+    EXPECT_EQ(calls::AnswerAll(w, dialogue), std::vector<std::string>{"totalBankruptcy"});
+    w.StepSeconds(1.1f);
+    EXPECT_EQ(prestige->bankruptcyDeaths, 1);
+    player->CheckDefeat();
+    EXPECT_TRUE(calls::Requested(dialogue).empty());
 }
 
 TEST_F(TableFixture, TheWallet) {

@@ -1,7 +1,7 @@
 #pragma once
 // A headless table: the shipped design tables, a camera, the player with wallet, coin and scratcher,
-// the spawner, the event hub and the dialogue stand-in, with a plain three-window card registered as
-// the template of every ticket id the tests use.
+// the spawner, the event hub, the dialogue queue with its phone, with a plain three-window card
+// registered as the template of every ticket id the tests use.
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "Player/PlayerWallet.h"
 #include "Progression/ProgressionManager.h"
 #include "Save System/SaveData.h"
+#include "Table Objects/Phone/Phone.h"
 #include "Table Objects/Scratch Bot/ScratchBot.h"
 #include "Tickets/Scripts/SymbolSlot.h"
 #include "Tickets/Scripts/TableItem.h"
@@ -51,6 +52,7 @@ struct TableObjects {
     PlayerScratching* scratching = nullptr;
     ItemSpawner* spawner = nullptr;
     DialogueManager* dialogue = nullptr;
+    Phone* phone = nullptr;
     ScratchBot* bot = nullptr;
     ProgressionManager* progression = nullptr;
 
@@ -72,6 +74,15 @@ struct TableObjects {
         spawner = eng::GameObject::Create("ItemSpawner")->AddComponent<ItemSpawner>();
         spawner->tableItemParent = player->tableItemsParent;
         dialogue = eng::GameObject::Create("DialogueManager")->AddComponent<DialogueManager>();
+        // The phone on the right rim, so calls ring and are picked up as on the real table.
+        auto* phoneObj = eng::GameObject::Create("Phone");
+        phoneObj->transform().SetPosition(eng::Vec3{2.95f, -0.72f, 0});
+        phoneObj->SetActive(false);
+        auto* handset = eng::GameObject::Create("Handset", phoneObj);
+        phone = phoneObj->AddComponent<Phone>();
+        phone->phone = handset;
+        phoneObj->SetActive(true);
+        dialogue->phone = phone;
         bot = eng::GameObject::Create("ScratchBot")->AddComponent<ScratchBot>();
         progression = eng::GameObject::Create("Progression")->AddComponent<ProgressionManager>();
     }

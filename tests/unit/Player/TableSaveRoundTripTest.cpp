@@ -6,6 +6,7 @@
 
 #include "Save System/SaveManager.h"
 #include "Table Objects/Fan/StickyMat.h"
+#include "unit/Dialogue/CallDriver.h"
 #include "unit/Player/TableFixture.h"
 
 namespace {
@@ -153,7 +154,7 @@ TEST_F(TableRoundTrip, TheFirstFrameCountsSavedItemsAsLyingOnTheTable) {
     SaveManager::Current()->Storage().Save("save", *SaveData::CurrentShared());
     w.LoadScene("Table Round Trip");
     w.Step();  // the player's first frame: the saved card has not fallen back in yet
-    EXPECT_EQ(table.dialogue->queuedDialogues, std::vector<std::string>{"moneyTrouble"});
+    EXPECT_EQ(calls::Requested(table.dialogue), std::vector<std::string>{"moneyTrouble"});
 }
 
 }  // namespace

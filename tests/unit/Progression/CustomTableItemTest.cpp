@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "unit/Dialogue/CallDriver.h"
 #include "unit/Progression/ProgressionFixture.h"
 #include "unit/Player/TableFixture.h"
 
@@ -126,13 +127,17 @@ TEST_F(TableFixture, OpeningACatalogOnTheTableUsesItUp) {
 TEST_F(TableFixture, TheTrashCanLessonComesOnceForAnOrdinaryOpenTicket) {
     // No ticket open: nothing to learn from.
     ProgressionManager::OnBadSymbolScratched();
-    EXPECT_TRUE(dialogue->queuedDialogues.empty());
+    EXPECT_TRUE(calls::Requested(dialogue).empty());
     Put("Pocket Change", {0, 0});
     Click({0, 0});
     ASSERT_NE(Open(), nullptr);
     ProgressionManager::OnBadSymbolScratched();
     ProgressionManager::OnBadSymbolScratched();
-    EXPECT_EQ(dialogue->queuedDialogues, (std::vector<std::string>{"trashCanTutorial"}));
+    EXPECT_EQ(calls::Requested(dialogue), (std::vector<std::string>{"trashCanTutorial"}));
+    // Heard once, it is never asked for again.
+    calls::AnswerAll(w, dialogue);
+    ProgressionManager::OnBadSymbolScratched();
+    EXPECT_TRUE(calls::Requested(dialogue).empty());
 }
 
 }  // namespace

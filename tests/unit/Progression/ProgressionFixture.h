@@ -1,7 +1,7 @@
 #pragma once
 // The shop fixture's hand-made tables and shops, plus what the money goals reach: the goal and level
-// managers, the dialogue stand-in (holding callbacks on request), a table with the item spawner and
-// the player's reward popup, and a bar with its label.
+// managers, the dialogue queue (calls missing from the hand-made tables end at once), a table with
+// the item spawner and the player's reward popup, and a bar with its label.
 #include <string>
 #include <vector>
 

@@ -1,9 +1,18 @@
 #include "General/BigNumFormatter.h"
+#include "unit/Dialogue/CallDriver.h"
 #include "unit/Progression/ProgressionFixture.h"
 
 namespace {
 
-using ProgressionTest = ProgressionFixture;
+class ProgressionTest : public ProgressionFixture {
+protected:
+    // A call of one line in the hand-made dialogue table, so it rings and waits to be heard.
+    void Say(const std::string& id) {
+        DialogueLineData line;
+        line.english = "Hello.";
+        registry->dialogueData.Set(id, DialogueData(id, {line}));
+    }
+};
 
 TEST_F(ProgressionTest, OneEarningCompletesOneGoalAndTheRestIsNotCarriedOver) {
     // Written out of order: the goals are walked by amount.
@@ -17,7 +26,7 @@ TEST_F(ProgressionTest, OneEarningCompletesOneGoalAndTheRestIsNotCarriedOver) {
     EXPECT_EQ(save->layerOne.lastUnlockedProgressionGoal, 100);
     EXPECT_EQ(save->layerOne.totalMoneyEarnedThisProgressionGoal, 0);
     EXPECT_EQ(CurrentGoal(), 1000);
-    EXPECT_EQ(dialogue->queuedDialogues, (std::vector<std::string>{"first"}));
+    EXPECT_EQ(calls::Requested(dialogue), (std::vector<std::string>{"first"}));
     EXPECT_EQ(BarText(), "0<space=4>/<space=4>" + BigNumFormatter::ToFormattedString(1000));
     EXPECT_FLOAT_EQ(BarValue(), 0);
 
@@ -28,7 +37,7 @@ TEST_F(ProgressionTest, OneEarningCompletesOneGoalAndTheRestIsNotCarriedOver) {
 
     progression->OnMoneyEarned(750);
     EXPECT_EQ(CurrentGoal(), -1);
-    EXPECT_EQ(dialogue->queuedDialogues, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(calls::Requested(dialogue), (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(BarText(), "All goals reached");
     EXPECT_FLOAT_EQ(BarValue(), 1);
 
@@ -78,9 +87,9 @@ TEST_F(ProgressionTest, AGoalWhoseRewardsAllWaitForAnotherActIsSkipped) {
     Load();
     EXPECT_EQ(CurrentGoal(), 200);
     progression->OnMoneyEarned(150);
-    EXPECT_TRUE(dialogue->queuedDialogues.empty());
+    EXPECT_TRUE(calls::Requested(dialogue).empty());
     progression->OnMoneyEarned(50);
-    EXPECT_EQ(dialogue->queuedDialogues, (std::vector<std::string>{"now"}));
+    EXPECT_EQ(calls::Requested(dialogue), (std::vector<std::string>{"now"}));
 }
 
 TEST_F(ProgressionTest, AnInstantClaimGoalIsClaimedAtLoadQuietlyAndIsNeverCurrent) {
@@ -103,7 +112,7 @@ TEST_F(ProgressionTest, AnInstantClaimGoalIsClaimedAtLoadQuietlyAndIsNeverCurren
     EXPECT_EQ(CurrentGoal(), 200);
     EXPECT_FALSE(popup->isPlaying);
     // Loading gives the reward without its call.
-    EXPECT_TRUE(dialogue->queuedDialogues.empty());
+    EXPECT_TRUE(calls::Requested(dialogue).empty());
     EXPECT_EQ(save->layerOne.lastUnlockedProgressionGoal, 0);
 }
 
@@ -125,15 +134,19 @@ TEST_F(ProgressionTest, ALoadReclaimsTheReachedGoalsInOrderWithoutPopupsOrTheirC
     EXPECT_FALSE(Locked("Clover Patch"));
     EXPECT_TRUE(Locked("Cherry Drop"));
     // The call before a reward is skipped; a call that is the reward is queued again, play-once.
-    EXPECT_EQ(dialogue->queuedDialogues, (std::vector<std::string>{"story1"}));
+    EXPECT_EQ(calls::Requested(dialogue), (std::vector<std::string>{"story1"}));
     EXPECT_FALSE(popup->isPlaying);
     EXPECT_EQ(CurrentGoal(), 5000);
     EXPECT_EQ(BarText(), "30<space=4>/<space=4>" + BigNumFormatter::ToFormattedString(5000));
 
-    // Heard once, it is not queued again at the next load.
-    dialogue->queuedDialogues.clear();
+    // Heard once, the next load asks for it again and it is skipped without ringing.
+    Say("story1");
+    EXPECT_EQ(calls::AnswerAll(w, dialogue), (std::vector<std::string>{"story1"}));
     Load();
-    EXPECT_TRUE(dialogue->queuedDialogues.empty());
+    w.Step();
+    EXPECT_TRUE(w.log().Contains("Skipping dialogue: story1"));
+    EXPECT_FALSE(dialogue->currentDialogue);
+    EXPECT_TRUE(calls::Requested(dialogue).empty());
 }
 
 TEST_F(ProgressionTest, ARewardWithACallComesWhenTheCallEndsAndOnlyTheFirstRewardShowsThePopup) {
@@ -144,8 +157,8 @@ TEST_F(ProgressionTest, ARewardWithACallComesWhenTheCallEndsAndOnlyTheFirstRewar
     Goals({ProgressionGoalData(
                10, {Reward("Ticket", "Pocket Change", "introPocket"), Reward("Gadget", "Trash Can")}),
            ProgressionGoalData(20, {Reward("Dialogue", "next")})});
+    Say("introPocket");
     Load();
-    dialogue->holdCallbacks = true;
     progression->OnMoneyEarned(12);
     // The goal counts as reached at once; the second reward has no call and comes without a popup.
     EXPECT_EQ(CurrentGoal(), 20);
@@ -153,8 +166,12 @@ TEST_F(ProgressionTest, ARewardWithACallComesWhenTheCallEndsAndOnlyTheFirstRewar
     EXPECT_FALSE(Locked("Trash Can"));
     EXPECT_FALSE(popup->isPlaying);
     EXPECT_TRUE(unlockedTickets.empty());
+    // Still nothing while the call is under way.
+    w.Step(2);
+    ASSERT_TRUE(dialogue->currentDialogue);
+    EXPECT_TRUE(Locked("Pocket Change"));
 
-    dialogue->RunHeldCallbacks();
+    EXPECT_EQ(calls::AnswerAll(w, dialogue), (std::vector<std::string>{"introPocket"}));
     EXPECT_FALSE(Locked("Pocket Change"));
     EXPECT_EQ(unlockedTickets, (std::vector<std::string>{"Pocket Change"}));
     ASSERT_TRUE(popup->isPlaying);
@@ -174,7 +191,7 @@ TEST_F(ProgressionTest, AnUnknownRewardTypeIsLoggedAndTheOthersAreStillGiven) {
     progression->OnMoneyEarned(10);
     EXPECT_TRUE(w.log().Contains("Invalid progression reward type: Bogus"));
     EXPECT_TRUE(button->activeSelf());
-    EXPECT_EQ(dialogue->queuedDialogues, (std::vector<std::string>{"after"}));
+    EXPECT_EQ(calls::Requested(dialogue), (std::vector<std::string>{"after"}));
 }
 
 TEST_F(ProgressionTest, ARowMissingFromTheShopIsLoggedAndNotAnnounced) {
@@ -187,7 +204,7 @@ TEST_F(ProgressionTest, ARowMissingFromTheShopIsLoggedAndNotAnnounced) {
     EXPECT_TRUE(w.log().Contains("the ticket shop has no row for Pearl Diver"));
     EXPECT_TRUE(w.log().Contains("the upgrade shop has no row for Mundo"));
     EXPECT_TRUE(unlockedTickets.empty());
-    EXPECT_EQ(dialogue->queuedDialogues, (std::vector<std::string>{"after"}));
+    EXPECT_EQ(calls::Requested(dialogue), (std::vector<std::string>{"after"}));
 }
 
 TEST_F(ProgressionTest, CustomTableItemIds) {

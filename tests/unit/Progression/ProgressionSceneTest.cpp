@@ -12,6 +12,7 @@
 #include "Save System/SaveManager.h"
 #include "Scenes/GameScenes.h"
 #include "Tickets/Scripts/TableItem.h"
+#include "UI/Dialogue/DialogueManager.h"
 #include "UI/ProgressBar.h"
 #include "UI/Ticket Shop/Scripts/ShopPanel.h"
 #include "UI/Ticket Shop/Scripts/TicketShop.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "unit/Dialogue/CallDriver.h"
 
 namespace {
 
@@ -46,8 +48,12 @@ protected:
             if (TableItem* live = item.Get(); live && live->Id() == id) return live;
         return nullptr;
     }
-    // A cashed ticket's worth, as the wallet hears it.
-    void Earn(double amount) { PlayerWallet::Current()->AddMoney(amount, "Day Job"); }
+    // A cashed ticket's worth, as the wallet hears it; the goal's calls are heard to their end.
+    void Earn(double amount) {
+        PlayerWallet::Current()->AddMoney(amount, "Day Job");
+        calls::AnswerAll(w, DialogueManager::Current());
+        w.StepSeconds(1.5f);
+    }
     eng::GameObject* UpgradesTab() { return ProgressionManager::Current()->upgradeShop.Get(); }
 };
 

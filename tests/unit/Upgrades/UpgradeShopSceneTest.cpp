@@ -16,6 +16,7 @@
 #include "Table Objects/Trash Can/TrashCan.h"
 #include "Tickets/Scripts/TableItem.h"
 #include "UI/Dialogue/DialogueManager.h"
+#include "unit/Dialogue/CallDriver.h"
 #include "UI/Ticket Shop/Scripts/ShopPanel.h"
 #include "Upgrades/UpgradeShop.h"
 #include "engine/backends/null/TestWorld.h"
@@ -96,23 +97,27 @@ TEST_F(UpgradeShopScene, TheBadgeCollectionLiesOnTheTableOnceWhateverBringsItBac
 }
 
 TEST_F(UpgradeShopScene, SpendingTheLastMoneyOnAnUpgradeStartsTheBankruptcyLadder) {
-    const auto& calls = DialogueManager::Current()->queuedDialogues;
-    const size_t before = calls.size();
+    DialogueManager* dm = DialogueManager::Current();
+    ASSERT_NE(dm, nullptr);
+    const size_t before = calls::Requested(dm).size();
     const double sizePrice = UpgradeShop::Current()->GetPanel("Scratch Size_Base Coin")->CalculatePrice();
     SetMoney(sizePrice + 1);
     w.log().Clear();
     Press("Scratch Size_Base Coin");
     EXPECT_DOUBLE_EQ(PlayerWallet::Current()->Money(), 1);
     EXPECT_FALSE(AchievementManager::AchievementGotten("Spend Last Money On Upgrade"));
-    EXPECT_EQ(calls.size(), before);
+    EXPECT_EQ(calls::Requested(dm).size(), before);
 
     SetMoney(UpgradeShop::Current()->GetPanel("Trash Can")->CalculatePrice());
     Press("Trash Can");
     EXPECT_DOUBLE_EQ(PlayerWallet::Current()->Money(), 0);
     EXPECT_TRUE(AchievementManager::AchievementGotten("Spend Last Money On Upgrade"));
-    // An empty table: the bankruptcy call brings a loan.
-    ASSERT_EQ(calls.size(), before + 1);
-    EXPECT_EQ(calls.back(), "bankrupt");
+    // An empty table: the bankruptcy call brings a loan once it has been heard.
+    const auto requested = calls::Requested(dm);
+    ASSERT_EQ(requested.size(), before + 1);
+    EXPECT_EQ(requested.back(), "bankrupt");
+    EXPECT_EQ(ItemsWithId("Loan"), 0);
+    calls::AnswerAll(w, dm);
     w.StepSeconds(1);
     EXPECT_EQ(ItemsWithId("Loan"), 1);
 }
