@@ -26,6 +26,7 @@
 #include "General/HapticsManager.h"
 #include "Localization/LocalizationManager.h"
 #include "Music/MusicManager.h"
+#include "Perks/PerkManager.h"
 #include "Particles/God Rays/ItemUnlockPopup.h"
 #include "Progression/ProgressionHud.h"
 #include "General/GameManager.h"
@@ -173,6 +174,7 @@ void BuildGame(eng::Scene&) {
     eng::GameObject::Create("StaticData")->AddComponent<StaticData>();
     eng::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
     eng::GameObject::Create("AutoSaver")->AddComponent<AutoSaver>();
+    eng::GameObject::Create("PerkManager")->AddComponent<PerkManager>();
     BuildTable();
 }
 
