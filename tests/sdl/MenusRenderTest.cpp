@@ -9,6 +9,7 @@
 #include "engine/audio/AudioLibrary.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Screenshot.h"
 
@@ -46,6 +47,10 @@ TEST(MenusRender, PauseMenuAndSettingsDraw) {
     PauseMenu::Current()->OpenSettings();
     engine.RunFrame(1.0f / 60.0f);
     EXPECT_TRUE(Capture(engine, "scratch-table-settings.png"));
+    // Closed again: the time scale outlives this engine.
+    SettingsMenu::Current()->Hide();
+    PauseMenu::Current()->Hide();
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f);
     eng::AudioLibrary::StopBackgroundWork();
 }
 
