@@ -14,6 +14,8 @@
 #include "General/WristProtectionManager.h"
 #include "Ending/EndingManager.h"
 #include "Loans/LoanPanel.h"
+#include "UI/Pause Menu/PauseMenu.h"
+#include "UI/Settings/SettingsMenu.h"
 #include "Music/MusicManager.h"
 #include "Particles/God Rays/ItemUnlockPopup.h"
 #include "Perks/PerkManager.h"
@@ -69,6 +71,8 @@ eng::Vec2 Player::MouseWorldPos() {
 bool Player::PanelOverlayActive() {
     Player* p = Current();
     if (p && p->panelOverlayActive) return true;
+    if (PauseMenu* pause = PauseMenu::Current(); pause && pause->IsActive()) return true;
+    if (SettingsMenu* settings = SettingsMenu::Current(); settings && settings->IsActive()) return true;
     return LoanPanel::IsActive();
 }
 

@@ -37,6 +37,7 @@
 #include "Save System/AutoSaver.h"
 #include "Save System/SaveManager.h"
 #include "Tarnwick/Shaders/Scene Transition/SceneTransitionManager.h"
+#include "UI/Pause Menu/PauseMenuBuilder.h"
 #include "UI/Ticket Shop/Scripts/ShopRowBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -116,6 +117,7 @@ void BuildTable() {
     eng::Canvas* hud = eng::UIFactory::CreateCanvas("Table HUD", {1920, 1080}, 0.5f, 10);
     BuildTicketShopPanel(hud->gameObject());
     BuildProgressionHud(hud->gameObject());
+    BuildPauseMenu(hud->gameObject());
     eng::RectTransform* moneyGroup = eng::UIFactory::CreateRect(hud->gameObject(), "Money", {}, {520, 110});
     moneyGroup->SetAnchors({0, 1}, {0, 1});
     moneyGroup->pivot = {0, 1};

@@ -233,6 +233,44 @@ void SdlBackend::SetVSync(bool on) {
     impl_->vsync = on;
     SDL_RenderSetVSync(impl_->renderer, on ? 1 : 0);
 }
+bool SdlBackend::VSync() const { return impl_->vsync; }
+
+std::vector<DisplayMode> SdlBackend::DisplayModes() const {
+    std::vector<DisplayMode> modes;
+    int display = SDL_GetWindowDisplayIndex(impl_->window);
+    if (display < 0) display = 0;
+    int count = SDL_GetNumDisplayModes(display);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode m;
+        if (SDL_GetDisplayMode(display, i, &m) == 0) modes.push_back({m.w, m.h, m.refresh_rate});
+    }
+    return modes;
+}
+
+DisplayMode SdlBackend::CurrentResolution() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    SDL_DisplayMode m;
+    int display = SDL_GetWindowDisplayIndex(impl_->window);
+    int refresh = (display >= 0 && SDL_GetCurrentDisplayMode(display, &m) == 0) ? m.refresh_rate : 0;
+    return {w, h, refresh};
+}
+
+bool SdlBackend::IsFullscreen() const {
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlBackend::SetResolution(int width, int height, bool fullscreen) {
+    if (width <= 0 || height <= 0) return;
+    // Full screen keeps the desktop's mode and scales the picture: no mode switch, no black flicker.
+    if (SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Error(std::string("Could not change full screen: ") + SDL_GetError());
+    if (!fullscreen) {
+        SDL_SetWindowSize(impl_->window, width, height);
+        SDL_SetWindowPosition(impl_->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+}
+
 void SdlBackend::SetWindowTitle(const char* title) { SDL_SetWindowTitle(impl_->window, title); }
 void SdlBackend::SetSystemCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 void* SdlBackend::NativeWindow() const { return impl_->window; }

@@ -29,6 +29,11 @@ public:
     double Now() const override;
     void Sleep(double seconds) override;
     void SetVSync(bool on) override;
+    bool VSync() const override;
+    std::vector<DisplayMode> DisplayModes() const override;
+    DisplayMode CurrentResolution() const override;
+    bool IsFullscreen() const override;
+    void SetResolution(int width, int height, bool fullscreen) override;
     void SetWindowTitle(const char* title) override;
     void SetSystemCursorVisible(bool visible) override;
 

@@ -1,0 +1,133 @@
+#include "UI/Pause Menu/PauseMenu.h"
+
+#include "Ending/EndingManager.h"
+#include "General/AudioManager.h"
+#include "Player/Player.h"
+#include "Prestige/PrestigeManager.h"
+#include "Save System/SaveData.h"
+#include "Save System/SaveManager.h"
+#include "Tarnwick/Shaders/Scene Transition/SceneTransitionManager.h"
+#include "UI/ButtonProgressBar.h"
+#include "UI/Pause Menu/WarningPopup.h"
+#include "UI/Settings/SettingsMenu.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+
+namespace {
+template <class F>
+void Bind(eng::Component* owner, eng::Event<>& event, F action) {
+    eng::Weak<PauseMenu> self(static_cast<PauseMenu*>(owner));
+    owner->subscriptions += event.Subscribe([self, action] {
+        if (auto* me = self.Get()) (me->*action)();
+    });
+}
+// The hold buttons' sounds come from the sound manager, which is up once the menu can open.
+void FillHoldSounds(ButtonProgressBar* hold) {
+    AudioManager* sounds = AudioManager::Current();
+    if (!hold || !sounds) return;
+    const auto& done = sounds->GetClips("buttonHoldComplete");
+    if (!hold->onActionSound && !done.empty()) hold->onActionSound = done.front();
+    const auto& held = sounds->GetClips("buttonHold");
+    if (eng::AudioSource* source = hold->audioSource.Get(); source && !source->clip && !held.empty())
+        source->clip = held.front();
+}
+}  // namespace
+
+void PauseMenu::Start() {
+    if (auto* b = pauseButton.Get()) Bind(this, b->onClick, &PauseMenu::Show);
+    if (auto* b = returnButton.Get()) Bind(this, b->onClick, &PauseMenu::Hide);
+    if (auto* b = abandonRunButton.Get()) Bind(this, b->OnAction, &PauseMenu::AbandonRun);
+    if (auto* b = resetProgressButton.Get()) {
+        eng::Weak<PauseMenu> self(this);
+        subscriptions += b->OnAction.Subscribe([self] {
+            PauseMenu* me = self.Get();
+            if (!me) return;
+            if (WarningPopup* warning = me->warningPopup.Get()) {
+                warning->Show([self] {
+                    if (auto* menu = self.Get()) menu->ResetProgress();
+                });
+            }
+        });
+    }
+    if (auto* b = settingsButton.Get()) Bind(this, b->onClick, &PauseMenu::OpenSettings);
+    if (auto* b = mainMenuButton.Get()) Bind(this, b->onClick, &PauseMenu::GoToMainMenu);
+    if (auto* p = panel.Get()) p->SetActive(false);
+    if (auto* c = cheatsButton.Get()) c->SetActive(false);
+}
+
+void PauseMenu::Update() {
+    if (!eng::Input::GetKeyDown(eng::Key::Escape)) return;
+    SettingsMenu* settings = SettingsMenu::Current();
+    if (settings && settings->IsActive())
+        settings->Hide();
+    else if (IsActive())
+        Hide();
+    else
+        Show();
+}
+
+bool PauseMenu::IsActive() const {
+    auto* p = panel.Get();
+    return p && p->activeSelf();
+}
+
+void PauseMenu::Show() {
+    if (EndingManager::IsEnding()) return;
+    if (Player* player = Player::Current(); player && player->HasEndingStarted()) return;
+    RefreshAbandonButton();
+    FillHoldSounds(abandonRunButton.Get());
+    FillHoldSounds(resetProgressButton.Get());
+    if (WarningPopup* warning = warningPopup.Get()) FillHoldSounds(warning->proceedButton.Get());
+    if (auto* p = panel.Get()) p->SetActive(true);
+    eng::Time::SetTimeScale(0);
+}
+
+void PauseMenu::Hide() {
+    // A wipe warning left open must not come back with the menu.
+    if (WarningPopup* warning = warningPopup.Get(); warning && warning->IsShown()) warning->Hide();
+    if (auto* p = panel.Get()) p->SetActive(false);
+    eng::Time::SetTimeScale(1);
+}
+
+void PauseMenu::RefreshAbandonButton() {
+    // Abandoning only makes sense once there is a skill tree to fall back to.
+    ButtonProgressBar* abandon = abandonRunButton.Get();
+    if (!abandon) return;
+    const bool shown = SaveData::Current() && SaveData::Current()->prestigeCount > 0;
+    abandon->gameObject()->SetActive(shown);
+}
+
+void PauseMenu::AbandonRun() {
+    Hide();
+    if (PrestigeManager* prestige = PrestigeManager::Current()) prestige->Death(false, false, false, nullptr, false);
+}
+
+void PauseMenu::ResetProgress() {
+    Hide();
+    if (SaveManager* saves = SaveManager::Current()) saves->ClearSave();
+    eng::Engine* engine = eng::Engine::Instance();
+    if (!engine) return;
+    // Straight in, without the wipe: the fresh game must start at once.
+    if (eng::Scene* active = engine->Scenes().GetActiveScene())
+        engine->Scenes().LoadScene(active->name(), eng::LoadSceneMode::Single);
+}
+
+void PauseMenu::OpenSettings() {
+    Hide();
+    OpenedSettings = true;
+    if (SettingsMenu* settings = SettingsMenu::Current()) settings->Show();
+}
+
+void PauseMenu::GoToMainMenu() {
+    if (SaveManager* saves = SaveManager::Current()) saves->Save();
+    if (isLoadingNextScene) return;
+    isLoadingNextScene = true;
+    if (SceneTransitionManager* transition = SceneTransitionManager::Current())
+        transition->LoadScene("Main Menu", eng::LoadSceneMode::Single);
+    else if (eng::Engine* engine = eng::Engine::Instance())
+        engine->Scenes().LoadScene("Main Menu", eng::LoadSceneMode::Single);
+}
