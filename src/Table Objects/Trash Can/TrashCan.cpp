@@ -206,7 +206,8 @@ void TrashCan::LateUpdate() {
 void TrashCan::TrashTicket(Ticket* ticket) {
     if (IsDead() || SuperJackpotManager::IsActive() || !ticket || ticket->IsMarkedForDestroy()) return;
     Player* player = Player::Current();
-    if (!player) return;
+    // Only the open ticket: the discard takes the open ticket's item off the table with it.
+    if (!player || OpenTicket(player) != ticket) return;
     Play("trash", 0.7f);
     if (GlobalEvents* events = GlobalEvents::Current()) events->OnTicketTrashed.Invoke(ticket);
     CheckRefund(ticket);

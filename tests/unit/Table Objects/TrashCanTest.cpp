@@ -244,9 +244,16 @@ TEST_F(TrashCanFixture, ChallengesWithoutTrashingThrowDropsBackButTheButtonAndHo
 
 TEST_F(TrashCanFixture, APressOnTheCanTrashesTheOpenTicketUnlessTheEndingHasStarted) {
     TableItem* item = Put("Pocket Change", {0.5f, 0});
+    TableItem* closedOne = Put("Clover Patch", {-1, 0});
+    Ticket* pooled = player->GetTicketInstance(closedOne, false);
     player->OpenTicket(item, false);
     Ticket* card = Open();
     ASSERT_NE(card, nullptr);
+    // A card that is not the open one is not thrown away (nor the open card's item with it).
+    can->TrashTicket(pooled);
+    EXPECT_FALSE(pooled->IsMarkedForDestroy());
+    EXPECT_EQ(Open(), card);
+    EXPECT_EQ(Played(), Names{});
     int trashedCard = 0;
     auto sub = GlobalEvents::Current()->OnTicketTrashed.Subscribe([&](Ticket* t) { trashedCard += t == card; });
     PressOnCan();
