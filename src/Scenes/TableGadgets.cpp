@@ -92,8 +92,8 @@ TrashCan* BuildTrashCan(eng::Vec2 position) {
 
     eng::Canvas* canvas =
         eng::UIFactory::CreateCanvas("Trash Button Canvas", {1920, 1080}, 0.5f, TRASH_BUTTON_CANVAS_ORDER);
-    eng::Button* button =
-        eng::UIFactory::CreateButton(canvas->gameObject(), "Trash Button", "", "Button_Trash", {}, {140, 140});
+    eng::Button* button = eng::UIFactory::CreateButton(canvas->gameObject(), "Trash Button", "",
+                                                       "Button_Trash", {}, {140, 140});
     if (eng::GameObject* label = button->gameObject()->Find("Label")) label->SetActive(false);
     eng::Image* image = button->gameObject()->GetComponent<eng::Image>();
     if (image) {

@@ -88,7 +88,8 @@ bool TrashCan::IsActive() {
 }
 
 eng::Vec2 TrashCan::CenterPos() const {
-    const eng::Vec3 p = trashCenter.Get() ? trashCenter.Get()->transform().position() : transform().position();
+    const eng::Vec3 p =
+        trashCenter.Get() ? trashCenter.Get()->transform().position() : transform().position();
     return {p.x, p.y};
 }
 
@@ -126,12 +127,15 @@ void TrashCan::Awake() {
 void TrashCan::Start() {
     // The builder makes the can hidden; it does not hide itself here, or its upgrade's replay after a
     // load (which may come first) would be undone.
-    if (IsDead()) Die(true);
-    else SetClosed(true);
+    if (IsDead())
+        Die(true);
+    else
+        SetClosed(true);
     ShowOverlay(false);
     // The button waits hidden unless a ticket opened while the can was being shown.
     eng::Image* image = trashButtonImage.Get();
-    if (image && !eng::Tweens::IsTweening(image) && image->color.a <= 0) image->gameObject()->SetActive(false);
+    if (image && !eng::Tweens::IsTweening(image) && image->color.a <= 0)
+        image->gameObject()->SetActive(false);
 }
 
 void TrashCan::Update() {
@@ -148,7 +152,8 @@ void TrashCan::Update() {
     const bool holding = !open && player->TryGetHeldTableItem(held) && held && !held->IsMarkedForDestroy();
     const bool pressed = PlayerInputHelper::WasMousePressedThisFrame();
     // The player controller treats a release its snapshot missed as one; so must the can.
-    const bool released = PlayerInputHelper::WasMouseReleasedThisFrame() || !PlayerInputHelper::IsMousePressed();
+    const bool released =
+        PlayerInputHelper::WasMouseReleasedThisFrame() || !PlayerInputHelper::IsMousePressed();
     const bool allowed = !ChallengeManager::CantUseTrashCan() && !player->HasEndingStarted();
 
     if (allowed) {

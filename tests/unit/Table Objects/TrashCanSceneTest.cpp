@@ -82,7 +82,8 @@ protected:
     }
     bool PlayedClipOf(const std::string& id) {
         for (const std::string& name : eng::Audio::Get().Recorder().ClipNames())
-            if (name.rfind(id, 0) == 0 && name.find_first_not_of("0123456789", id.size()) == std::string::npos)
+            if (name.rfind(id, 0) == 0 &&
+                name.find_first_not_of("0123456789", id.size()) == std::string::npos)
                 return true;
         return false;
     }

@@ -255,7 +255,8 @@ TEST_F(TrashCanFixture, APressOnTheCanTrashesTheOpenTicketUnlessTheEndingHasStar
     EXPECT_EQ(Open(), card);
     EXPECT_EQ(Played(), Names{});
     int trashedCard = 0;
-    auto sub = GlobalEvents::Current()->OnTicketTrashed.Subscribe([&](Ticket* t) { trashedCard += t == card; });
+    auto sub =
+        GlobalEvents::Current()->OnTicketTrashed.Subscribe([&](Ticket* t) { trashedCard += t == card; });
     PressOnCan();
     EXPECT_EQ(Open(), nullptr);
     EXPECT_TRUE(card->IsMarkedForDestroy());
