@@ -140,7 +140,8 @@ void TrashCan::Start() {
 
 void TrashCan::Update() {
     if (SuperJackpotManager::IsActive() || IsDead()) return;
-    if (!ContainsPoint(PointerWorldPos())) {
+    const eng::Vec2 pointer = PointerWorldPos();
+    if (!ContainsPoint(pointer)) {
         ShowOverlay(false);
         SetClosed(true);
         return;
@@ -152,8 +153,10 @@ void TrashCan::Update() {
     const bool holding = !open && player->TryGetHeldTableItem(held) && held && !held->IsMarkedForDestroy();
     const bool pressed = PlayerInputHelper::WasMousePressedThisFrame();
     // The player controller treats a release its snapshot missed as one; so must the can.
-    const bool released =
-        PlayerInputHelper::WasMouseReleasedThisFrame() || !PlayerInputHelper::IsMousePressed();
+    bool released = PlayerInputHelper::WasMouseReleasedThisFrame() || !PlayerInputHelper::IsMousePressed();
+    // A click on an item that happens to lie over the can opens it, as anywhere on the table.
+    if (released && holding && (pointer - player->holdStartPos).Length() <= player->clickToOpenMoveThreshold)
+        released = false;
     const bool allowed = !ChallengeManager::CantUseTrashCan() && !player->HasEndingStarted();
 
     if (allowed) {

@@ -119,6 +119,12 @@ TEST_F(TrashCanFixture, AHeldTicketOpensTheLidAndIsTrashedOnRelease) {
     Release({0, 0});
     EXPECT_FALSE(other->IsMarkedForDestroy());
     EXPECT_EQ(player->TableItemCount(), 1);
+
+    // An item lying over the can is opened by a click like anywhere else.
+    other->transform().SetPosition(eng::Vec3{CanPos(), 0});
+    Click(CanPos());
+    EXPECT_FALSE(other->IsMarkedForDestroy());
+    EXPECT_NE(Open(), nullptr);
 }
 
 TEST_F(TrashCanFixture, APutBackTicketGoesWithItsCardAndAStoryItemComesBack) {
