@@ -1,4 +1,6 @@
 // Scratch Table: entry point. Parses the command line, picks a back end and runs the frame loop.
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -6,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "Save System/AutoSaver.h"
 #include "Scenes/GameScenes.h"
 #include "engine/backends/null/NullBackend.h"
 #include "engine/audio/AudioLibrary.h"
@@ -18,6 +21,10 @@
 #include "engine/platform/Platform.h"
 
 namespace {
+
+// Set by SIGINT / SIGTERM: the loop ends at the next frame and the game saves as on a normal quit.
+std::atomic<bool> g_stopSignal{false};
+extern "C" void OnStopSignal(int) { g_stopSignal = true; }
 
 struct Options {
     bool headless = false;
@@ -141,7 +148,9 @@ int main(int argc, char** argv) {
     const double fixedHeadlessDelta = 1.0 / 60.0;
     double last = be->Now();
     long frame = 0;
-    while (!engine.QuitRequested()) {
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    while (!engine.QuitRequested() && !g_stopSignal) {
         if (options.frames >= 0 && frame >= options.frames) break;
         double delta;
         if (options.headless) {
@@ -160,6 +169,7 @@ int main(int argc, char** argv) {
         engine.RunFrame(static_cast<float>(delta));
         ++frame;
     }
+    AutoSaver::SaveBeforeQuit();
     // Background work must end before the engine and the statics it uses go away.
     eng::AudioLibrary::StopBackgroundWork();
     return 0;

@@ -15,4 +15,8 @@ public:
     std::shared_ptr<ISaveStorage> autoSaveStorage;  // designer field; nothing sets or reads it
 
     void Update() override;
+
+    // The game is closing: saves now so nothing since the last auto-save is lost (the same rule as
+    // the timer: never while the ending runs). Does nothing outside a game scene.
+    static void SaveBeforeQuit();
 };

@@ -59,4 +59,14 @@ TEST_F(AutoSaverTest, ASaveDueWhileTheEndingRunsIsSkippedAndNotMadeUp) {
     EXPECT_NEAR(storage->savedAt[0], 240.0, 0.5);
 }
 
+TEST_F(AutoSaverTest, QuittingSavesAtOnceExceptDuringTheEnding) {
+    w.Step(2);
+    ending->isEnding = true;
+    AutoSaver::SaveBeforeQuit();
+    EXPECT_TRUE(storage->savedAt.empty());
+    ending->isEnding = false;
+    AutoSaver::SaveBeforeQuit();
+    EXPECT_EQ(storage->savedAt.size(), 1u);
+}
+
 }  // namespace
