@@ -26,6 +26,11 @@
 
 namespace {
 
+template <class T>
+bool Gone(const eng::Weak<T>& weak) {
+    return !weak.Get() || weak.Get()->IsMarkedForDestroy();
+}
+
 class TrashCanScene : public ::testing::Test {
 protected:
     eng::TestWorld w;
@@ -61,6 +66,7 @@ protected:
     TableItem* Put(const std::string& id, eng::Vec2 at) {
         ItemSpawner* spawner = ItemSpawner::Current();
         TableItem* item = spawner->SpawnTableItem(id, spawner->GetTableItemSprite(id), false);
+        eng::Weak<TableItem> itemW(item);
         if (item) item->transform().SetPosition(eng::Vec3{at, 0});
         w.Step();
         return item;
@@ -91,6 +97,7 @@ protected:
 
 TEST_F(TrashCanScene, ATicketDraggedOntoTheCanLeavesTheTableAndAFinalChanceWrecksItForTheRun) {
     TableItem* item = Put("Pocket Change", {0.5f, 0});
+    eng::Weak<TableItem> itemW(item);
     ASSERT_NE(item, nullptr);
     const int before = Player::Current()->TableItemCount();
     eng::Audio::Get().Recorder().Clear();
@@ -112,12 +119,14 @@ TEST_F(TrashCanScene, ATicketDraggedOntoTheCanLeavesTheTableAndAFinalChanceWreck
     EXPECT_FALSE(TrashCan::IsActive());
     EXPECT_EQ(can->closedSR.Get()->sprite, can->deadSprite);
     TableItem* next = Put("Pocket Change", {0.5f, 0});
+    eng::Weak<TableItem> nextW(next);
     Drop(next, CanPos());
-    EXPECT_FALSE(next->IsMarkedForDestroy());
+    EXPECT_FALSE(Gone(nextW));
 }
 
 TEST_F(TrashCanScene, TheOpenCardsButtonIsClickedWithThePointer) {
     TableItem* item = Put("Pocket Change", {0.5f, 0});
+    eng::Weak<TableItem> itemW(item);
     ASSERT_NE(item, nullptr);
     const eng::Vec3 p = item->transform().position();
     w.PointerMove(Screen({p.x, p.y}));
@@ -147,7 +156,7 @@ TEST_F(TrashCanScene, TheOpenCardsButtonIsClickedWithThePointer) {
     w.PointerUp(at);
     w.Step();
     EXPECT_EQ(PlayerScratching::Current()->CurrentTicket.Get(), nullptr);
-    EXPECT_TRUE(item->IsMarkedForDestroy());
+    EXPECT_TRUE(Gone(itemW));
 }
 
 }  // namespace

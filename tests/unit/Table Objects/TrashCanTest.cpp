@@ -23,6 +23,11 @@
 
 namespace {
 
+template <class T>
+bool Gone(const eng::Weak<T>& weak) {
+    return !weak.Get() || weak.Get()->IsMarkedForDestroy();
+}
+
 using Names = std::vector<std::string>;
 
 class TrashCanFixture : public TableFixture {
@@ -95,13 +100,15 @@ protected:
 
 TEST_F(TrashCanFixture, AHeldTicketOpensTheLidAndIsTrashedOnRelease) {
     TableItem* item = Put("Pocket Change", {0.5f, 0});
+    eng::Weak<TableItem> itemW(item);
     TableItem* other = Put("Clover Patch", {-1, 0});
+    eng::Weak<TableItem> otherW(other);
     EXPECT_TRUE(can->IsClosed());
     DragTo(item, CanPos());
     EXPECT_EQ(player->State, PlayerState::HoldingItem);
     EXPECT_FALSE(can->IsClosed());
     Release(CanPos());
-    EXPECT_TRUE(item->IsMarkedForDestroy());
+    EXPECT_TRUE(Gone(itemW));
     EXPECT_EQ(player->TableItemCount(), 1);
     EXPECT_EQ(player->TableItems()[0].Get(), other);
     EXPECT_EQ(player->State, PlayerState::HoveringItems);
@@ -117,47 +124,51 @@ TEST_F(TrashCanFixture, AHeldTicketOpensTheLidAndIsTrashedOnRelease) {
     w.Step();
     EXPECT_TRUE(can->IsClosed());
     Release({0, 0});
-    EXPECT_FALSE(other->IsMarkedForDestroy());
+    EXPECT_FALSE(Gone(otherW));
     EXPECT_EQ(player->TableItemCount(), 1);
 
     // An item lying over the can is opened by a click like anywhere else.
     other->transform().SetPosition(eng::Vec3{CanPos(), 0});
     Click(CanPos());
-    EXPECT_FALSE(other->IsMarkedForDestroy());
+    EXPECT_FALSE(Gone(otherW));
     EXPECT_NE(Open(), nullptr);
 }
 
 TEST_F(TrashCanFixture, APutBackTicketGoesWithItsCardAndAStoryItemComesBack) {
     TableItem* item = Put("Pocket Change", {0.5f, 0});
+    eng::Weak<TableItem> itemW(item);
     player->OpenTicket(item, false);
     Ticket* card = Open();
+    eng::Weak<Ticket> cardW(card);
     ASSERT_NE(card, nullptr);
     w.Step();
     player->HideTicket();
     w.Step();
     DragTo(item, CanPos());
     Release(CanPos());
-    EXPECT_TRUE(card->IsMarkedForDestroy());
+    EXPECT_TRUE(Gone(cardW));
     EXPECT_TRUE(player->ticketInstanceDict.empty());
     EXPECT_EQ(ticketsTrashed, 1);
     EXPECT_EQ(itemsTrashed, 0);
 
     TableItem* catalog = Put("Act 1 Catalog", {0.5f, 0});
+    eng::Weak<TableItem> catalogW(catalog);
     ASSERT_NE(catalog, nullptr);
     DragTo(catalog, CanPos());
     Release(CanPos());
-    EXPECT_TRUE(catalog->IsMarkedForDestroy());
+    EXPECT_TRUE(Gone(catalogW));
     ASSERT_FALSE(dialogue->queuedDialogues.empty());
     EXPECT_EQ(dialogue->queuedDialogues.back(), "trashingStoryItem");
 }
 
 TEST_F(TrashCanFixture, AFinalChanceItemIsTrashedAndWrecksTheCanForTheRun) {
     TableItem* item = Put("Final Chance", {0.5f, 0});
+    eng::Weak<TableItem> itemW(item);
     ASSERT_NE(item, nullptr);
     const eng::Vec3 start = can->transform().position();
     DragTo(item, CanPos());
     Release(CanPos());
-    EXPECT_TRUE(item->IsMarkedForDestroy());
+    EXPECT_TRUE(Gone(itemW));
     EXPECT_EQ(Played(), (Names{"trash1", "trashCanDeath1"}));
     EXPECT_TRUE(TrashCan::IsDead());
     EXPECT_TRUE(save->layerOne.trashCanDead);
@@ -172,9 +183,10 @@ TEST_F(TrashCanFixture, AFinalChanceItemIsTrashedAndWrecksTheCanForTheRun) {
 
     // The wreck ignores the pointer and every call.
     TableItem* next = Put("Pocket Change", {0.5f, 0});
+    eng::Weak<TableItem> nextW(next);
     DragTo(next, CanPos());
     Release(CanPos());
-    EXPECT_FALSE(next->IsMarkedForDestroy());
+    EXPECT_FALSE(Gone(nextW));
     bool ran = false;
     can->PlayTrashingAnimation(0, 0.1f, [&] { ran = true; });
     can->TrashMundoTicket(next, 0, 0.1f);
@@ -199,9 +211,10 @@ TEST_F(TrashCanFixture, AReloadWithAWreckedCanShowsTheWreckSilently) {
     EXPECT_FALSE(TrashCan::IsActive());
     EXPECT_EQ(Played(), Names{});
     TableItem* item = Put("Pocket Change", {0.5f, 0});
+    eng::Weak<TableItem> itemW(item);
     can->TrashMundoTicket(item, 0.25f, 0.25f);
     w.StepSeconds(1);
-    EXPECT_FALSE(item->IsMarkedForDestroy());
+    EXPECT_FALSE(Gone(itemW));
 }
 
 TEST_F(TrashCanFixture, ChallengesWithoutTrashingThrowDropsBackButTheButtonAndHotkeyStillWork) {
@@ -211,12 +224,13 @@ TEST_F(TrashCanFixture, ChallengesWithoutTrashingThrowDropsBackButTheButtonAndHo
         save->activeChallenge = challenge;
         ASSERT_TRUE(ChallengeManager::CantUseTrashCan());
         TableItem* item = Put("Pocket Change", {0.5f, 0});
+        eng::Weak<TableItem> itemW(item);
         DragTo(item, CanPos());
         EXPECT_TRUE(can->cantTrashOverlay.Get()->activeSelf());
         EXPECT_FALSE(can->IsClosed());
         const eng::Vec3 before = item->transform().position();
         Release(CanPos());
-        EXPECT_FALSE(item->IsMarkedForDestroy());
+        EXPECT_FALSE(Gone(itemW));
         EXPECT_EQ(Played(), Names{"no1"});
         EXPECT_TRUE(item->isMoving);
         w.StepSeconds(0.5f);
@@ -229,6 +243,7 @@ TEST_F(TrashCanFixture, ChallengesWithoutTrashingThrowDropsBackButTheButtonAndHo
         // An open ticket: a press on the can refuses and leaves it open; the hotkey takes it.
         player->OpenTicket(item, false);
         Ticket* card = Open();
+        eng::Weak<Ticket> cardW(card);
         ASSERT_NE(card, nullptr);
         PressOnCan();
         EXPECT_EQ(Played(), Names{"no1"});
@@ -237,10 +252,11 @@ TEST_F(TrashCanFixture, ChallengesWithoutTrashingThrowDropsBackButTheButtonAndHo
         w.Step();
         if (!Open()) player->OpenTicket(item, false);
         card = Open();
+        cardW = card;
         ASSERT_NE(card, nullptr);
         w.PressKey(eng::Key::X);
         EXPECT_EQ(Open(), nullptr);
-        EXPECT_TRUE(card->IsMarkedForDestroy());
+        EXPECT_TRUE(Gone(cardW));
         EXPECT_EQ(Played(), Names{"trash1"});
         w.StepSeconds(0.3f);
     }
@@ -250,14 +266,17 @@ TEST_F(TrashCanFixture, ChallengesWithoutTrashingThrowDropsBackButTheButtonAndHo
 
 TEST_F(TrashCanFixture, APressOnTheCanTrashesTheOpenTicketUnlessTheEndingHasStarted) {
     TableItem* item = Put("Pocket Change", {0.5f, 0});
+    eng::Weak<TableItem> itemW(item);
     TableItem* closedOne = Put("Clover Patch", {-1, 0});
     Ticket* pooled = player->GetTicketInstance(closedOne, false);
+    eng::Weak<Ticket> pooledW(pooled);
     player->OpenTicket(item, false);
     Ticket* card = Open();
+    eng::Weak<Ticket> cardW(card);
     ASSERT_NE(card, nullptr);
     // A card that is not the open one is not thrown away (nor the open card's item with it).
     can->TrashTicket(pooled);
-    EXPECT_FALSE(pooled->IsMarkedForDestroy());
+    EXPECT_FALSE(Gone(pooledW));
     EXPECT_EQ(Open(), card);
     EXPECT_EQ(Played(), Names{});
     int trashedCard = 0;
@@ -265,8 +284,8 @@ TEST_F(TrashCanFixture, APressOnTheCanTrashesTheOpenTicketUnlessTheEndingHasStar
         GlobalEvents::Current()->OnTicketTrashed.Subscribe([&](Ticket* t) { trashedCard += t == card; });
     PressOnCan();
     EXPECT_EQ(Open(), nullptr);
-    EXPECT_TRUE(card->IsMarkedForDestroy());
-    EXPECT_TRUE(item->IsMarkedForDestroy());
+    EXPECT_TRUE(Gone(cardW));
+    EXPECT_TRUE(Gone(itemW));
     EXPECT_EQ(player->State, PlayerState::HoveringItems);
     EXPECT_EQ(trashedCard, 1);
     EXPECT_EQ(Played(), Names{"trash1"});
@@ -287,6 +306,7 @@ TEST_F(TrashCanFixture, APressOnTheCanTrashesTheOpenTicketUnlessTheEndingHasStar
 
 TEST_F(TrashCanFixture, TheHotkeyNeedsThePerkAndAnActiveCanAndPlaysTheLid) {
     TableItem* item = Put("Pocket Change", {0.5f, 0});
+    eng::Weak<TableItem> itemW(item);
     player->OpenTicket(item, false);
     w.Step();
     w.PressKey(eng::Key::X);
@@ -331,14 +351,15 @@ TEST_F(TrashCanFixture, TheLidAnimationRunsOnceAndAnOverlappingCallOnlyGetsItsCa
 
 TEST_F(TrashCanFixture, TheCatsTicketIsTakenWhenItArrives) {
     TableItem* item = Put("Pocket Change", {0, 0});
+    eng::Weak<TableItem> itemW(item);
     item->AutoScratched = true;
     can->TrashMundoTicket(item, 0.25f, 0.25f);
     EXPECT_FALSE(item->col.enabled);
     w.StepSeconds(0.3f);
     EXPECT_FALSE(can->IsClosed());
-    EXPECT_FALSE(item->IsMarkedForDestroy());
+    EXPECT_FALSE(Gone(itemW));
     w.StepSeconds(0.25f);
-    EXPECT_TRUE(item->IsMarkedForDestroy());
+    EXPECT_TRUE(Gone(itemW));
     EXPECT_EQ(player->TableItemCount(), 0);
     EXPECT_EQ(itemsTrashed, 1);
     EXPECT_TRUE(can->IsClosed());
@@ -365,9 +386,11 @@ TEST_F(TrashCanFixture, RefundComesOnlyForAScratchedOrFinishedTicketAndWithThePe
         perks->activePerks.clear();
         if (c.perk) Activate(refund);
         TableItem* item = Put("Pocket Change", {0.5f, 0});
+        eng::Weak<TableItem> itemW(item);
         item->AutoScratched = c.autoScratched;
         player->OpenTicket(item, false);
         Ticket* card = Open();
+        eng::Weak<Ticket> cardW(card);
         ASSERT_NE(card, nullptr);
         card->AutoScratched = c.autoScratched;
         if (c.scratchOne) card->Symbols()[0]->Reveal();
@@ -435,8 +458,10 @@ protected:
 TEST_F(TrashCanZoomFixture, TheOpenCardsButtonFadesInBesideItAndAClickTrashesIt) {
     EXPECT_FALSE(ButtonShown());
     TableItem* item = Put("Pocket Change", {0.5f, 0});
+    eng::Weak<TableItem> itemW(item);
     player->OpenTicket(item, false);
     Ticket* card = Open();
+    eng::Weak<Ticket> cardW(card);
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(ButtonShown());
     w.StepSeconds(0.3f);
@@ -456,7 +481,7 @@ TEST_F(TrashCanZoomFixture, TheOpenCardsButtonFadesInBesideItAndAClickTrashesIt)
     w.PointerUp(at);
     w.Step();
     EXPECT_EQ(Open(), nullptr);
-    EXPECT_TRUE(card->IsMarkedForDestroy());
+    EXPECT_TRUE(Gone(cardW));
     EXPECT_EQ(Played(), Names{"trash1"});
     EXPECT_NEAR(fit->targetOrthoSize, fit->baseOrthoSize, 1e-5f) << "zoomed out";
     w.StepSeconds(0.3f);
@@ -471,6 +496,7 @@ TEST_F(TrashCanZoomFixture, NoButtonForAFinalChanceTicketOrWhileTheCanIsNotOut) 
     w.Step();
     can->gameObject()->SetActive(false);
     TableItem* item = Put("Pocket Change", {-0.5f, 0});
+    eng::Weak<TableItem> itemW(item);
     player->OpenTicket(item, false);
     EXPECT_FALSE(ButtonShown());
 }
@@ -484,6 +510,7 @@ TEST_F(TrashCanZoomFixture, TrashingAFinishedTicketWithMoreWaitingKeepsTheZoomAn
     }
     player->OpenNextAutoScratchedTicket();
     Ticket* card = Open();
+    eng::Weak<Ticket> cardW(card);
     ASSERT_NE(card, nullptr);
     ASSERT_EQ(player->CurrentActiveTableItem.Get(), second);
     const float zoomed = fit->targetOrthoSize;
