@@ -173,7 +173,7 @@ void TrashCan::Update() {
                 Play("trash", 0.7f);
                 const std::string id = held->Id();
                 StaticData* registry = StaticData::Current();
-                if (registry && registry->GetTicketData(id)) CheckRefund(id);
+                if (registry && registry->ticketData.Find(id)) CheckRefund(id);
                 player->DropTableItemInTrash(held, false);
                 SetClosed(true);
                 if (Ticket::IsFinalChanceTicket(id)) Die(false);
@@ -314,7 +314,7 @@ void TrashCan::CheckRefund(Ticket* ticket) {
 void TrashCan::RefundCatTicket(TableItem* item) {
     if (!PerkManager::TryGetActivePerk(PerkType::Refund)) return;
     StaticData* registry = StaticData::Current();
-    if (!registry || !registry->GetTicketData(item->Id())) return;
+    if (!registry || !registry->ticketData.Find(item->Id())) return;
     if (Player* player = Player::Current()) {
         auto it = player->ticketInstanceDict.find(Player::PoolKey(*item));
         if (it != player->ticketInstanceDict.end())

@@ -159,6 +159,8 @@ TEST_F(TrashCanFixture, APutBackTicketGoesWithItsCardAndAStoryItemComesBack) {
     EXPECT_TRUE(Gone(catalogW));
     ASSERT_FALSE(dialogue->queuedDialogues.empty());
     EXPECT_EQ(dialogue->queuedDialogues.back(), "trashingStoryItem");
+    // Asking whether a catalog is a ticket type is no missing-data error.
+    EXPECT_FALSE(w.log().Contains(eng::LogType::Error, "with ID: Act 1 Catalog"));
 }
 
 TEST_F(TrashCanFixture, AFinalChanceItemIsTrashedAndWrecksTheCanForTheRun) {
