@@ -11,4 +11,7 @@ public:
     static float GetFinalChanceWinChance();
     // Whether a bought Final Chance becomes the winning ticket; never without the machine.
     static bool CheckSpawnFinalChanceWin() { return false; }
+    // Every ticket type with a catalog of 0 or more, final chances aside, has had its jackpot (or
+    // its super jackpot) this run. True when there is no such type; false without a save document.
+    static bool GotAllJackpots(bool superJackpots);
 };

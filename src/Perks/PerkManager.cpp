@@ -4,11 +4,98 @@
 #include <limits>
 #include <memory>
 
+#include "General/Helper.h"
 #include "General/OrderedMap.h"
+#include "General/StaticData.h"
+#include "Player/Player.h"
+#include "Player/PlayerWallet.h"
+#include "Progression/TicketProgressionManager.h"
 #include "Save System/SaveData.h"
+#include "Table Objects/Egg Timer/EggTimer.h"
+#include "Table Objects/Fan/Fan.h"
+#include "Table Objects/Mundo/Mundo.h"
+#include "Table Objects/Scratch Bot/ScratchBot.h"
+#include "Table Objects/Spell Book/SpellBook.h"
+#include "Table Objects/Subscription Bot/SubscriptionBot.h"
 #include "Tickets/Scripts/SymbolData.h"
+#include "Tickets/Scripts/SymbolSlot.h"
+#include "Tickets/Scripts/TableItem.h"
 #include "Tickets/Scripts/Ticket.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+
+namespace {
+constexpr const char* DAY_JOB = "Day Job";
+constexpr int BASE_MAX_LEVEL = 10;
+// Below this much scratched beyond its starting share a window counts as left alone.
+constexpr float UNSCRATCHED_SHARE = 0.02f;
+constexpr double ALLOWANCE_MONEY = 100;
+
+bool ChallengeActive(const SaveData& save) {
+    return save.activeChallenge && !save.activeChallenge->empty();
+}
+
+// Shows a gadget that waits hidden on the table. One missing from the scene is reported by the
+// upgrade replay of the count raised with it, so it is not reported twice here.
+template <class T>
+void ShowGadget() {
+    if (T* gadget = T::Current()) gadget->gameObject()->SetActive(true);
+}
+
+SymbolChance* FindChance(std::vector<SymbolChance>& list, const std::string& symbolID) {
+    for (SymbolChance& c : list)
+        if (c.data && c.data->id == symbolID) return &c;
+    return nullptr;
+}
+
+// The run's record of a ticket type, read quietly: a type without one counts as new.
+const TicketProgressionData* Progress(const std::string& ticketID) {
+    SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+    return save ? save->layerOne.ticketProgressionDict.Find(ticketID) : nullptr;
+}
+
+// The strength of an active perk, or nothing when it is off or has no record.
+bool ActiveValue(PerkType type, float& value) {
+    const PerkData* data = nullptr;
+    if (!PerkManager::TryGetActivePerk(type, &data) || !data) return false;
+    value = PerkManager::GetPerkValue(data);
+    return true;
+}
+}  // namespace
+
+void PerkManager::Awake() {
+    SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+    if (!save) return;
+    StaticData* registry = StaticData::Current();
+    const bool challenge = ChallengeActive(*save);
+    const std::string challengesID = Helper::EnumToDisplayName(PerkType::Challenges);
+    // Copied first: a grant may touch the save, and the loop must not walk a changing map.
+    std::vector<std::pair<std::string, int>> bought(save->boughtPrestigeUpgrades.begin(),
+                                                    save->boughtPrestigeUpgrades.end());
+    for (const auto& [id, times] : bought) {
+        // A challenge run plays with the challenges node alone.
+        if (challenge && id != challengesID) continue;
+        // The tree never stores a node bought 0 times; such an entry would hand out a gadget for free.
+        if (times <= 0) continue;
+        const PerkData* record = registry ? registry->GetPerkData(id) : nullptr;
+        if (!record) continue;
+        ActivatePerk(record->type, times, record);
+    }
+}
+
+void PerkManager::Start() {
+    SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+    if (!save || save->layerOne.initializedPerks) return;
+    save->layerOne.initializedPerks = true;
+    if (!TryGetActivePerk(PerkType::Allowance)) return;
+    PlayerWallet* wallet = PlayerWallet::Current();
+    if (!wallet) {
+        eng::Log::Error("Allowance: no wallet in the scene to top up");
+        return;
+    }
+    const double money = wallet->Money();
+    if (money < ALLOWANCE_MONEY) wallet->AddMoney(ALLOWANCE_MONEY - money, "Reward");
+}
 
 bool PerkManager::TryGetActivePerk(PerkType type, const PerkData** data) {
     if (data) *data = nullptr;
@@ -22,20 +109,81 @@ bool PerkManager::TryGetActivePerk(PerkType type, const PerkData** data) {
     return false;
 }
 
-void PerkManager::ActivatePerk(PerkType type, int count, const PerkData* data) {
+void PerkManager::ActivatePerk(PerkType type, int count) {
     for (ActivePerk& p : activePerks) {
-        if (p.type == type) {
-            p.count = count;
-            return;
-        }
+        if (p.type == type) return ActivatePerk(type, count, p.data);
     }
-    activePerks.push_back({type, data, count});
+    StaticData* registry = StaticData::Current();
+    const PerkData* record = registry ? registry->GetPerkData(Helper::EnumToDisplayName(type)) : nullptr;
+    ActivatePerk(type, count, record);
+}
+
+void PerkManager::ActivatePerk(PerkType type, int count, const PerkData* data) {
+    auto it = std::find_if(activePerks.begin(), activePerks.end(),
+                           [type](const ActivePerk& p) { return p.type == type; });
+    if (it != activePerks.end()) {
+        it->count = count;
+        data = it->data;
+    } else {
+        activePerks.push_back({type, data, count});
+    }
+    Grant(type, data);
+}
+
+void PerkManager::Grant(PerkType type, const PerkData* data) {
+    switch (type) {
+        case PerkType::StarterKit:
+            ShowGadget<ScratchBot>();
+            SetUpgradeStartingCount("Scratch Bot", 1);
+            break;
+        case PerkType::AirCondition:
+            ShowGadget<Fan>();
+            SetUpgradeStartingCount("Fan", 1);
+            break;
+        case PerkType::PetLover:
+            ShowGadget<Mundo>();
+            SetUpgradeStartingCount("Mundo", 1);
+            break;
+        case PerkType::FullyAutomated:
+            ShowGadget<SubscriptionBot>();
+            SetUpgradeStartingCount("Subscription Bot", 1);
+            break;
+        case PerkType::TimeTravel:
+            ShowGadget<EggTimer>();
+            SetUpgradeStartingCount("Egg Timer", 1);
+            break;
+        case PerkType::Magic:
+            SetUpgradeStartingCount("Spell Book", 1);
+            if (SpellBook* book = SpellBook::Current()) book->CanUse = true;
+            break;
+        case PerkType::BoosterKit: {
+            // The bot's tunings only; the bot itself comes with its own node.
+            const int levels = static_cast<int>(GetPerkValue(data));
+            SetUpgradeStartingCount("Scratch Bot Speed", levels);
+            SetUpgradeStartingCount("Scratch Bot Capacity", levels);
+            SetUpgradeStartingCount("Scratch Bot Strength", levels);
+            break;
+        }
+        default:
+            break;
+    }
 }
 
 void PerkManager::DeactivatePerk(PerkType type) {
     activePerks.erase(std::remove_if(activePerks.begin(), activePerks.end(),
                                      [type](const ActivePerk& p) { return p.type == type; }),
                       activePerks.end());
+}
+
+void PerkManager::DeactivateAllPerks() {
+    while (!activePerks.empty()) DeactivatePerk(activePerks.back().type);
+}
+
+void PerkManager::SetUpgradeStartingCount(const std::string& id, int count) {
+    SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+    UpgradeSaveData* record = save ? save->GetUpgradeSaveData(id) : nullptr;
+    if (!record) return;
+    record->buyCount = std::max(record->buyCount, count);
 }
 
 float PerkManager::GetPerkValue(const PerkData* data) {
@@ -47,43 +195,48 @@ float PerkManager::GetPerkValue(const PerkData* data) {
 }
 
 std::vector<SymbolChance> PerkManager::GetSymbolChances(const Ticket& ticket) {
-    // The working list is kept, so generation does not allocate it afresh on every card.
-    static std::vector<SymbolChance> symbols;
-    symbols.clear();
+    // Without a manager no perk is active; the Day Job's own rules still hold.
+    static std::vector<SymbolChance> fallback;
+    PerkManager* pm = Current();
+    std::vector<SymbolChance>& list = pm ? pm->symbols : fallback;
+    FillSymbolChances(ticket, list);
+    std::vector<SymbolChance> out;
+    out.reserve(list.size());
+    for (const SymbolChance& c : list)
+        if (c.chance > 0) out.push_back(c);
+    return out;
+}
+
+void PerkManager::FillSymbolChances(const Ticket& ticket, std::vector<SymbolChance>& list) {
+    list.clear();
     const TicketData* data = ticket.Data();
-    if (!data) return {};
+    if (!data) return;
     const size_t column = static_cast<size_t>(std::max(0, ticket.GetLuckIndex()));
     for (const SymbolData* s : data->symbols) {
         if (!s) continue;
         // A symbol whose weight list is too short has no weight in this column.
-        symbols.emplace_back(s, column < s->chances.size() ? s->chances[column] : 0.0f);
+        list.emplace_back(s, column < s->chances.size() ? s->chances[column] : 0.0f);
     }
-    auto find = [&](const char* id) -> SymbolChance* {
-        for (auto& c : symbols)
-            if (c.data->id == id) return &c;
-        return nullptr;
-    };
 
-    if (data->id == "Day Job") {
-        SymbolChance* clean = find("Clean");
-        SymbolChance* broken = find("Broken");
-        SymbolChance* ring = find("Gold Ring_DJ");
+    if (data->id == DAY_JOB) {
+        SymbolChance* clean = FindChance(list, "Clean");
+        SymbolChance* broken = FindChance(list, "Broken");
+        SymbolChance* ring = FindChance(list, "Gold Ring_DJ");
         if (clean && broken && ring) {
             if (!TryGetActivePerk(PerkType::FineDining)) {
                 clean->chance += ring->chance;
                 ring->chance = 0;
             }
-            SaveData* save = SaveData::Current();
-            const TicketProgressionData* progress =
-                save ? save->layerOne.ticketProgressionDict.Find("Day Job") : nullptr;
+            const TicketProgressionData* progress = Progress(DAY_JOB);
             const int level = progress ? progress->level : 0;
             const float b = broken->chance;
             float moved = 0;
-            const PerkData* softHands = nullptr;
+            float softHands = 0;
+            // A fresh Day Job never breaks a plate.
             if (level == 0)
                 moved = b;
-            else if (TryGetActivePerk(PerkType::SoftHands, &softHands))
-                moved = b * GetPerkValue(softHands);
+            else if (ActiveValue(PerkType::SoftHands, softHands))
+                moved = b * softHands;
             clean->chance += moved;
             broken->chance -= moved;
         } else {
@@ -93,17 +246,26 @@ std::vector<SymbolChance> PerkManager::GetSymbolChances(const Ticket& ticket) {
 
     if (ticket.IsSuperJackpot() && TryGetActivePerk(PerkType::SuperLucky)) {
         PerkManager* pm = Current();
-        for (auto& c : symbols) {
+        for (SymbolChance& c : list) {
             if (c.data->type == SymbolType::Bad) c.chance = pm->superLuckyPerkBadSymbolChance;
             if (c.data->type == SymbolType::SuperJackpot) c.chance = pm->superLuckyPerkGoodSymbolChance;
         }
     }
+}
 
-    std::vector<SymbolChance> out;
-    out.reserve(symbols.size());
-    for (const auto& c : symbols)
-        if (c.chance > 0) out.push_back(c);
-    return out;
+float PerkManager::GetChance(const std::string& symbolID) const {
+    for (const SymbolChance& c : symbols)
+        if (c.data && c.data->id == symbolID) return c.chance;
+    eng::Log::Error("Could not find symbol chance for symbol ID: " + symbolID);
+    return 0;
+}
+
+void PerkManager::SetChance(const std::string& symbolID, float chance) {
+    if (SymbolChance* c = FindChance(symbols, symbolID)) {
+        c->chance = chance;
+        return;
+    }
+    eng::Log::Error("Could not find symbol chance for symbol ID: " + symbolID);
 }
 
 bool PerkManager::TryGetSuperJackpotChanceChance(const std::string& ticketID, int slotCount,
@@ -124,18 +286,72 @@ bool PerkManager::TryGetSuperJackpotChanceChance(const std::string& ticketID, in
     return true;
 }
 
-float PerkManager::GetTicketMult(const Ticket&) {
-    // The perk terms come with the perks themselves; with none active the factor is 1.
-    return 1.0f;
+float PerkManager::GetTicketMult(const Ticket& ticket) {
+    PerkManager* pm = Current();
+    if (!pm || pm->activePerks.empty()) return 1.0f;
+    const TicketData* data = ticket.Data();
+    const std::string* ticketID = data ? &data->id : nullptr;
+    const TicketProgressionData* progress = ticketID ? Progress(*ticketID) : nullptr;
+    const int level = progress ? progress->level : 0;
+    const int xp = progress ? progress->xp : 0;
+
+    // The table as the card sees it: everything but the item whose card is open.
+    Player* player = Player::Current();
+    const TableItem* open = player ? player->CurrentActiveTableItem.Get() : nullptr;
+    auto forOtherItems = [&](auto&& visit) {
+        if (!player) return;
+        for (const eng::Weak<TableItem>& weak : player->TableItems()) {
+            const TableItem* item = weak.Get();
+            if (item && item != open) visit(*item);
+        }
+    };
+
+    float mult = 1.0f;
+    float v = 0;
+    if (ActiveValue(PerkType::BeginnersLuck, v) && xp == 0 && level == 0) mult += v;
+    if (ActiveValue(PerkType::CleanFreak, v) && ticketID && *ticketID == DAY_JOB)
+        mult += v * static_cast<float>(level);
+    if (ActiveValue(PerkType::Completionist, v) && ticket.AllScratched) mult += v;
+    if (ActiveValue(PerkType::SmartInvestment, v)) mult += v * static_cast<float>(level);
+    if (ActiveValue(PerkType::BigWinner, v) && ticket.IsJackpot) mult += v;
+    if (ActiveValue(PerkType::Stacker, v) && ticketID) {
+        int same = 0;
+        forOtherItems([&](const TableItem& item) {
+            if (item.Id() == *ticketID) ++same;
+        });
+        mult += v * static_cast<float>(same / 10);
+    }
+    if (ActiveValue(PerkType::Collector, v)) {
+        // Kept between calls: this runs on every scratch change with some perks.
+        static std::vector<const std::string*> ids;
+        ids.clear();
+        forOtherItems([&](const TableItem& item) {
+            const std::string& id = item.Id();
+            if (std::none_of(ids.begin(), ids.end(), [&id](const std::string* seen) { return *seen == id; }))
+                ids.push_back(&id);
+        });
+        mult += v * static_cast<float>(ids.size());
+        ids.clear();
+    }
+    if (ActiveValue(PerkType::HandsOff, v) && ticket.AutoScratched) mult += v;
+    if (ActiveValue(PerkType::SelfMadeMillionaire, v) && !ticket.AutoScratched) mult += v;
+    if (ActiveValue(PerkType::LessIsMore, v) && !ticket.HasJackpot(false)) mult += v;
+    if (ActiveValue(PerkType::IgnoranceIsBliss, v)) {
+        for (const eng::Weak<SymbolSlot>& weak : ticket.symbolSlots) {
+            const SymbolSlot* slot = weak.Get();
+            if (slot && slot->ScratchPercentage - slot->StartScratchPercentage < UNSCRATCHED_SHARE) mult += v;
+        }
+    }
+    if (ActiveValue(PerkType::MuscleMemory, v)) mult += v;
+    return std::max(1.0f, mult);
 }
 
 int PerkManager::GetTicketXP(const TicketData& data, int xp, bool wasTrashed, bool autoScratched) {
     auto apply = [&xp](PerkType type) {
-        const PerkData* perk = nullptr;
-        if (!TryGetActivePerk(type, &perk) || !perk) return;
-        xp *= static_cast<int>(GetPerkValue(perk));
+        float v = 0;
+        if (ActiveValue(type, v)) xp *= static_cast<int>(v);
     };
-    const bool dayJob = data.id == "Day Job";
+    const bool dayJob = data.id == DAY_JOB;
     apply(PerkType::QuickLearner);
     if (dayJob) apply(PerkType::HonestWork);
     if (wasTrashed) apply(PerkType::Recycling);
@@ -145,9 +361,16 @@ int PerkManager::GetTicketXP(const TicketData& data, int xp, bool wasTrashed, bo
 }
 
 int PerkManager::GetTicketMaxLevel(const std::string& ticketID) {
-    if (ticketID == "Day Job" && TryGetActivePerk(PerkType::PlateMaster5000)) return std::numeric_limits<int>::max();
-    const PerkData* experienced = nullptr;
-    if (TryGetActivePerk(PerkType::Experienced, &experienced))
-        return 10 + static_cast<int>(GetPerkValue(experienced));
-    return 10;
+    if (ticketID == DAY_JOB && TryGetActivePerk(PerkType::PlateMaster5000))
+        return std::numeric_limits<int>::max();
+    float v = 0;
+    if (ActiveValue(PerkType::Experienced, v)) return BASE_MAX_LEVEL + static_cast<int>(v);
+    return BASE_MAX_LEVEL;
+}
+
+void PerkManager::OnTicketTrashed(Ticket* ticket) {
+    if (!ticket || !TryGetActivePerk(PerkType::Recycling)) return;
+    if (ticket->GetValue(nullptr, false, true) <= 0) return;
+    if (TicketProgressionManager* progression = TicketProgressionManager::Current())
+        progression->AddXPToTicket(ticket->Data(), true, false, false);
 }

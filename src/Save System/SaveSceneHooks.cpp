@@ -55,7 +55,7 @@ void SaveSceneHooks::SyncAchievements() {
         if (auto* achievements = AchievementManager::Current())
             achievements->SyncAchievements();
         else
-            eng::Log::Info("Achievements not synchronised: the achievement tracker is not up yet");
+            eng::Log::Info("Achievements not synchronised yet: the achievement tracker does it on its first frame");
     } catch (const std::exception& e) {
         eng::Log::Error(std::string("Failed to sync achievements! ") + e.what());
     }

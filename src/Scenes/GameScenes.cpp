@@ -1,7 +1,7 @@
 #include "Scenes/GameScenes.h"
 #include "Scenes/TableGadgets.h"
 
-#include "Achievements/AchievementManager.h"
+#include "Achievements/AchievementBuilder.h"
 #include "General/AnalyticsManager.h"
 #include "General/CameraZoomToFit.h"
 #include "General/CursorManager.h"
@@ -12,6 +12,7 @@
 #include "Player/PlayerScratching.h"
 #include "Player/PlayerWallet.h"
 #include "UI/Dialogue/DialogueManager.h"
+#include "Loans/LoanPanelBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAssets.h"
@@ -26,6 +27,7 @@
 #include "General/HapticsManager.h"
 #include "Localization/LocalizationManager.h"
 #include "Music/MusicManager.h"
+#include "Perks/PerkManager.h"
 #include "Particles/God Rays/ItemUnlockPopup.h"
 #include "Progression/ProgressionHud.h"
 #include "General/GameManager.h"
@@ -52,7 +54,7 @@ void BuildPersistent(eng::Scene&) {
     eng::GameObject::Create("MusicManager")->AddComponent<MusicManager>();
     auto* localization = eng::GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
     localization->fontMappings = LocalizationManager::DefaultFontMappings();
-    eng::GameObject::Create("AchievementManager")->AddComponent<AchievementManager>();
+    BuildAchievementManager();
 }
 
 void BuildMainMenu(eng::Scene&) { eng::GameObject::Create("PersistentInitializer")->AddComponent<PersistentInitializer>(); }
@@ -164,6 +166,7 @@ void BuildTable() {
     cursorManager->cursorImage = makeCursor("Cursor Image");
     cursorManager->secondaryCursorImage = makeCursor("Secondary Cursor Image");
     BuildTableGadgets();
+    LoanPanelBuilder::Build();
 }
 
 void BuildGame(eng::Scene&) {
@@ -171,6 +174,7 @@ void BuildGame(eng::Scene&) {
     eng::GameObject::Create("StaticData")->AddComponent<StaticData>();
     eng::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
     eng::GameObject::Create("AutoSaver")->AddComponent<AutoSaver>();
+    eng::GameObject::Create("PerkManager")->AddComponent<PerkManager>();
     BuildTable();
 }
 

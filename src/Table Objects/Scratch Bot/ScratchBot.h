@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "Loans/LoanPanel.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneSingleton.h"
 
@@ -15,6 +16,9 @@ public:
     int capacity = 1;
     int strength = 0;
     float speedMult = 1;
+
+    // The speed it works at: the upgrades' factor, slowed by the "Scratch bot slowed" loans.
+    float SpeedMult() const { return speedMult * LoanPanel::GetSpeedReductionMult(); }
 
     static bool CheckHover(eng::Vec2) { return false; }
     bool TryAddTicket(TableItem*) { return false; }

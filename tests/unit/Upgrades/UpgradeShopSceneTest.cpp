@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Achievements/AchievementManager.h"
 #include "Player/Player.h"
 #include "Player/PlayerWallet.h"
 #include "Save System/SaveData.h"
@@ -102,13 +103,13 @@ TEST_F(UpgradeShopScene, SpendingTheLastMoneyOnAnUpgradeStartsTheBankruptcyLadde
     w.log().Clear();
     Press("Scratch Size_Base Coin");
     EXPECT_DOUBLE_EQ(PlayerWallet::Current()->Money(), 1);
-    EXPECT_FALSE(w.log().Contains("Spend Last Money On Upgrade"));
+    EXPECT_FALSE(AchievementManager::AchievementGotten("Spend Last Money On Upgrade"));
     EXPECT_EQ(calls.size(), before);
 
     SetMoney(UpgradeShop::Current()->GetPanel("Trash Can")->CalculatePrice());
     Press("Trash Can");
     EXPECT_DOUBLE_EQ(PlayerWallet::Current()->Money(), 0);
-    EXPECT_EQ(w.log().Count("Achievement: Spend Last Money On Upgrade"), 1u);
+    EXPECT_TRUE(AchievementManager::AchievementGotten("Spend Last Money On Upgrade"));
     // An empty table: the bankruptcy call brings a loan.
     ASSERT_EQ(calls.size(), before + 1);
     EXPECT_EQ(calls.back(), "bankrupt");
@@ -122,9 +123,9 @@ TEST_F(UpgradeShopScene, TimeMachineComesWithTheUnitThatMaxesWarpSpeed) {
     ASSERT_GT(cap, 1);
     w.log().Clear();
     Press("Warp Speed", cap - 1);
-    EXPECT_FALSE(w.log().Contains("Achievement: Time machine"));
+    EXPECT_FALSE(AchievementManager::AchievementGotten("Time machine"));
     Press("Warp Speed");
-    EXPECT_EQ(w.log().Count("Achievement: Time machine"), 1u);
+    EXPECT_TRUE(AchievementManager::AchievementGotten("Time machine"));
     float expected = 1;
     for (int i = 0; i < cap; ++i) expected *= 1.2f;
     EXPECT_EQ(EggTimer::Current()->MultMultiplier, expected);

@@ -1,5 +1,6 @@
 #include "UI/Ticket Shop/Scripts/ShopTableLink.h"
 
+#include "Achievements/AchievementManager.h"
 #include "General/ItemSpawner.h"
 #include "Player/Player.h"
 #include "Player/PlayerWallet.h"
@@ -45,6 +46,4 @@ bool ShopTableLink::DeveloperFreeBuy() {
     return false;
 }
 
-void ShopTableLink::TriggerAchievement(const std::string& key) {
-    eng::Log::Info("Achievement: " + key);
-}
+void ShopTableLink::TriggerAchievement(const std::string& key) { AchievementManager::TriggerAchievement(key); }

@@ -25,6 +25,6 @@ public:
     // Developer tools on and Shift + Ctrl held: a purchase without payment. The developer tools do
     // not exist yet, so never.
     static bool DeveloperFreeBuy();
-    // Until the achievements are counted, a grant is logged.
+    // Grants through the achievement tracker.
     static void TriggerAchievement(const std::string& key);
 };
