@@ -1,5 +1,7 @@
 #include "Challenges/ChallengeManager.h"
 
+#include "Save System/SaveData.h"
+
 bool ChallengeManager::IsSymbolHiddenUntilScratched() {
     return false;
 }
@@ -7,4 +9,11 @@ bool ChallengeManager::IsSymbolHiddenUntilScratched() {
 std::string ChallengeManager::QuestionMarkSprite() {
     ChallengeManager* cm = Current();
     return cm ? cm->questionMarkSymbol : std::string("QuestionMark");
+}
+
+bool ChallengeManager::CantUseTrashCan() {
+    if (!SaveData::HasSaveFileLoaded()) return false;
+    const SaveData* save = SaveData::Current();
+    if (!save || !save->activeChallenge) return false;
+    return *save->activeChallenge == "Zero waste" || *save->activeChallenge == "Hard mode";
 }

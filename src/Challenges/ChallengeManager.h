@@ -10,5 +10,7 @@ public:
     std::string questionMarkSymbol = "QuestionMark";
 
     static bool IsSymbolHiddenUntilScratched();
+    // "Zero waste" and "Hard mode" runs throw nothing away: the trash can refuses.
+    static bool CantUseTrashCan();
     static std::string QuestionMarkSprite();
 };

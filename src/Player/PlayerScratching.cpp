@@ -15,6 +15,7 @@
 #include "Player/PlayerClickAndHoldScratch.h"
 #include "Player/PlayerInputHelper.h"
 #include "Player/PlayerScratchTool.h"
+#include "Table Objects/Trash Can/TrashCan.h"
 #include "Tickets/Scripts/Ticket.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -194,6 +195,14 @@ void PlayerScratching::UpdateScratching() {
     // The claim hotkey cashes out what the button offers (the player controller does the paying).
     if (ticket && PlayerInputHelper::WasClaimButtonPressedThisFrame() && ticket->CanCashOut())
         ticket->RequestCashOut();
+    // The trash hotkey throws the open ticket away, lid and all.
+    if (ticket && CurrentTicket.Get() == ticket && PlayerInputHelper::WasTrashButtonPressedThisFrame() &&
+        TrashCan::IsActive()) {
+        TrashCan* can = TrashCan::Current();
+        can->TrashTicket(ticket);
+        can->PlayTrashingAnimation(0, 0.15f, nullptr);
+        if (CurrentTicket.Get() != ticket) ticket = nullptr;
+    }
 
     const bool scratchable = (ticket && !ticket->AllScratched) || EndingManager::IsEnding();
     if (scratchable && Player::IsScratchInputActive()) {
