@@ -12,6 +12,7 @@
 #include "Perks/PerkManager.h"
 #include "Player/PlayerInputHelper.h"
 #include "Scenes/TableGadgets.h"
+#include "unit/Dialogue/CallDriver.h"
 #include "Table Objects/Trash Can/TrashCan.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -157,8 +158,9 @@ TEST_F(TrashCanFixture, APutBackTicketGoesWithItsCardAndAStoryItemComesBack) {
     DragTo(catalog, CanPos());
     Release(CanPos());
     EXPECT_TRUE(Gone(catalogW));
-    ASSERT_FALSE(dialogue->queuedDialogues.empty());
-    EXPECT_EQ(dialogue->queuedDialogues.back(), "trashingStoryItem");
+    const std::vector<std::string> requested = calls::Requested(dialogue);
+    ASSERT_FALSE(requested.empty());
+    EXPECT_EQ(requested.back(), "trashingStoryItem");
     // Asking whether a catalog is a ticket type is no missing-data error.
     EXPECT_FALSE(w.log().Contains(eng::LogType::Error, "with ID: Act 1 Catalog"));
 }
