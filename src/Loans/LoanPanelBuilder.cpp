@@ -127,9 +127,9 @@ LoanPanel* LoanPanelBuilder::Build() {
     // Built switched off so the panel wakes with every reference in place, in a running scene too.
     root->SetActive(false);
 
-    // The table's button, at the top of the strip right of the table.
+    // The table's button, at the top of the strip right of the table, below the pause button.
     eng::Button* open = UIFactory::CreateButton(root, "Loans Button", "Loans", "Button_Red", {}, {280, 100});
-    PinTopRight(open->rectTransform(), {-30, -30});
+    PinTopRight(open->rectTransform(), {-30, -160});
     if (eng::Label* text = ButtonLabel(open)) {
         text->autoSize = true;
         text->minSize = 20;
