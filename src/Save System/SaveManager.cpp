@@ -147,9 +147,9 @@ std::optional<std::string> SaveManager::Export() {
     return saveStorage->GetSaveAsJson(saveName);
 }
 
-void SaveManager::Import(SaveData& saveData) {
+bool SaveManager::Import(SaveData& saveData) {
     saveData.saveVersion = SaveData::CURRENT_SAVE_VERSION;
     saveData.gameVersion = Helper::GetVersion();
     saveData.timestamp = NowMilliseconds();
-    saveStorage->Save(saveName, saveData);
+    return saveStorage->Save(saveName, saveData);
 }

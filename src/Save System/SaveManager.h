@@ -42,8 +42,8 @@ public:
     // nothing is stored.
     std::optional<std::string> Export();
     // Stamps `saveData` as made by this build and now, and stores it; the current document is left
-    // alone until the caller reloads the game scene.
-    void Import(SaveData& saveData);
+    // alone until the caller reloads the game scene. False when the storage could not keep it.
+    bool Import(SaveData& saveData);
 
     ISaveStorage& Storage() { return *saveStorage; }
     std::shared_ptr<ISaveStorage> StorageShared() const { return saveStorage; }

@@ -6,6 +6,8 @@
 #include "Localization/LocalizableUILabel.h"
 #include "Localization/LocalizationManager.h"
 #include "Table Objects/The Machine/TarnwickButton.h"
+#include "UI/Pause Menu/SaveDataPanel.h"
+#include "UI/Pause Menu/SaveDataPanelBuilder.h"
 #include "UI/Settings/GraphicsSettings.h"
 #include "UI/Settings/LanguageSettings.h"
 #include "UI/Settings/NewGraphicsSettings.h"
@@ -197,11 +199,19 @@ SettingsMenu* SettingsMenuBuilder::Build(eng::GameObject* canvas) {
 
     TarnwickButton* back = TextButton(frame, "Back", "back", "Button_Green", {0, -390}, {360, 100});
     menu->backButton = back->button;
+    // Hidden when the menu starts; this button brings it up over the settings.
+    eng::GameObject* savePanel = SaveDataPanelBuilder::Build(frame)->gameObject();
+    TarnwickButton* saveButton = TextButton(frame, "Save Data", "save_panel_open", "Button_Blue", {360, -390}, {240, 100});
+    eng::Weak<eng::GameObject> savePanelRef(savePanel);
+    menu->subscriptions += saveButton->button->onClick.Subscribe([savePanelRef] {
+        if (auto* p = savePanelRef.Get()) p->SetActive(true);
+    });
 
     menu->panel = panel;
     menu->audioPanel = audioPanel;
     menu->gameplayPanel = gameplayPanel;
     menu->graphicsPanel = BuildGraphicsPanel(frame, root);
+    menu->savePanel = savePanel;
     return menu;
 }
 

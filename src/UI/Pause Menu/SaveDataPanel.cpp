@@ -1,0 +1,161 @@
+#include "UI/Pause Menu/SaveDataPanel.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+
+#include "General/Helper.h"
+#include "General/JsonCodec.h"
+#include "General/StaticData.h"
+#include "Save System/SaveData.h"
+#include "Save System/SaveManager.h"
+#include "UI/ButtonProgressBar.h"
+#include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Label.h"
+
+namespace {
+
+const eng::Color GREEN{0, 1, 0, 1};
+const eng::Color RED{1, 0, 0, 1};
+
+bool IsBlank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
+}
+
+// An object that shares no member with the document is some other JSON: reading it would give a
+// blank save and wipe the player's progress.
+bool HasSaveMember(const Json& json) {
+    static const Json known = Json::parse(SaveData().ToJson(), nullptr, false);
+    if (!known.is_object()) return true;
+    for (auto it = json.begin(); it != json.end(); ++it)
+        if (known.contains(it.key())) return true;
+    return false;
+}
+
+}  // namespace
+
+void SaveDataPanel::Start() {
+    if (eng::Label* l = label.Get()) labelDefaultColor = l->color;
+    eng::Weak<SaveDataPanel> self(this);
+    if (eng::Button* b = exportButton.Get())
+        subscriptions += b->onClick.Subscribe([self] {
+            if (auto* me = self.Get()) me->Export();
+        });
+    if (ButtonProgressBar* hold = importButton.Get())
+        subscriptions += hold->OnAction.Subscribe([self] {
+            if (auto* me = self.Get()) me->Import();
+        });
+    StartRoutine(StartRoutineBody());
+}
+
+eng::Routine SaveDataPanel::StartRoutineBody() {
+    eng::Future<bool> init = eng::Localization::InitializationOperation();
+    co_await init;
+    BindLabel(defaultHint, defaultHint.GetLocalizedString());
+    if (eng::InputField* field = dataInputfield.Get()) field->gameObject()->SetActive(false);
+}
+
+void SaveDataPanel::BindLabel(const eng::LocalizedString& localized, const std::string& text) {
+    if (LocalizedStringWithValue* binding = labelLocalized.Get()) binding->localizedString = localized;
+    if (eng::Label* l = label.Get()) l->SetText(text);
+}
+
+void SaveDataPanel::Export() {
+    SaveManager* saves = SaveManager::Current();
+    std::optional<std::string> text = saves ? saves->Export() : std::nullopt;
+    if (!text || text->empty()) {
+        // Leave whatever the player had on the clipboard.
+        eng::Log::Error("Save export: there is no stored save to export");
+        SetLabelTextTmp(exportFailedHint, RED, HINT_SECONDS, "");
+        return;
+    }
+    Helper::CopyToClipboard(Helper::Base64Encode(*text));
+    SetLabelTextTmp(dataCopiedHint, GREEN, HINT_SECONDS, "");
+}
+
+std::shared_ptr<SaveData> SaveDataPanel::ParseImportText(const std::string& text, std::string& error) {
+    error.clear();
+    if (text.size() > Helper::MAX_BASE64_LENGTH) {
+        error = "the text is too long to be a save";
+        return nullptr;
+    }
+    const std::string json = text.rfind('{', 0) == 0 ? text : Helper::Base64Decode(text);
+    if (json.empty()) return nullptr;
+    Json parsed = Json::parse(json, nullptr, false);
+    if (parsed.is_null()) return nullptr;  // the literal null: no document
+    if (parsed.is_discarded()) {
+        error = "the save text is not valid JSON";
+        return nullptr;
+    }
+    if (parsed.is_object() && !HasSaveMember(parsed)) {
+        error = "the text is not a save";
+        return nullptr;
+    }
+    return SaveData::FromJson(json, StaticData::Current(), &error);
+}
+
+bool SaveDataPanel::Import() {
+    const std::string text = Helper::ReadFromClipboard();
+    if (IsBlank(text)) {
+        eng::Log::Error("Save import: the clipboard is empty");
+        SetLabelTextTmp(clipboardEmptyHint, RED, HINT_SECONDS, "");
+        return false;
+    }
+    // The clipboard may hold anything the player copied: the log gets its size, never its content.
+    auto fail = [&](const std::string& why) {
+        eng::Log::Error("Failed to import this: " + std::to_string(text.size()) + " characters of clipboard text (" +
+                        why + ")");
+        SetLabelTextTmp(saveImportFailedHint, RED, HINT_SECONDS, ": " + why);
+        return false;
+    };
+    std::string error;
+    std::shared_ptr<SaveData> document;
+    try {
+        document = ParseImportText(text, error);
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+    if (!document) {
+        if (!error.empty()) return fail(error);
+        eng::Log::Error("Save import: the clipboard holds no save document");
+        SetLabelTextTmp(clipboardDataInvalidHint, RED, HINT_SECONDS, "");
+        return false;
+    }
+    SaveManager* saves = SaveManager::Current();
+    if (!saves) return fail("no save manager in this scene");
+    try {
+        if (!saves->Import(*document)) return fail("the save could not be stored");
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+    eng::Log::Info("Save import: stored the imported save, reloading the game");
+    eng::Time::SetTimeScale(1);
+    eng::Engine* engine = eng::Engine::Instance();
+    if (engine)
+        if (eng::Scene* active = engine->Scenes().GetActiveScene())
+            engine->Scenes().LoadScene(active->name(), eng::LoadSceneMode::Single);
+    return true;
+}
+
+void SaveDataPanel::SetLabelTextTmp(const eng::LocalizedString& localized, eng::Color color, float duration,
+                                    const std::string& additionalMessage) {
+    const std::string& text = localized.GetLocalizedString();
+    eng::Log::Info("Save panel msg: " + text);
+    BindLabel(localized, text + additionalMessage);
+    if (eng::Label* l = label.Get()) l->color = color;
+    StopAllRoutines();
+    StartRoutine(RevertLabelToDefault(duration));
+}
+
+eng::Routine SaveDataPanel::RevertLabelToDefault(float duration) {
+    co_await eng::WaitForSecondsRealtime(duration);
+    BindLabel(defaultHint, defaultHint.GetLocalizedString());
+    if (eng::Label* l = label.Get()) l->color = labelDefaultColor;
+}
