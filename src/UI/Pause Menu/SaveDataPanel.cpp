@@ -110,8 +110,8 @@ bool SaveDataPanel::Import() {
     }
     // The clipboard may hold anything the player copied: the log gets its size, never its content.
     auto fail = [&](const std::string& why) {
-        eng::Log::Error("Failed to import this: " + std::to_string(text.size()) + " characters of clipboard text (" +
-                        why + ")");
+        eng::Log::Error("Failed to import this: " + std::to_string(text.size()) +
+                        " characters of clipboard text (" + why + ")");
         SetLabelTextTmp(saveImportFailedHint, RED, HINT_SECONDS, ": " + why);
         return false;
     };

@@ -19,8 +19,8 @@ using eng::UIFactory;
 
 namespace {
 
-eng::Label* LocalizedLabel(eng::GameObject* parent, const char* name, const char* key, float size, eng::Vec2 pos,
-                           eng::Vec2 box, LocalizedStringWithValue** binding = nullptr) {
+eng::Label* LocalizedLabel(eng::GameObject* parent, const char* name, const char* key, float size,
+                           eng::Vec2 pos, eng::Vec2 box, LocalizedStringWithValue** binding = nullptr) {
     eng::Label* label = UIFactory::CreateLabel(parent, name, "", size, pos, box);
     label->raycastTarget = false;
     label->autoSize = true;
@@ -41,7 +41,8 @@ SaveDataPanel* SaveDataPanelBuilder::Build(eng::GameObject* frame) {
     LocalizedLabel(panel, "Title", "save_panel_title", 44, {0, 220}, {600, 70});
 
     LocalizedStringWithValue* hintBinding = nullptr;
-    eng::Label* hint = LocalizedLabel(panel, "Hint", "save_panel_hint", 34, {0, 110}, {900, 120}, &hintBinding);
+    eng::Label* hint =
+        LocalizedLabel(panel, "Hint", "save_panel_hint", 34, {0, 110}, {900, 120}, &hintBinding);
     hint->wrap = true;
 
     TarnwickButton* exportButton =
@@ -75,11 +76,14 @@ SaveDataPanel* SaveDataPanelBuilder::Build(eng::GameObject* frame) {
     savePanel->labelLocalized = hintBinding;
     savePanel->defaultHint = LocalizationManager::GetLocalizedStringReference("save_panel_hint");
     savePanel->dataCopiedHint = LocalizationManager::GetLocalizedStringReference("save_panel_copied");
-    savePanel->clipboardEmptyHint = LocalizationManager::GetLocalizedStringReference("save_panel_clipboard_empty");
+    savePanel->clipboardEmptyHint =
+        LocalizationManager::GetLocalizedStringReference("save_panel_clipboard_empty");
     savePanel->clipboardDataInvalidHint =
         LocalizationManager::GetLocalizedStringReference("save_panel_clipboard_invalid");
-    savePanel->saveImportFailedHint = LocalizationManager::GetLocalizedStringReference("save_panel_import_failed");
-    savePanel->exportFailedHint = LocalizationManager::GetLocalizedStringReference("save_panel_export_failed");
+    savePanel->saveImportFailedHint =
+        LocalizationManager::GetLocalizedStringReference("save_panel_import_failed");
+    savePanel->exportFailedHint =
+        LocalizationManager::GetLocalizedStringReference("save_panel_export_failed");
     savePanel->dataInputfield = field;
     savePanel->subscriptions += close->button->onClick.Subscribe([panelRef] {
         if (auto* p = panelRef.Get()) p->SetActive(false);
