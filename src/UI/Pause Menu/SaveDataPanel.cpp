@@ -52,6 +52,8 @@ void SaveDataPanel::Start() {
         subscriptions += hold->OnAction.Subscribe([self] {
             if (auto* me = self.Get()) me->Import();
         });
+    // Hidden at once: a hint shown before the texts are ready stops the routine below.
+    if (eng::InputField* field = dataInputfield.Get()) field->gameObject()->SetActive(false);
     StartRoutine(StartRoutineBody());
 }
 
@@ -59,7 +61,6 @@ eng::Routine SaveDataPanel::StartRoutineBody() {
     eng::Future<bool> init = eng::Localization::InitializationOperation();
     co_await init;
     BindLabel(defaultHint, defaultHint.GetLocalizedString());
-    if (eng::InputField* field = dataInputfield.Get()) field->gameObject()->SetActive(false);
 }
 
 void SaveDataPanel::BindLabel(const eng::LocalizedString& localized, const std::string& text) {
