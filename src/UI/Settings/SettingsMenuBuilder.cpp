@@ -6,6 +6,9 @@
 #include "Localization/LocalizableUILabel.h"
 #include "Localization/LocalizationManager.h"
 #include "Table Objects/The Machine/TarnwickButton.h"
+#include "Tarnwick/Debug Tools/BugReporter.h"
+#include "UI/ButtonProgressBar.h"
+#include "UI/Pause Menu/PauseMenuBuilder.h"
 #include "UI/Settings/GraphicsSettings.h"
 #include "UI/Settings/LanguageSettings.h"
 #include "UI/Settings/NewGraphicsSettings.h"
@@ -197,6 +200,16 @@ SettingsMenu* SettingsMenuBuilder::Build(eng::GameObject* canvas) {
 
     TarnwickButton* back = TextButton(frame, "Back", "back", "Button_Green", {0, -390}, {360, 100});
     menu->backButton = back->button;
+
+    ButtonProgressBar* reportBug =
+        PauseMenuBuilder::CreateHoldButton(frame, "Report Bug", "settings_report_bug", "Button_Green", 1.0f, -390);
+    // Beside Back; the menu keeps it hidden unless a build shows it.
+    reportBug->GetComponent<eng::RectTransform>()->anchoredPosition = {360, -390};
+    reportBug->GetComponent<eng::RectTransform>()->sizeDelta = {300, 100};
+    reportBug->subscriptions += reportBug->OnAction.Subscribe([] {
+        if (BugReporter* reporter = BugReporter::Current()) reporter->ReportBug(false);
+    });
+    menu->reportBugButton = reportBug;
 
     menu->panel = panel;
     menu->audioPanel = audioPanel;
