@@ -68,6 +68,14 @@ void BugReporter::Sink::Write(const eng::LogEntry& entry) {
     buffer_->text += line;
 }
 
+void BugReporter::KeepPreviousLog(const std::string& logPath) {
+    std::error_code ec;
+    if (!fs::exists(logPath, ec)) return;
+    const fs::path previous = fs::path(logPath).parent_path() / PREVIOUS_LOG_NAME;
+    fs::rename(logPath, previous, ec);
+    if (ec) eng::Log::Warning("BugReporter: could not keep the previous log: " + ec.message());
+}
+
 BugReporter::BugReporter() : buffer_(std::make_shared<Buffer>()), sink_(std::make_shared<Sink>(buffer_)) {}
 
 void BugReporter::Awake() {
@@ -146,7 +154,12 @@ std::string BugReporter::FormURL() const {
 }
 
 std::string BugReporter::NextArchivePath() const {
-    const std::string stem = "Bug Report " + Stamp() + " v" + Helper::GetVersion();
+    // The version goes into a file name: nothing in it may name another folder.
+    std::string version = Helper::GetVersion();
+    for (char& c : version)
+        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32) c = '_';
+    ReplaceAll(version, "..", "_");
+    const std::string stem = "Bug Report " + Stamp() + " v" + version;
     const std::string tail = " Please send me to the developers.zip";
     std::string path = eng::Files::Join(GetBugReportsDirectory(), stem + tail);
     // Two reports in the same second must not replace or fail on each other.

@@ -26,6 +26,10 @@ public:
 
     BugReporter();
 
+    // At start-up, before the log file is opened: the last launch's "log.txt" becomes
+    // PREVIOUS_LOG_NAME beside it, so each launch's log stays one launch long.
+    static void KeepPreviousLog(const std::string& logPath);
+
     // Starts a report; the argument is kept for the buttons that pass it and is not used.
     void ReportBug(bool openPauseMenu = false);
     eng::Routine CreateBugReportData(bool openPauseMenu);

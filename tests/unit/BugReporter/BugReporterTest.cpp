@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Save System/SaveManager.h"
 #include "Scenes/GameScenes.h"
@@ -14,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/ui/Label.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -190,4 +194,63 @@ TEST(BugReporter, PruningKeepsTheTenNewestThenAddsOne) {
     EXPECT_FALSE(Files::Exists(Files::Join(folder, "old 1.zip")));
     EXPECT_TRUE(Files::Exists(Files::Join(folder, "old 2.zip")));
     EXPECT_TRUE(fs::is_directory(r->GetCurrentBugReportDirectory()));
+}
+
+TEST(BugReporter, LastLaunchLogBecomesThePreviousLog) {
+    TestWorld w;
+    const std::string log = Files::Join(w.DataPath(), "log.txt");
+    const std::string previous = Files::Join(w.DataPath(), "Player-prev.log");
+    BugReporter::KeepPreviousLog(log);  // first launch: nothing to keep
+    EXPECT_FALSE(Files::Exists(previous));
+    ASSERT_TRUE(Files::WriteText(log, "launch one"));
+    BugReporter::KeepPreviousLog(log);
+    EXPECT_FALSE(Files::Exists(log));
+    EXPECT_EQ(Files::ReadText(previous).value_or(""), "launch one");
+}
+
+TEST(BugReporter, LinesLoggedFromOtherThreadsDuringAReportStayWhole) {
+    TestWorld w;
+    w.EmptyScene();
+    BugReporter* r = AddReporter();
+    w.Step();
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t)
+        threads.emplace_back([&stop, t] {
+            while (!stop) {
+                Log::Info("worker " + std::to_string(t) + " says hello");
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+    const bool done = RunReport(w, r);
+    stop = true;
+    for (auto& t : threads) t.join();
+    ASSERT_TRUE(done);
+    const std::string text = ReadZip(r->LastArchivePath()).at("log.txt");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    size_t start = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start)) {
+        const std::string line = text.substr(start, end - start);
+        EXPECT_EQ(line.rfind("[", 0), 0u) << line;
+        EXPECT_NE(line.find("] "), std::string::npos) << line;
+    }
+}
+
+TEST(BugReporter, StatusLabelShowsDuringTheReportThenFadesOut) {
+    TestWorld w;
+    w.EmptyScene();
+    BugReporter* r = AddReporter();
+    Label* label = GameObject::Create("Status")->AddComponent<Label>();
+    label->color = {0.2f, 0.4f, 0.6f, 0.0f};
+    label->gameObject()->SetActive(false);
+    r->label = label;
+    w.Step();
+    ASSERT_TRUE(RunReport(w, r));
+    EXPECT_TRUE(label->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(label->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(label->color.r, 0.2f);
+    EXPECT_FALSE(label->text.empty());
+    EXPECT_TRUE(w.StepUntil([&] { return !label->gameObject()->activeSelf(); }, 4.0f));
+    EXPECT_FLOAT_EQ(label->color.a, 0.0f);
 }
