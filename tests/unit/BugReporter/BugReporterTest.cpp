@@ -72,8 +72,8 @@ TEST(BugReporter, CapturedLineCarriesLocalTimeAndKindAndTraceForErrors) {
     w.Step();
     std::tm tm{};
     tm.tm_year = 126, tm.tm_mon = 2, tm.tm_mday = 2, tm.tm_hour = 9, tm.tm_min = 5, tm.tm_sec = 7;
-    tm.tm_isdst = -1;
-    Clock::Freeze(std::chrono::system_clock::from_time_t(std::mktime(&tm)));
+    // A frozen clock reads its calendar time in UTC, whatever the machine's zone.
+    Clock::Freeze(std::chrono::system_clock::from_time_t(timegm(&tm)));
     r->HandleLog("boom", "at Foo()", LogType::Error);
     r->HandleLog("careful", "ignored trace", LogType::Warning);
     Log::Info("through the engine");
