@@ -10,6 +10,7 @@
 
 #include "Save System/AutoSaver.h"
 #include "Scenes/GameScenes.h"
+#include "Tarnwick/Debug Tools/BugReporter.h"
 #include "engine/backends/null/NullBackend.h"
 #include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioSystem.h"
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
     eng::IBackend* be = backend.get();
     eng::Engine engine(std::move(backend));
     if (!options.cacheDir.empty()) eng::Platform::SetCachePath(options.cacheDir);
+    BugReporter::KeepPreviousLog(eng::Platform::PersistentDataPath() + "/log.txt");
     eng::Log::AddSink(std::make_shared<eng::FileSink>(eng::Platform::PersistentDataPath() + "/log.txt"));
 
     RegisterGameScenes(engine.Scenes());

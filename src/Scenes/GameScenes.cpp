@@ -36,6 +36,7 @@
 #include "General/StaticData.h"
 #include "Save System/AutoSaver.h"
 #include "Save System/SaveManager.h"
+#include "Tarnwick/Debug Tools/BugReporter.h"
 #include "Tarnwick/Shaders/Scene Transition/SceneTransitionManager.h"
 #include "UI/Pause Menu/PauseMenuBuilder.h"
 #include "UI/Ticket Shop/Scripts/ShopRowBuilder.h"
@@ -56,6 +57,7 @@ void BuildPersistent(eng::Scene&) {
     auto* localization = eng::GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
     localization->fontMappings = LocalizationManager::DefaultFontMappings();
     BuildAchievementManager();
+    eng::GameObject::Create("BugReporter")->AddComponent<BugReporter>();
 }
 
 void BuildMainMenu(eng::Scene&) { eng::GameObject::Create("PersistentInitializer")->AddComponent<PersistentInitializer>(); }

@@ -6,6 +6,9 @@
 #include "Localization/LocalizableUILabel.h"
 #include "Localization/LocalizationManager.h"
 #include "Table Objects/The Machine/TarnwickButton.h"
+#include "Tarnwick/Debug Tools/BugReporter.h"
+#include "UI/ButtonProgressBar.h"
+#include "UI/Pause Menu/PauseMenuBuilder.h"
 #include "UI/Pause Menu/SaveDataPanel.h"
 #include "UI/Pause Menu/SaveDataPanelBuilder.h"
 #include "UI/Settings/GraphicsSettings.h"
@@ -201,11 +204,23 @@ SettingsMenu* SettingsMenuBuilder::Build(eng::GameObject* canvas) {
     menu->backButton = back->button;
     // Hidden when the menu starts; this button brings it up over the settings.
     eng::GameObject* savePanel = SaveDataPanelBuilder::Build(frame)->gameObject();
-    TarnwickButton* saveButton = TextButton(frame, "Save Data", "save_panel_open", "Button_Blue", {360, -390}, {240, 100});
+    // Left of Back (the bug report button takes the right).
+    TarnwickButton* saveButton =
+        TextButton(frame, "Save Data", "save_panel_open", "Button_Blue", {-360, -390}, {240, 100});
     eng::Weak<eng::GameObject> savePanelRef(savePanel);
     menu->subscriptions += saveButton->button->onClick.Subscribe([savePanelRef] {
         if (auto* p = savePanelRef.Get()) p->SetActive(true);
     });
+
+    ButtonProgressBar* reportBug =
+        PauseMenuBuilder::CreateHoldButton(frame, "Report Bug", "settings_report_bug", "Button_Green", 1.0f, -390);
+    // Beside Back; the menu keeps it hidden unless a build shows it.
+    reportBug->GetComponent<eng::RectTransform>()->anchoredPosition = {360, -390};
+    reportBug->GetComponent<eng::RectTransform>()->sizeDelta = {300, 100};
+    reportBug->subscriptions += reportBug->OnAction.Subscribe([] {
+        if (BugReporter* reporter = BugReporter::Current()) reporter->ReportBug(false);
+    });
+    menu->reportBugButton = reportBug;
 
     menu->panel = panel;
     menu->audioPanel = audioPanel;
