@@ -1,6 +1,8 @@
 // Plays the real game headless through the pointer, for tests and measurements.
 //   autoplayer [--seconds N] [--seed N] [--report FILE] [--check] [--verbose]
-// --check: fails unless money grew and a save and reload halfway kept money, table and levels.
+// --check: fails unless money grew (its peak passed the start: the end of a run may fall on a
+// purchase), a money goal unlocked a ticket beyond the first, and a save and reload halfway kept
+// money, table and levels.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -115,9 +117,15 @@ int main(int argc, char** argv) {
 
     if (check) {
         bool ok = true;
-        if (!(money > player.StartMoney())) {
-            std::fprintf(stderr, "autoplayer: money did not grow (%.2f -> %.2f)\n", player.StartMoney(),
-                         money);
+        double peak = money;
+        for (const auto& sample : player.MoneyOverTime()) peak = std::max(peak, sample.money);
+        if (!(peak > player.StartMoney())) {
+            std::fprintf(stderr, "autoplayer: money did not grow (%.2f, at most %.2f)\n", player.StartMoney(),
+                         peak);
+            ok = false;
+        }
+        if (player.UnlockedTickets().size() < 2) {
+            std::fprintf(stderr, "autoplayer: no money goal unlocked a second ticket\n");
             ok = false;
         }
         if (!player.Reloaded()) {
