@@ -1,0 +1,55 @@
+#pragma once
+// The game scene on the real SDL back end (dummy drivers), for tests that draw it and look at the
+// picture: a 1280x720 window, the platform on a fresh folder of its own, the "Game" scene loaded.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Scenes/GameScenes.h"
+#include "engine/audio/AudioLibrary.h"
+#include "engine/backends/sdl/SdlBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Screenshot.h"
+
+class SdlGameScene {
+public:
+    // `folder`: a name of its own under the temporary folder, emptied first.
+    explicit SdlGameScene(const std::string& folder) {
+        eng::SdlBackendOptions o;
+        o.width = 1280;
+        o.height = 720;
+        o.vsync = false;
+        auto backend = eng::SdlBackend::Create(o);
+        if (!backend) return;
+        engine_ = std::make_unique<eng::Engine>(std::move(backend));
+        const std::string dir = (std::filesystem::temp_directory_path() / folder).string();
+        std::filesystem::remove_all(dir);
+        eng::Platform::Install(std::make_shared<eng::NullPlatform>(dir));
+        RegisterGameScenes(engine_->Scenes());
+        engine_->Scenes().LoadScene("Game");
+    }
+    ~SdlGameScene() {
+        // As the game does on quitting: the music renderer must be done before the engine goes.
+        eng::AudioLibrary::StopBackgroundWork();
+    }
+
+    bool Ok() const { return engine_ != nullptr; }
+    eng::Engine& Engine() { return *engine_; }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine_->RunFrame(1.0f / 60.0f);
+    }
+    // Writes the next drawn frame to `name` in the temporary folder; true when it was written.
+    bool Capture(const std::string& name) {
+        const std::string path = (std::filesystem::temp_directory_path() / name).string();
+        bool saved = false;
+        eng::Screenshot::CaptureNextFrame(path, [&](bool ok) { saved = ok; });
+        Frames(2);
+        std::printf("picture: %s\n", path.c_str());
+        return saved;
+    }
+
+private:
+    std::unique_ptr<eng::Engine> engine_;
+};
