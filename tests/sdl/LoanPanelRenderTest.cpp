@@ -1,7 +1,6 @@
 // The loan panel of the game scene drawn for real, open with three loans over the table.
 #include <gtest/gtest.h>
 
-
 #include "Loans/LoanPanel.h"
 #include "Player/PlayerWallet.h"
 #include "engine/render/RenderPipeline.h"
