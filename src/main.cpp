@@ -16,6 +16,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -35,6 +36,7 @@ struct Options {
     unsigned long long seed = 0;
     std::string dataDir;
     std::string cacheDir;
+    std::string renderer = "auto";
 };
 
 void PrintHelp() {
@@ -48,7 +50,8 @@ void PrintHelp() {
         "  --frames N        run N frames, then exit\n"
         "  --seed N          seed the random generator with N\n"
         "  --data-dir PATH   keep saves and settings in PATH\n"
-        "  --cache-dir PATH  keep rendered sounds in PATH\n");
+        "  --cache-dir PATH  keep rendered sounds in PATH\n"
+        "  --renderer NAME   auto (default), software, opengl or opengles2\n");
 }
 
 bool ParseNumber(const char* text, unsigned long long& out) {
@@ -103,6 +106,16 @@ int ParseArgs(int argc, char** argv, Options& o) {
             const char* v = needValue("--cache-dir");
             if (!v) return 3;
             o.cacheDir = v;
+        } else if (a == "--renderer") {
+            const char* v = needValue("--renderer");
+            if (!v) return 3;
+            if (!eng::SdlBackend::IsRendererChoice(v)) {
+                std::fprintf(
+                    stderr,
+                    "scratch-table: --renderer takes auto, software, opengl or opengles2, got \"%s\"\n", v);
+                return 3;
+            }
+            o.renderer = v;
         } else {
             std::fprintf(stderr, "scratch-table: unknown option \"%s\" (see --help)\n", a.c_str());
             return 3;
@@ -124,6 +137,7 @@ int main(int argc, char** argv) {
     if (!options.headless) {
         eng::SdlBackendOptions so;
         so.dataPath = options.dataDir;
+        so.renderer = options.renderer;
         backend = eng::SdlBackend::Create(so);
         if (!backend) {
             std::fprintf(stderr, "scratch-table: could not open a window (try --headless)\n");
@@ -160,15 +174,23 @@ int main(int argc, char** argv) {
         } else {
             double now = be->Now();
             delta = now - last;
-            int target = eng::Time::targetFrameRate();
-            if (target > 0 && delta < 1.0 / target) {
-                be->Sleep(1.0 / target - delta);
+            double wait =
+                eng::FramePacer::SleepBefore(delta, eng::Time::targetFrameRate(),
+                                             be->LastFrameWaitedForDisplay(), be->DisplayRefreshRate());
+            if (wait > 0) {
+                be->Sleep(wait);
                 now = be->Now();
                 delta = now - last;
             }
             last = now;
         }
         engine.RunFrame(static_cast<float>(delta));
+        if (frame == 0 && !options.headless) {
+            double launched = eng::Platform::SecondsSinceLaunch();
+            if (launched >= 0)
+                eng::Log::Info("First frame " + std::to_string(static_cast<int>(launched * 1000)) +
+                               " ms after launch");
+        }
         ++frame;
     }
     AutoSaver::SaveBeforeQuit();
