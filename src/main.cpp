@@ -19,7 +19,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Prefs.h"
+#include "engine/services/GamesService.h"
 
 namespace {
 
@@ -35,6 +38,7 @@ struct Options {
     unsigned long long seed = 0;
     std::string dataDir;
     std::string cacheDir;
+    std::string cloudFolder;
 };
 
 void PrintHelp() {
@@ -48,7 +52,8 @@ void PrintHelp() {
         "  --frames N        run N frames, then exit\n"
         "  --seed N          seed the random generator with N\n"
         "  --data-dir PATH   keep saves and settings in PATH\n"
-        "  --cache-dir PATH  keep rendered sounds in PATH\n");
+        "  --cache-dir PATH  keep rendered sounds in PATH\n"
+        "  --cloud-folder PATH  mirror saves and achievements to PATH (kept as a setting)\n");
 }
 
 bool ParseNumber(const char* text, unsigned long long& out) {
@@ -103,6 +108,14 @@ int ParseArgs(int argc, char** argv, Options& o) {
             const char* v = needValue("--cache-dir");
             if (!v) return 3;
             o.cacheDir = v;
+        } else if (a == "--cloud-folder") {
+            const char* v = needValue("--cloud-folder");
+            if (!v) return 3;
+            if (!*v) {
+                std::fprintf(stderr, "scratch-table: --cloud-folder needs a folder\n");
+                return 3;
+            }
+            o.cloudFolder = v;
         } else {
             std::fprintf(stderr, "scratch-table: unknown option \"%s\" (see --help)\n", a.c_str());
             return 3;
@@ -139,7 +152,27 @@ int main(int argc, char** argv) {
         backend = std::make_unique<eng::NullBackend>(dir);
     }
     eng::IBackend* be = backend.get();
+    // One copy of the game per data folder: a second one would load the same save and, on quitting,
+    // write over the first one's progress. It leaves before anything is written.
+    eng::DataFolderLock dataLock;
+    {
+        const std::string dataPath = be->PlatformServices()->PersistentDataPath();
+        std::string error;
+        if (!dataLock.Acquire(dataPath, &error)) {
+            be->PlatformServices()->ShowFatalMessage(
+                "Scratch Table", dataLock.HeldElsewhere() ? "Scratch Table is already running with the data folder " +
+                                                                dataPath + ". Close the other copy first."
+                                                          : "Scratch Table cannot use its data folder: " + error);
+            return 1;
+        }
+    }
     eng::Engine engine(std::move(backend));
+    if (!options.cloudFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::path folder = std::filesystem::absolute(options.cloudFolder, ec);
+        eng::Prefs::SetString(eng::LocalGamesService::CLOUD_FOLDER_PREF, ec ? options.cloudFolder : folder.string());
+        eng::Prefs::Save();
+    }
     if (!options.cacheDir.empty()) eng::Platform::SetCachePath(options.cacheDir);
     BugReporter::KeepPreviousLog(eng::Platform::PersistentDataPath() + "/log.txt");
     eng::Log::AddSink(std::make_shared<eng::FileSink>(eng::Platform::PersistentDataPath() + "/log.txt"));

@@ -125,8 +125,17 @@ TEST_F(SaveDataPanelFixture, TextThatIsNotASaveIsRefusedAndChangesNothing) {
         {"JSON that is not a save", "{\"name\": \"Ada\", \"age\": 36}", FAILED},
         {"an empty object", "{}", FAILED},
         {"a save member of the wrong type", "{\"layerOne\": 5}", FAILED},
-        {"oversized", "{\"x\":\"" + std::string(Helper::MAX_BASE64_LENGTH, 'a') + "\"}", FAILED},
-        {"oversized base64", std::string(Helper::MAX_BASE64_LENGTH + 4, 'A'), FAILED},
+        // A document the rules refuse: no save is that large, that deep or outside the five acts.
+        {"oversized", "{\"x\":\"" + std::string(Helper::MAX_BASE64_LENGTH, 'a') + "\"}", INVALID},
+        {"oversized base64", std::string(Helper::MAX_BASE64_LENGTH + 4, 'A'), INVALID},
+        {"over 4 MB", "{\"currentAct\": 2, \"x\":\"" + std::string(4 * 1024 * 1024, 'a') + "\"}", INVALID},
+        {"nested 50,000 deep",
+         "{\"a\": " + std::string(50000, '[') + std::string(50000, ']') + ", \"currentAct\": 2}", INVALID},
+        {"base64 of a deep text", Helper::Base64Encode("{\"a\": " + std::string(5000, '[') + "}"), INVALID},
+        {"act 0", "{\"currentAct\": 0}", INVALID},
+        {"act 6", "{\"currentAct\": 6}", INVALID},
+        {"money not a number", "{\"layerOne\": {\"money\": \"NaN\"}}", INVALID},
+        {"infinite tokens", "{\"tokens\": \"Infinity\"}", INVALID},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
