@@ -2,13 +2,16 @@
 // accepts, and that a refused import leaves the run and the stored save as they were.
 #include "unit/Menus/MenuFixture.h"
 
+#include <filesystem>
 #include <string>
 
 #include "General/Helper.h"
+#include "Save System/AndroidSaveStorage.h"
 #include "Save System/SaveData.h"
 #include "Save System/SaveManager.h"
 #include "UI/ButtonProgressBar.h"
 #include "UI/Pause Menu/SaveDataPanel.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -161,4 +164,49 @@ TEST_F(SaveDataPanelFixture, TextThatIsNotASaveIsRefusedAndChangesNothing) {
             EXPECT_FALSE(w.log().Contains(c.text.substr(0, 8))) << "the clipboard's content is not logged";
         }
     }
+}
+
+TEST_F(SaveDataPanelFixture, AFailedWriteOrAMissingFileShowsItsRedHintAndNothingReloads) {
+    SaveDataPanel* panel = OpenPanel();
+    ASSERT_NE(panel, nullptr);
+    auto* storage = dynamic_cast<AndroidSaveStorage*>(&SaveManager::Current()->Storage());
+    ASSERT_NE(storage, nullptr) << "the game saves through the cloud-mirrored storage";
+    const std::string stored = Stored();
+    storage->localSaveStorage->writer = [](const std::string&, const std::string&, std::string* error) {
+        *error = "No space left on device";
+        return false;
+    };
+    SaveData other;
+    other.SetMoney(4242);
+    eng::Platform::SetClipboardText(other.ToJson());
+    SaveData* running = SaveData::Current();
+    EXPECT_FALSE(panel->Import());
+    w.Step(3);
+    EXPECT_EQ(SaveData::Current(), running) << "no reload into the old save as if it had worked";
+    EXPECT_EQ(HintText(panel).rfind(panel->saveImportFailedHint.GetLocalizedString(), 0), 0u)
+        << HintText(panel);
+    EXPECT_EQ(Stored(), stored);
+
+    // Nothing stored to export: a red hint, and the clipboard keeps what the player had on it.
+    std::filesystem::remove(eng::Files::Join(w.DataPath(), "save.json"));
+    eng::Platform::SetClipboardText("the player's own text");
+    Click(panel->exportButton.Get());
+    EXPECT_EQ(HintText(panel), panel->exportFailedHint.GetLocalizedString());
+    EXPECT_EQ(panel->label->color.r, 1.0f);
+    EXPECT_EQ(eng::Platform::GetClipboardText(), "the player's own text");
+}
+
+TEST_F(SaveDataPanelFixture, ReopeningThePanelShowsTheRestingHint) {
+    SaveDataPanel* panel = OpenPanel();
+    ASSERT_NE(panel, nullptr);
+    eng::Platform::SetClipboardText("");
+    EXPECT_FALSE(panel->Import());
+    ASSERT_EQ(HintText(panel), panel->clipboardEmptyHint.GetLocalizedString());
+    panel->gameObject()->SetActive(false);
+    w.Step();
+    SaveDataPanel* again = OpenPanel();
+    ASSERT_EQ(again, panel);
+    EXPECT_EQ(HintText(panel), panel->defaultHint.GetLocalizedString());
+    EXPECT_EQ(panel->label->color.r, panel->labelDefaultColor.r);
+    EXPECT_EQ(panel->label->color.g, panel->labelDefaultColor.g);
 }
