@@ -9,6 +9,7 @@
 #include "General/AudioManager.h"
 #include "General/BigNumFormatter.h"
 #include "General/GlobalEvents.h"
+#include "General/StaticData.h"
 #include "Localization/LocalizationManager.h"
 #include "Player/Player.h"
 #include "Player/PlayerScratching.h"
@@ -250,6 +251,49 @@ TEST_F(TheMachineScene, AddedSoulsShowOnTheLabelAndOtherCashOutsSpendNone) {
     Player::Current()->CashOutTicket(card, false, true);
     w.Step();
     EXPECT_EQ(Run().souls, 5);
+}
+
+TEST_F(TheMachineScene, TheIncomeFactorIsTheLastCompletedTiersBonus) {
+    struct Case {
+        int tier;
+        float income;
+        bool maxed;
+    };
+    for (const Case& c :
+         std::vector<Case>{{0, 1, false}, {1, 1.5f, false}, {2, 2, false}, {3, 3, true}, {9, 3, true}}) {
+        Run().machineTier = c.tier;
+        EXPECT_FLOAT_EQ(machine->IncomeMult(), c.income) << c.tier;
+        EXPECT_FLOAT_EQ(TheMachine::CurrentIncomeMult(), c.income) << c.tier;
+        EXPECT_EQ(machine->Maxed(), c.maxed) << c.tier;
+    }
+}
+
+// The design table: rows in order, a row that asks for no feed asks for one, and a table without rows
+// is a maxed machine that pays nothing, with a line in the log.
+TEST_F(TheMachineScene, TheTierTableIsReadInOrderAndBadRowsFallBackSafely) {
+    StaticData* registry = StaticData::Current();
+    ASSERT_GT(registry->machineTiersData.size(), 0u);
+    for (const auto& [key, tier] : registry->machineTiersData) EXPECT_GE(tier.paymentCount, 1) << key;
+    registry->machineTiersData.clear();
+    registry->machineTiersData.Set("0", MachineTierData(10, 0, 1, 1.25f));
+    registry->machineTiersData.Set("1", MachineTierData(20, 2, 1, 2));
+    machine->tiers.clear();
+    Run().machineTier = 1;
+    EXPECT_FLOAT_EQ(machine->IncomeMult(), 1.25f);
+    ASSERT_EQ(machine->tiers.size(), 2u);
+    EXPECT_EQ(machine->tiers[0].paymentCount, 1);
+    EXPECT_TRUE(w.log().Contains(eng::LogType::Error, "Machine tier 0 needs 0 feeds"));
+
+    registry->machineTiersData.clear();
+    machine->tiers.clear();
+    Run().machineTier = 0;
+    EXPECT_TRUE(machine->Maxed());
+    EXPECT_FLOAT_EQ(machine->IncomeMult(), 1.0f);
+    machine->UpdateButton();
+    EXPECT_EQ(ButtonText(), "Maxed");
+    machine->TryFeed();
+    EXPECT_DOUBLE_EQ(Money(), 10000);
+    EXPECT_TRUE(w.log().Contains(eng::LogType::Error, "no tiers"));
 }
 
 TEST(TheMachineSounds, ThePowerDownSetsAWaitOfAboutTwoAndAHalfSeconds) {
