@@ -1,16 +1,19 @@
 // Scratch Table: entry point. Parses the command line, picks a back end and runs the frame loop.
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "General/DataCheck.h"
 #include "General/UIMapWriter.h"
 #include "Save System/AutoSaver.h"
+#include "Save System/CloudSaveQueue.h"
 #include "Scenes/GameScenes.h"
 #include "Tarnwick/Debug Tools/BugReporter.h"
 #include "engine/backends/null/NullBackend.h"
@@ -258,6 +261,11 @@ int main(int argc, char** argv) {
         ++frame;
     }
     AutoSaver::SaveBeforeQuit();
+    // The last save's upload runs in the frames after it: give the cloud queue up to two seconds.
+    for (int i = 0; i < 120 && CloudSaveQueue::Current() && !CloudSaveQueue::Current()->IsIdle(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        engine.RunFrame(1.0f / 60.0f);
+    }
     if (uiMap) uiMap->WriteNow();
     // Background work must end before the engine and the statics it uses go away.
     eng::AudioLibrary::StopBackgroundWork();

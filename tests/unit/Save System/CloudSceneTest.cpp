@@ -46,10 +46,9 @@ struct Install {
 
     // Cloud work and the service's file work, both done.
     bool Settled() {
-        if (!CloudSaveQueue::Current() || !CloudSaveQueue::Current()->IsIdle()) return false;
         if (auto* local = dynamic_cast<eng::LocalGamesService*>(&eng::Services::GamesService()))
             local->WaitForFileWork();
-        return CloudSaveQueue::Current()->IsIdle();
+        return CloudSaveQueue::Current() && CloudSaveQueue::Current()->IsIdle();
     }
     bool Settle(float seconds = 10.0f) {
         return w.StepUntil([this] { return GooglePlayManager::Current().IsInitialized && Settled(); },
@@ -99,7 +98,14 @@ TEST(CloudScene, TwoInstallsOnOneCloudFolderHandProgressAcrossAndAResetSurvivesT
         Install b(cloud.string(), 5);
         ASSERT_NE(Popup(), nullptr);
         EXPECT_FALSE(Popup()->IsShown()) << "hidden at the start";
-        ASSERT_TRUE(b.w.StepUntil([] { return Popup()->IsShown(); }, 10.0f)) << "the popup shows";
+        // The service's file work runs on its own thread: wait for it in each frame.
+        ASSERT_TRUE(b.w.StepUntil(
+            [&b] {
+                b.Settled();
+                return Popup()->IsShown();
+            },
+            10.0f))
+            << "the popup shows";
         ASSERT_TRUE(b.Settle());
         // The file holds install A's save; the game still runs on the fresh one and saves nothing.
         ASSERT_NE(b.Stored(), nullptr);
@@ -114,6 +120,7 @@ TEST(CloudScene, TwoInstallsOnOneCloudFolderHandProgressAcrossAndAResetSurvivesT
             backups += e.path().extension() == ".bak";
         EXPECT_EQ(backups, 1);
 
+        b.w.StepSeconds(0.5f);  // the popup has scaled in
         b.Press(Popup()->button.Get());
         ASSERT_TRUE(b.w.StepUntil(
             [] { return SaveData::HasSaveFileLoaded() && SaveData::Current()->currentAct == 3; }, 5.0f));
