@@ -78,7 +78,8 @@ bool Fan::IsMouseOverlapping() {
     const float cx = p.x + boxCollider2D.offset.x * scale.x, cy = p.y + boxCollider2D.offset.y * scale.y;
     const float hw = std::fabs(boxCollider2D.size.x * scale.x) * 0.5f;
     const float hh = std::fabs(boxCollider2D.size.y * scale.y) * 0.5f;
-    const bool inside = boxCollider2D.enabled && std::fabs(world.x - cx) <= hw && std::fabs(world.y - cy) <= hh;
+    const bool inside =
+        boxCollider2D.enabled && std::fabs(world.x - cx) <= hw && std::fabs(world.y - cy) <= hh;
     boxCollider2D.enabled = false;
     return inside;
 }
@@ -93,7 +94,8 @@ void Fan::StopFan() {
 void Fan::SetFanMode(bool electric) {
     electricFanMode = electric;
     for (size_t i = 0; i < animators.size(); ++i)
-        if (eng::Animator* animator = animators[i].Get()) animator->gameObject()->SetActive((i == 1) == electric);
+        if (eng::Animator* animator = animators[i].Get())
+            animator->gameObject()->SetActive((i == 1) == electric);
     // The battery and its stop button belong to the electric fan only.
     if (ProgressBar* bar = batteryBar.Get()) bar->gameObject()->SetActive(electric);
     if (eng::Button* button = stopButton.Get()) button->gameObject()->SetActive(electric);
@@ -148,7 +150,8 @@ void Fan::ElectricStep() {
     if (!IsPaused()) {
         const float charge = std::max(0.0f, ChargeLeft() - eng::Time::deltaTime());
         SetChargeLeft(charge);
-        if (ProgressBar* bar = batteryBar.Get()) bar->Current = BatteryCapacity() > 0 ? charge / BatteryCapacity() : 0;
+        if (ProgressBar* bar = batteryBar.Get())
+            bar->Current = BatteryCapacity() > 0 ? charge / BatteryCapacity() : 0;
         if (charge > 0)
             BlowItems();
         else

@@ -57,9 +57,11 @@ Fan* BuildFan() {
     canvas->SetRenderMode(eng::Canvas::RenderMode::WorldSpace);
     canvas->receivesPointer = true;
     eng::RectTransform::Ensure(canvasObj)->sizeDelta = {120, 30};
-    if (auto* wr = canvasObj->GetComponent<eng::WorldCanvasRenderer>()) wr->sortingOrder = FAN_SORTING_ORDER + 1;
+    if (auto* wr = canvasObj->GetComponent<eng::WorldCanvasRenderer>())
+        wr->sortingOrder = FAN_SORTING_ORDER + 1;
     ProgressBar* bar = ProgressBar::Create(canvasObj, "Battery Bar", {-16, 0}, {80, 18});
-    eng::Button* stop = eng::UIFactory::CreateButton(canvasObj, "Stop Button", "", "Button_FanStop", {44, 0}, {30, 30});
+    eng::Button* stop =
+        eng::UIFactory::CreateButton(canvasObj, "Stop Button", "", "Button_FanStop", {44, 0}, {30, 30});
     if (eng::GameObject* label = stop->gameObject()->Find("Label")) label->SetActive(false);
     if (eng::Image* image = stop->gameObject()->GetComponent<eng::Image>()) image->preserveAspect = true;
 

@@ -79,7 +79,8 @@ void SpellBook::FollowOpenTicket() {
     if (!rect || !ticket || !cam || !canvas) return;
     const eng::Rect bounds = ticket->boundsRect;
     if (bounds.w <= 0 || bounds.h <= 0) return;
-    const eng::Vec2 edge = canvas->ScreenToCanvas(cam->WorldToScreenPoint({bounds.x, bounds.y + bounds.h / 2}));
+    const eng::Vec2 edge =
+        canvas->ScreenToCanvas(cam->WorldToScreenPoint({bounds.x, bounds.y + bounds.h / 2}));
     const eng::Vec2 size = rect->sizeDelta;
     const eng::Vec2 area = canvas->CanvasSize();
     rect->SetAnchors({0, 0}, {0, 0});

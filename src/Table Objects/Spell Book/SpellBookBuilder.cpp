@@ -28,23 +28,28 @@ constexpr float ICON_SIZE = 130;
 SpellBook* BuildSpellBook() {
     eng::Canvas* canvas =
         eng::UIFactory::CreateCanvas("Spell Book Canvas", {1920, 1080}, 0.5f, SPELL_BOOK_CANVAS_ORDER);
-    eng::RectTransform* bookRect = eng::UIFactory::CreateRect(canvas->gameObject(), "Spell Book", {}, {PANEL_WIDTH, PANEL_HEIGHT});
+    eng::RectTransform* bookRect =
+        eng::UIFactory::CreateRect(canvas->gameObject(), "Spell Book", {}, {PANEL_WIDTH, PANEL_HEIGHT});
     eng::GameObject* bookObj = bookRect->gameObject();
 
-    eng::Image* panelImage = eng::UIFactory::CreateImage(bookObj, "Panel", "SpellPanel", {}, {PANEL_WIDTH, PANEL_HEIGHT});
+    eng::Image* panelImage =
+        eng::UIFactory::CreateImage(bookObj, "Panel", "SpellPanel", {}, {PANEL_WIDTH, PANEL_HEIGHT});
     eng::GameObject* panel = panelImage->gameObject();
     panel->SetActive(false);
 
     // The instant scratch: its icon is its button, the bar below fills while it recharges.
-    eng::Button* button =
-        eng::UIFactory::CreateButton(panel, "Instant Scratch", "", "Spell_InstantScratch", {0, 30}, {ICON_SIZE, ICON_SIZE});
+    eng::Button* button = eng::UIFactory::CreateButton(panel, "Instant Scratch", "", "Spell_InstantScratch",
+                                                       {0, 30}, {ICON_SIZE, ICON_SIZE});
     if (eng::GameObject* label = button->gameObject()->Find("Label")) label->SetActive(false);
     eng::Image* icon = button->gameObject()->GetComponent<eng::Image>();
     if (icon) icon->preserveAspect = true;
-    eng::Image* glint = eng::UIFactory::CreateImage(button->gameObject(), "Glint", "SpellGlint", {}, {30, ICON_SIZE});
+    eng::Image* glint =
+        eng::UIFactory::CreateImage(button->gameObject(), "Glint", "SpellGlint", {}, {30, ICON_SIZE});
     glint->raycastTarget = false;
-    eng::RectTransform* glintStart = eng::UIFactory::CreateRect(button->gameObject(), "Glint Start", {-ICON_SIZE / 2 - 30, 0}, {1, 1});
-    eng::RectTransform* glintEnd = eng::UIFactory::CreateRect(button->gameObject(), "Glint End", {ICON_SIZE / 2 + 30, 0}, {1, 1});
+    eng::RectTransform* glintStart =
+        eng::UIFactory::CreateRect(button->gameObject(), "Glint Start", {-ICON_SIZE / 2 - 30, 0}, {1, 1});
+    eng::RectTransform* glintEnd =
+        eng::UIFactory::CreateRect(button->gameObject(), "Glint End", {ICON_SIZE / 2 + 30, 0}, {1, 1});
     ProgressBar* bar = ProgressBar::Create(panel, "Cooldown Bar", {0, -80}, {150, 24}, "BarFillWhite");
     bar->color = eng::Palette::TEAL;
 
