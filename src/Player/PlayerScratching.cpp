@@ -148,9 +148,7 @@ void PlayerScratching::UpdateScratchAudio() {
     // The three loops of "scratchLoop": the coin biting, the coin sliding off, the ending's muffled one.
     const std::vector<eng::ClipPtr>& loops = audio->GetClips("scratchLoop");
     if (loops.empty()) return;
-    const size_t index = currentClip == ScratchClip::CantScratch ? 1
-                         : currentClip == ScratchClip::Filtered  ? 2
-                                                                 : 0;
+    const size_t index = currentClip == ScratchClip::CantScratch ? 1 : currentClip == ScratchClip::Filtered ? 2 : 0;
     source->clip = loops[std::min(index, loops.size() - 1)];
     source->loop = true;
     source->pitch = scratchPitch;
@@ -178,8 +176,7 @@ void PlayerScratching::Start() {
 void PlayerScratching::Update() {
     // Every change of the scratch volume is a short fade (game time), so strokes never click.
     if (scratchVolume != scratchTargetVolume) {
-        const float step =
-            scratchVolumeFadeDuration > 0 ? eng::Time::deltaTime() / scratchVolumeFadeDuration : 1.0f;
+        const float step = scratchVolumeFadeDuration > 0 ? eng::Time::deltaTime() / scratchVolumeFadeDuration : 1.0f;
         scratchVolume = eng::math::MoveTowards(scratchVolume, scratchTargetVolume, step);
         if (eng::AudioSource* source = scratchSource.Get()) source->SetVolume(scratchVolume);
     }
