@@ -241,10 +241,12 @@ void ScratchBot::Update() {
         const float endY = end ? end->transform().position().y : ticketStartPos.y;
         ticket->transform().SetPosition(
             {ticketStartPos.x, ticketStartPos.y + (endY - ticketStartPos.y) * std::clamp(p, 0.0f, 1.0f), 0});
-        if (!particlesPlaying && p > particlesStartRatio) {
+        // Started once and stopped once per ticket.
+        if (!particlesPlaying && !particlesStopped && p > particlesStartRatio) {
             SetParticlesPlaying(true);
         } else if (particlesPlaying && p > particlesStopRatio) {
             SetParticlesPlaying(false);
+            particlesStopped = true;
         }
         const float span = changeSpriteToScratchedRatioStop - changeSpriteToScratchedRatioStart;
         const float q = span != 0 ? (p - changeSpriteToScratchedRatioStart) / span
@@ -270,6 +272,7 @@ void ScratchBot::Update() {
     currentTicket = next;
     processing = true;
     particlesPlaying = false;
+    particlesStopped = false;
     UpdateScratchEfficiencySpeed();
     UpdateCapacityLabel();
     ticketStartPos = next->transform().position();

@@ -106,6 +106,7 @@ private:
     std::vector<eng::Weak<TableItem>> ticketQueue;
     float elapsedProcessingTime = 0;
     bool particlesPlaying = false;
+    bool particlesStopped = false;
     eng::Weak<TableItem> currentTicket;
     bool processing = false;
     eng::Vec3 ticketStartPos{};

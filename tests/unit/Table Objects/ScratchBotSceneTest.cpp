@@ -1,10 +1,12 @@
 // The scratch bot in the booted game scene: what it takes, how fast it works, the finished tickets
 // the player opens, and the cards that travel with the items through a save.
+#include "Achievements/AchievementManager.h"
 #include "General/StaticData.h"
 #include "Perks/PerkManager.h"
 #include "Table Objects/Egg Timer/EggTimer.h"
 #include "Table Objects/Scratch Bot/ScratchBot.h"
 #include "Tickets/Scripts/SymbolSlot.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "unit/Table Objects/GadgetSceneFixture.h"
@@ -103,7 +105,10 @@ TEST_F(ScratchBotScene, ADroppedTicketComesOutScratchedAndOpensRevealed) {
     ASSERT_FALSE(Gone(itemW));
     EXPECT_FALSE(item->col.enabled);
     // About 8 s of work at strength 0 against hardness 0, plus the pull-in.
-    w.StepSeconds(7.5f);
+    w.StepSeconds(4);
+    EXPECT_TRUE(bot->particles.front().Get()->IsPlaying()) << "flakes fly in the middle of the work";
+    w.StepSeconds(3.5f);
+    EXPECT_FALSE(bot->particles.front().Get()->IsPlaying()) << "and stop, once, near its end";
     EXPECT_FALSE(item->AutoScratched);
     EXPECT_LT(item->spriteRenderer.Get()->color.a, 0.01f) << "its covered face has faded out";
     ASSERT_TRUE(w.StepUntil([&] { return item->AutoScratched; }, 1.5f));
@@ -224,6 +229,57 @@ TEST_F(ScratchBotScene, ASuperJackpotChanceSymbolSurvivesTheSave) {
     Ticket* shown = OpenTicket();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->Symbols().back()->Data()->id, "SuperJPC_Generic") << "the same card, not a new draw";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScratchBotScene, TheHundredthFinishedTicketWaitingGrantsClickerMinigame) {
+    w.SetFrameDelta(0.25f);
+    bot->processingDuration = 0.5f;
+    for (int i = 0; i < 98; ++i) bot->ScratchedTickets.emplace_back(Put("Pocket Change", {0.3f, -0.3f}));
+    TableItem* a = Put("Pocket Change", {0.3f, -0.3f});
+    ASSERT_TRUE(bot->TryAddTicket(a));
+    ASSERT_TRUE(w.StepUntil([&] { return a->AutoScratched; }, 3));
+    EXPECT_FALSE(AchievementManager::AchievementGotten("Clicker minigame")) << "99 waiting";
+    TableItem* b = Put("Pocket Change", {0.3f, -0.3f});
+    ASSERT_TRUE(bot->TryAddTicket(b));
+    ASSERT_TRUE(w.StepUntil([&] { return b->AutoScratched; }, 3));
+    EXPECT_TRUE(AchievementManager::AchievementGotten("Clicker minigame"));
+}
+
+// What the bot held when the run was saved: finished tickets wait on the output again, the rest
+// comes back onto the table as plain tickets and the bot starts empty.
+TEST_F(ScratchBotScene, AReloadKeepsFinishedTicketsAndEmptiesTheBot) {
+    Buy("Scratch Bot Capacity");
+    TableItem* done = Put("Pocket Change", {0.3f, -0.3f});
+    ASSERT_TRUE(bot->TryAddTicket(done));
+    ASSERT_TRUE(w.StepUntil([&] { return done->AutoScratched; }, 12));
+    TableItem* working = Put("Clover Patch", {0.3f, -0.3f});
+    ASSERT_TRUE(bot->TryAddTicket(working));
+    w.StepSeconds(2);
+    ASSERT_EQ(bot->CurrentTicket(), working);
+    const eng::Vec3 donePos = done->transform().position();
+
+    Reload();
+    w.StepSeconds(1.5f);
+    bot = ScratchBot::Current();
+    ASSERT_EQ(bot->ScratchedTickets.size(), 1u);
+    TableItem* back = bot->ScratchedTickets.front().Get();
+    EXPECT_EQ(back->Id(), "Pocket Change");
+    EXPECT_NEAR(back->transform().position().x, donePos.x, 1e-3f);
+    EXPECT_NEAR(back->transform().position().y, donePos.y, 1e-3f);
+    EXPECT_EQ(bot->GetCurrentTicketCount(), 0);
+    EXPECT_EQ(bot->capacityLabel.Get()->Text(), "0<space=9>/<space=9>2");
+    bool found = false;
+    for (const auto& weak : Player::Current()->TableItems())
+        if (TableItem* item = weak.Get(); item && item->Id() == "Clover Patch") {
+            found = true;
+            EXPECT_FALSE(item->AutoScratched);
+            EXPECT_TRUE(item->col.enabled) << "a plain ticket on the table again";
+        }
+    EXPECT_TRUE(found);
 }
 
 }  // namespace
