@@ -4,11 +4,11 @@
 
 #include "Table Objects/Egg Timer/EggTimerBuilder.h"
 #include "Table Objects/Fan/FanBuilder.h"
-#include "Table Objects/Mundo/Mundo.h"
+#include "Table Objects/Mundo/MundoBuilder.h"
 #include "Table Objects/Scratch Bot/ScratchBotBuilder.h"
 #include "Table Objects/Spell Book/SpellBookBuilder.h"
-#include "Table Objects/Subscription Bot/SubscriptionBot.h"
-#include "Table Objects/The Machine/TheMachine.h"
+#include "Table Objects/Subscription Bot/SubscriptionBotBuilder.h"
+#include "Table Objects/The Machine/TheMachineBuilder.h"
 #include "Table Objects/Trash Can/TrashCan.h"
 #include "Upgrades/UpgradeShop.h"
 #include "engine/core/Engine.h"
@@ -111,10 +111,10 @@ void BuildTableGadgets() {
     BuildScratchBot();
     BuildFan();
     BuildStickyMat();
-    Gadget<Mundo>("Mundo", {-0.6f, 1.5f});
-    Gadget<SubscriptionBot>("Subscription Bot", {2.95f, 1.35f});
+    BuildMundo({-0.95f, 1.3f});
+    BuildSubscriptionBot({2.95f, 1.38f});
     BuildEggTimer();
-    Gadget<TheMachine>("The Machine", {2.95f, 0.05f});
+    BuildTheMachine({2.95f, 0.27f});
     // The book's panel belongs to the screen, not the table; it stays shown and does nothing until
     // it is unlocked.
     BuildSpellBook();
