@@ -1,14 +1,19 @@
 // Scratch Table: entry point. Parses the command line, picks a back end and runs the frame loop.
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
+#include "General/DataCheck.h"
+#include "General/UIMapWriter.h"
 #include "Save System/AutoSaver.h"
+#include "Save System/CloudSaveQueue.h"
 #include "Scenes/GameScenes.h"
 #include "Tarnwick/Debug Tools/BugReporter.h"
 #include "engine/backends/null/NullBackend.h"
@@ -20,22 +25,34 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Prefs.h"
+#include "engine/render/Screenshot.h"
+#include "engine/services/GamesService.h"
 
 namespace {
 
 // Set by SIGINT / SIGTERM: the loop ends at the next frame and the game saves as on a normal quit.
 std::atomic<bool> g_stopSignal{false};
 extern "C" void OnStopSignal(int) { g_stopSignal = true; }
+// Set by SIGUSR1 with --screenshot-dir: the next drawn frame is written there.
+std::atomic<int> g_screenshotRequests{0};
+extern "C" void OnScreenshotSignal(int) { ++g_screenshotRequests; }
 
 struct Options {
     bool headless = false;
     bool windowed = false;
+    bool checkData = false;
     long frames = -1;
     bool hasSeed = false;
     unsigned long long seed = 0;
     std::string dataDir;
     std::string cacheDir;
+    std::string cloudFolder;
+    std::string uiMap;
+    std::string assetsDir;
+    std::string screenshotDir;
     std::string renderer = "auto";
 };
 
@@ -47,10 +64,16 @@ void PrintHelp() {
         "  --version         print the version and exit\n"
         "  --windowed        start in a window even if full screen is set\n"
         "  --headless        run without a window or sound (for tests and tools)\n"
+        "  --check-data      check the shipped design tables and art; exit 1 listing every broken rule\n"
         "  --frames N        run N frames, then exit\n"
         "  --seed N          seed the random generator with N\n"
         "  --data-dir PATH   keep saves and settings in PATH\n"
         "  --cache-dir PATH  keep rendered sounds in PATH\n"
+        "  --cloud-folder PATH  mirror saves and achievements to PATH (kept as a setting)\n"
+        "  --assets-dir PATH read the game's data and art from PATH instead of the shipped assets\n"
+        "  --ui-map FILE     write where the controls and table items are to FILE (JSON), every half\n"
+        "                    second and at exit\n"
+        "  --screenshot-dir DIR  on the signal USR1, save the next frame as DIR/shot-N.png (N from 1)\n"
         "  --renderer NAME   auto (default), software, opengl or opengles2\n");
 }
 
@@ -83,6 +106,8 @@ int ParseArgs(int argc, char** argv, Options& o) {
             o.windowed = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--check-data") {
+            o.checkData = true;
         } else if (a == "--frames") {
             const char* v = needValue("--frames");
             unsigned long long n = 0;
@@ -106,6 +131,26 @@ int ParseArgs(int argc, char** argv, Options& o) {
             const char* v = needValue("--cache-dir");
             if (!v) return 3;
             o.cacheDir = v;
+        } else if (a == "--cloud-folder") {
+            const char* v = needValue("--cloud-folder");
+            if (!v) return 3;
+            if (!*v) {
+                std::fprintf(stderr, "scratch-table: --cloud-folder needs a folder\n");
+                return 3;
+            }
+            o.cloudFolder = v;
+        } else if (a == "--assets-dir") {
+            const char* v = needValue("--assets-dir");
+            if (!v) return 3;
+            o.assetsDir = v;
+        } else if (a == "--screenshot-dir") {
+            const char* v = needValue("--screenshot-dir");
+            if (!v) return 3;
+            o.screenshotDir = v;
+        } else if (a == "--ui-map") {
+            const char* v = needValue("--ui-map");
+            if (!v) return 3;
+            o.uiMap = v;
         } else if (a == "--renderer") {
             const char* v = needValue("--renderer");
             if (!v) return 3;
@@ -124,11 +169,41 @@ int ParseArgs(int argc, char** argv, Options& o) {
     return 0;
 }
 
+// Loads the shipped tables and art into a headless engine (nothing is written to any data folder
+// that lasts) and checks every data rule. With the source tree at hand, the sheets are checked too.
+int CheckData() {
+    namespace fs = std::filesystem;
+    const fs::path scratch = fs::temp_directory_path() / ("scratch-table-check-" + std::to_string(::getpid()));
+    int code = 1;
+    {
+        eng::Engine engine(std::make_unique<eng::NullBackend>(scratch.string()));
+        const std::string assets = eng::Platform::AssetsPath();
+        const fs::path sheets = fs::path(assets).parent_path() / "design" / "sheets";
+        std::error_code ec;
+        code = DataCheck::RunAndReport(assets, fs::is_directory(sheets, ec) ? sheets.string() : "", stdout);
+    }
+    std::error_code ec;
+    fs::remove_all(scratch, ec);
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (int r = ParseArgs(argc, argv, options)) return r - 1;
+    if (!options.assetsDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(std::filesystem::path(options.assetsDir) / "data", ec)) {
+            std::fprintf(stderr, "scratch-table: no game data (a data folder) in \"%s\"\n", options.assetsDir.c_str());
+            return 2;
+        }
+        eng::Platform::SetAssetsPath(options.assetsDir);
+    }
+    if (options.checkData) {
+        eng::Log::AddSink(std::make_shared<eng::StderrSink>(eng::LogType::Error));
+        return CheckData();
+    }
 
     eng::Log::AddSink(std::make_shared<eng::StderrSink>(options.headless ? eng::LogType::Warning : eng::LogType::Info));
     eng::Random::Seed(options.hasSeed ? options.seed : static_cast<unsigned long long>(::time(nullptr)));
@@ -153,7 +228,27 @@ int main(int argc, char** argv) {
         backend = std::make_unique<eng::NullBackend>(dir);
     }
     eng::IBackend* be = backend.get();
+    // One copy of the game per data folder: a second one would load the same save and, on quitting,
+    // write over the first one's progress. It leaves before anything is written.
+    eng::DataFolderLock dataLock;
+    {
+        const std::string dataPath = be->PlatformServices()->PersistentDataPath();
+        std::string error;
+        if (!dataLock.Acquire(dataPath, &error)) {
+            be->PlatformServices()->ShowFatalMessage(
+                "Scratch Table", dataLock.HeldElsewhere() ? "Scratch Table is already running with the data folder " +
+                                                                dataPath + ". Close the other copy first."
+                                                          : "Scratch Table cannot use its data folder: " + error);
+            return 1;
+        }
+    }
     eng::Engine engine(std::move(backend));
+    if (!options.cloudFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::path folder = std::filesystem::absolute(options.cloudFolder, ec);
+        eng::Prefs::SetString(eng::LocalGamesService::CLOUD_FOLDER_PREF, ec ? options.cloudFolder : folder.string());
+        eng::Prefs::Save();
+    }
     if (!options.cacheDir.empty()) eng::Platform::SetCachePath(options.cacheDir);
     BugReporter::KeepPreviousLog(eng::Platform::PersistentDataPath() + "/log.txt");
     eng::Log::AddSink(std::make_shared<eng::FileSink>(eng::Platform::PersistentDataPath() + "/log.txt"));
@@ -161,11 +256,16 @@ int main(int argc, char** argv) {
     RegisterGameScenes(engine.Scenes());
     engine.Scenes().LoadScene(StartingSceneName());
 
+    std::unique_ptr<UIMapWriter> uiMap;
+    if (!options.uiMap.empty()) uiMap = std::make_unique<UIMapWriter>(options.uiMap);
+
     const double fixedHeadlessDelta = 1.0 / 60.0;
     double last = be->Now();
     long frame = 0;
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
+    int screenshotsTaken = 0;
+    if (!options.screenshotDir.empty()) std::signal(SIGUSR1, OnScreenshotSignal);
     while (!engine.QuitRequested() && !g_stopSignal) {
         if (options.frames >= 0 && frame >= options.frames) break;
         double delta;
@@ -185,6 +285,13 @@ int main(int argc, char** argv) {
             last = now;
         }
         engine.RunFrame(static_cast<float>(delta));
+        if (uiMap) uiMap->Tick(eng::Time::unscaledDeltaTime());
+        while (screenshotsTaken < g_screenshotRequests) {
+            ++screenshotsTaken;
+            eng::Screenshot::CaptureNextFrame(
+                (std::filesystem::path(options.screenshotDir) / ("shot-" + std::to_string(screenshotsTaken) + ".png"))
+                    .string());
+        }
         if (frame == 0 && !options.headless) {
             double launched = eng::Platform::SecondsSinceLaunch();
             if (launched >= 0)
@@ -194,6 +301,12 @@ int main(int argc, char** argv) {
         ++frame;
     }
     AutoSaver::SaveBeforeQuit();
+    // The last save's upload runs in the frames after it: give the cloud queue up to two seconds.
+    for (int i = 0; i < 120 && CloudSaveQueue::Current() && !CloudSaveQueue::Current()->IsIdle(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        engine.RunFrame(1.0f / 60.0f);
+    }
+    if (uiMap) uiMap->WriteNow();
     // Background work must end before the engine and the statics it uses go away.
     eng::AudioLibrary::StopBackgroundWork();
     return 0;
