@@ -5,8 +5,6 @@
 #include <map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "General/Helper.h"
 #include "General/StaticData.h"
 #include "Localization/LocalizableUILabel.h"
@@ -16,6 +14,7 @@
 #include "Prestige/PrestigePanel.h"
 #include "Prestige/PrestigeUpgradeInfoPanel.h"
 #include "Prestige/PrestigeUpgradePanel.h"
+#include "Prestige/SkillTreeLayout.h"
 #include "Progression/ProgressionManager.h"
 #include "Table Objects/The Machine/TarnwickButton.h"
 #include "UI/ButtonProgressBar.h"
@@ -53,12 +52,7 @@ constexpr float INFO_HEIGHT = 560;
 constexpr eng::Vec2 INFO_CENTER{650, 60};
 constexpr float LINE_WIDTH = 6;
 
-struct NodeLayout {
-    PerkType perk = PerkType::Null;
-    eng::Vec2 position{};
-    std::vector<PerkType> unlockedAfter;
-    int deathPrestigeNum = 0;
-};
+using NodeLayout = SkillTreeLayout::Node;
 
 void Localize(eng::Label* label, const char* key) {
     label->gameObject()->AddComponent<LocalizableUILabel>();
@@ -92,62 +86,21 @@ std::string AssetsRoot() {
     return eng::Platform::AssetsPath();
 }
 
-// Every perk of the design table in a plain grid, all shown: the tree still works when its layout
-// is missing or broken.
-std::vector<NodeLayout> FallbackLayout() {
-    std::vector<NodeLayout> out;
-    int i = 0;
-    for (const auto& entry : EnumNames<PerkType>::entries) {
-        if (entry.value == PerkType::Null) continue;
-        NodeLayout n;
-        n.perk = entry.value;
-        n.position = {-560.0f + static_cast<float>(i % 9) * 140.0f,
-                      330.0f - static_cast<float>(i / 9) * 140.0f};
-        out.push_back(n);
-        ++i;
-    }
-    return out;
-}
-
 std::vector<NodeLayout> ReadLayout() {
     const std::string path = PrestigePanelBuilder::LayoutPath();
     const std::optional<std::string> text = eng::Files::ReadText(path);
     if (!text) {
         eng::Log::Error("Skill tree: no layout at " + path + "; every perk is laid out in a grid");
-        return FallbackLayout();
+        return SkillTreeLayout::Fallback().nodes;
     }
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("nodes") || !doc["nodes"].is_array()) {
-        eng::Log::Error("Skill tree: the layout " + path +
-                        " is not an object with a \"nodes\" list; every "
-                        "perk is laid out in a grid");
-        return FallbackLayout();
+    std::vector<std::string> errors;
+    SkillTreeLayout layout = SkillTreeLayout::Parse(*text, errors);
+    for (const std::string& e : errors) eng::Log::Error("Skill tree: " + e);
+    if (layout.nodes.empty()) {
+        eng::Log::Error("Skill tree: the layout " + path + " has no nodes; every perk is laid out in a grid");
+        return SkillTreeLayout::Fallback().nodes;
     }
-    std::vector<NodeLayout> out;
-    for (const nlohmann::json& j : doc["nodes"]) {
-        NodeLayout n;
-        if (!j.is_object() || !j.contains("perk") || !j["perk"].is_string() ||
-            !Helper::TryParseEnum(j["perk"].get<std::string>(), n.perk)) {
-            eng::Log::Error("Skill tree: a layout node without a known perk is left out");
-            continue;
-        }
-        if (j.contains("position") && j["position"].is_array() && j["position"].size() == 2 &&
-            j["position"][0].is_number() && j["position"][1].is_number())
-            n.position = {j["position"][0].get<float>(), j["position"][1].get<float>()};
-        if (j.contains("deathPrestigeNum") && j["deathPrestigeNum"].is_number_integer())
-            n.deathPrestigeNum = std::max(0, j["deathPrestigeNum"].get<int>());
-        if (j.contains("unlockedAfter") && j["unlockedAfter"].is_array())
-            for (const nlohmann::json& before : j["unlockedAfter"]) {
-                PerkType type = PerkType::Null;
-                if (before.is_string() && Helper::TryParseEnum(before.get<std::string>(), type))
-                    n.unlockedAfter.push_back(type);
-                else
-                    eng::Log::Error("Skill tree: an unknown prerequisite of " + j["perk"].get<std::string>() +
-                                    " is left out");
-            }
-        out.push_back(std::move(n));
-    }
-    return out;
+    return layout.nodes;
 }
 
 eng::Image* Line(eng::GameObject* parent, eng::Vec2 from, eng::Vec2 to) {
@@ -292,7 +245,7 @@ PrestigeUpgradeInfoPanel* BuildInfoPanel(eng::GameObject* parent) {
 }  // namespace
 
 std::string PrestigePanelBuilder::LayoutPath() {
-    return eng::Files::Join(eng::Files::Join(AssetsRoot(), "templates"), LAYOUT_FILE);
+    return eng::Files::Join(eng::Files::Join(AssetsRoot(), "templates"), SkillTreeLayout::FILE_NAME);
 }
 
 PrestigePanel* PrestigePanelBuilder::BuildPanel() {
@@ -383,11 +336,6 @@ PrestigePanel* PrestigePanelBuilder::BuildPanel() {
     std::map<PerkType, PrestigeUpgradePanel*> byPerk;
     std::map<PerkType, eng::Vec2> where;
     for (const NodeLayout& n : layout) {
-        if (byPerk.count(n.perk)) {
-            eng::Log::Error("Skill tree: the perk " + Helper::EnumToDisplayName(n.perk) +
-                            " has two nodes; the second is left out");
-            continue;
-        }
         byPerk[n.perk] = BuildNode(branches, n);
         where[n.perk] = n.position;
     }

@@ -17,7 +17,6 @@ public:
     static constexpr int VIGNETTE_CANVAS_ORDER = 120;  // over the table and the loans, under the calls
     static constexpr int PANEL_CANVAS_ORDER = 170;     // over the calls, under the popups and menus
     static constexpr int WHITE_CANVAS_ORDER = 1000;    // over everything but the cursor
-    static constexpr const char* LAYOUT_FILE = "SkillTree.json";
 
     // `hudCanvas`: the table's HUD, for the two table buttons; `progression` shows the prestige button
     // when its goal is reached.

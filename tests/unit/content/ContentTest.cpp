@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <set>
 
@@ -12,6 +14,7 @@
 #include "General/Helper.h"
 #include "General/JsonWriter.h"
 #include "General/StaticData.h"
+#include "Prestige/SkillTreeLayout.h"
 #include "engine/backends/null/TestWorld.h"
 #include "engine/core/GameObject.h"
 #include "unit/General/DesignFixture.h"
@@ -414,6 +417,19 @@ const std::vector<Rule>& Rules() {
                      start = end + 1;
                  }
              }
+             return f;
+         }},
+        {"the skill tree: death nodes of count 1, the tool belt within the coins, no cycles, every node "
+         "reachable, experience perks whole, shares at most 100 %",
+         [](StaticData& d) {
+             const std::string path = d.assetsFolder + "/templates/" + SkillTreeLayout::FILE_NAME;
+             std::ifstream in(path);
+             if (!in) return Faults{"no skill tree layout at " + path};
+             std::stringstream text;
+             text << in.rdbuf();
+             Faults f;
+             SkillTreeLayout layout = SkillTreeLayout::Parse(text.str(), f);
+             for (const std::string& e : layout.Check(d)) f.push_back(e);
              return f;
          }},
         {"at least one machine tier",
