@@ -17,6 +17,7 @@
 #include "Player/PlayerWallet.h"
 #include "Save System/SaveData.h"
 #include "Save System/TicketProgressionData.h"
+#include "UI/Dialogue/DialogueManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/null/TestWorld.h"
@@ -178,6 +179,8 @@ const std::map<std::string, Probe>& Probes() {
              const auto doc = UIMapWriter::Build();
              return doc["openTicket"].is_null() ? json("") : json(doc["openTicket"]["id"].get<std::string>());
          })},
+        {"callQueued",
+         WithArg([](const std::string& id) { return json(DialogueManager::IsQueuedOrPlaying(id)); })},
         {"fileExists",
          {true,
           [](const json&, const std::string& arg, json& out, std::string& error) {

@@ -45,7 +45,7 @@
 //   tableItemCount, playerState (0 hovering, 1 holding, 2 scratching), panelOverlay,
 //   panelOpen (arg: object name or path end, "Pause Menu/Panel"; active and not faded out), openTicket (id of
 //   the open card, ""), fileExists / fileText (arg: path in the data folder), fileJson (arg: path, "pointer":
-//   "/a/b").
+//   "/a/b"), callQueued (arg: dialogue id; queued or playing on the phone).
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
