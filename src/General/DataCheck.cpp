@@ -838,7 +838,7 @@ std::vector<DataCheck::Rule> MakeRules() {
         }
         return f;
     });
-    add("M1", "machine tiers exist, prices ascend, bonus income ascends from above 1",
+    add("M1", "machine tiers exist, prices ascend, bonus income ascends from above 1, each needs a feed",
         [](const Input&, StaticData& d) {
             Faults f;
             if (d.machineTiersData.empty()) return Faults{"no machine tiers"};
@@ -848,6 +848,8 @@ std::vector<DataCheck::Rule> MakeRules() {
                 if (t.price <= price) f.push_back("tier " + key + ": price " + Num(t.price));
                 if (t.bonusIncome <= bonus)
                     f.push_back("tier " + key + ": bonusIncome " + Num(t.bonusIncome));
+                if (t.paymentCount < 1)
+                    f.push_back("tier " + key + ": paymentCount " + std::to_string(t.paymentCount));
                 price = t.price;
                 bonus = t.bonusIncome;
             }

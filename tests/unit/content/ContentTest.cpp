@@ -211,6 +211,8 @@ const std::vector<Breakage>& Breakages() {
          [](BrokenAssets& a) { a.Doc(T::Loans)["Wrong delivery"]["highValue"] = 20.0; }},
         {"M1", "a tier cheaper than the one before",
          [](BrokenAssets& a) { a.Doc(T::MachineTiers)["1"]["price"] = 1.0; }},
+        {"M1", "a tier that needs no feed",
+         [](BrokenAssets& a) { a.Doc(T::MachineTiers)["2"]["paymentCount"] = 0; }},
         {"C1", "a challenge for act 9",
          [](BrokenAssets& a) { a.Doc(T::Challenges)["Hard mode"]["goal"] = "act9"; }},
         {"A1", "an achievement the code grants without its row",
