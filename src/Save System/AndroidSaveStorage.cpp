@@ -202,6 +202,8 @@ eng::Routine ResolveConflict(std::shared_ptr<State> state, std::string saveName,
 }
 
 eng::Routine Sync(std::shared_ptr<State> state, std::string saveName, std::shared_ptr<SyncOutcome> outcome) {
+    // Signed out, the game is simply offline: no cloud step, not even a log line.
+    if (!AndroidSaveStorage::SignedIn()) co_return;
     const int replacementsAtStart = state->replacements;
     auto cloudSlot = std::make_shared<std::shared_ptr<SaveData>>();
     co_await GetSaveDataFromCloud(state, saveName, cloudSlot);

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     }
     std::printf("fuzz-import: %d inputs, %d imported, %d refused, %zu failures\n", stats.inputs,
                 stats.accepted, stats.refused, stats.failures.size());
+    if (!stats.failures.empty()) eng::Files::CreateDirectories(failures);
     for (size_t i = 0; i < stats.failures.size(); ++i) {
         std::printf("  %s\n", stats.failures[i].c_str());
         const std::string path =

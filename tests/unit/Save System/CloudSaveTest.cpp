@@ -190,6 +190,7 @@ TEST_F(CloudSaveTest, ConflictMatrix) {
         EXPECT_EQ(popups, row.popupsExpected);
         if (!row.signedIn) {
             EXPECT_TRUE(games->savedGameCalls.empty());
+            EXPECT_FALSE(w.log().Contains("cloud")) << "offline without a word about the cloud";
         }
         if (row.cloud == C::NotJson)
             EXPECT_TRUE(w.log().Contains(LogType::Error, "Failed to deserialize cloud save: "));
