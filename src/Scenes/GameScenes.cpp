@@ -33,6 +33,7 @@
 #include "Localization/LocalizationManager.h"
 #include "Music/MusicManager.h"
 #include "Perks/PerkManager.h"
+#include "Prestige/PrestigePanelBuilder.h"
 #include "Particles/God Rays/ItemUnlockPopup.h"
 #include "Progression/ProgressionHud.h"
 #include "General/GameManager.h"
@@ -140,7 +141,7 @@ void BuildTable() {
 
     eng::Canvas* hud = eng::UIFactory::CreateCanvas("Table HUD", {1920, 1080}, 0.5f, 10);
     BuildTicketShopPanel(hud->gameObject());
-    BuildProgressionHud(hud->gameObject());
+    ProgressionManager* progression = BuildProgressionHud(hud->gameObject());
     BuildPauseMenu(hud->gameObject());
     eng::RectTransform* moneyGroup = eng::UIFactory::CreateRect(hud->gameObject(), "Money", {}, {520, 110});
     moneyGroup->SetAnchors({0, 1}, {0, 1});
@@ -197,6 +198,7 @@ void BuildTable() {
     cursorManager->secondaryCursorImage = makeCursor("Secondary Cursor Image");
     BuildTableGadgets();
     LoanPanelBuilder::Build();
+    PrestigePanelBuilder::Build(hud->gameObject(), progression);
 
     // The cloud save's reload request, over everything of the scene but the cursor and the wipe.
     eng::Canvas* conflict =

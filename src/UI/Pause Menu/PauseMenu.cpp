@@ -66,6 +66,9 @@ bool PauseMenu::IsActive() const {
 void PauseMenu::Show() {
     if (EndingManager::IsEnding()) return;
     if (Player* player = Player::Current(); player && player->HasEndingStarted()) return;
+    // Between a death and its storing in the save there is no way out: a save from the menu would
+    // forget the lost run. Once stored, the skill tree's settings button may open the menu.
+    if (PrestigeManager::IsDying() && !(SaveData::Current() && SaveData::Current()->isPrestiging)) return;
     RefreshAbandonButton();
     if (auto* p = panel.Get()) p->SetActive(true);
     eng::Time::SetTimeScale(0);
@@ -82,7 +85,9 @@ void PauseMenu::RefreshAbandonButton() {
     // Abandoning only makes sense once there is a skill tree to fall back to.
     ButtonProgressBar* abandon = abandonRunButton.Get();
     if (!abandon) return;
-    const bool shown = SaveData::Current() && SaveData::Current()->prestigeCount > 0;
+    // A run already dying has nothing left to abandon.
+    const bool shown =
+        SaveData::Current() && SaveData::Current()->prestigeCount > 0 && !PrestigeManager::IsDying();
     abandon->gameObject()->SetActive(shown);
 }
 
