@@ -21,6 +21,7 @@
 #include "Save System/TicketProgressionData.h"
 #include "Table Objects/Scratch Bot/ScratchBot.h"
 #include "Tickets/Scripts/TableItem.h"
+#include "UI/Dialogue/DialogueManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/null/TestWorld.h"
@@ -212,6 +213,8 @@ const std::map<std::string, Probe>& Probes() {
              for (const auto& [rect, label] : found) labels.push_back(label);
              return labels;
          })},
+        {"callQueued",
+         WithArg([](const std::string& id) { return json(DialogueManager::IsQueuedOrPlaying(id)); })},
         {"fileExists",
          {true,
           [](const json&, const std::string& arg, json& out, std::string& error) {

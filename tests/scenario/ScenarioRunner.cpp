@@ -52,7 +52,8 @@
 //   liveSave ("pointer": "/layerOne/souls"; the running game's save document, null when absent),
 //   finishedTickets (tickets waiting on the scratch bot's output),
 //   onMap (arg: a TARGET string, or "target": {...}; on the map and, for a control, reachable),
-//   controlLabels (arg: object name; labels of the controls below it, top to bottom, left to right).
+//   controlLabels (arg: object name; labels of the controls below it, top to bottom, left to right),
+//   callQueued (arg: dialogue id; queued or playing on the phone).
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
