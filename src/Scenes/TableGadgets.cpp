@@ -96,7 +96,7 @@ void BuildTableGadgets() {
     BuildFan();
     BuildStickyMat();
     BuildMundo({-0.95f, 1.3f});
-    BuildSubscriptionBot({2.95f, 1.38f});
+    BuildSubscriptionBot({2.95f, 1.52f});
     BuildEggTimer();
     BuildTheMachine({2.95f, 0.27f});
     // The book's panel belongs to the screen, not the table; it stays shown and does nothing until
