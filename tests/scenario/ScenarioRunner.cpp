@@ -49,7 +49,8 @@
 //   openTicket (id of the open card, ""), fileExists / fileText (arg: path in the data folder),
 //   fileJson (arg: path, "pointer": "/a/b"; null when absent),
 //   onMap (arg: a TARGET string, or "target": {...}; on the map and, for a control, reachable),
-//   controlLabels (arg: object name; labels of the controls below it, top to bottom, left to right).
+//   controlLabels (arg: object name; labels of the controls below it, top to bottom, left to right),
+//   onboardingHint (object name of the tutorial pointer that can be seen now, "" for none).
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
