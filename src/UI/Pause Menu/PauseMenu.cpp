@@ -1,7 +1,6 @@
 #include "UI/Pause Menu/PauseMenu.h"
 
 #include "Ending/EndingManager.h"
-#include "General/AudioManager.h"
 #include "Player/Player.h"
 #include "Prestige/PrestigeManager.h"
 #include "Save System/SaveData.h"
@@ -10,7 +9,6 @@
 #include "UI/ButtonProgressBar.h"
 #include "UI/Pause Menu/WarningPopup.h"
 #include "UI/Settings/SettingsMenu.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -24,16 +22,6 @@ void Bind(eng::Component* owner, eng::Event<>& event, F action) {
     owner->subscriptions += event.Subscribe([self, action] {
         if (auto* me = self.Get()) (me->*action)();
     });
-}
-// The hold buttons' sounds come from the sound manager, which is up once the menu can open.
-void FillHoldSounds(ButtonProgressBar* hold) {
-    AudioManager* sounds = AudioManager::Current();
-    if (!hold || !sounds) return;
-    const auto& done = sounds->GetClips("buttonHoldComplete");
-    if (!hold->onActionSound && !done.empty()) hold->onActionSound = done.front();
-    const auto& held = sounds->GetClips("buttonHold");
-    if (eng::AudioSource* source = hold->audioSource.Get(); source && !source->clip && !held.empty())
-        source->clip = held.front();
 }
 }  // namespace
 
@@ -82,9 +70,6 @@ void PauseMenu::Show() {
     // forget the lost run. Once stored, the skill tree's settings button may open the menu.
     if (PrestigeManager::IsDying() && !(SaveData::Current() && SaveData::Current()->isPrestiging)) return;
     RefreshAbandonButton();
-    FillHoldSounds(abandonRunButton.Get());
-    FillHoldSounds(resetProgressButton.Get());
-    if (WarningPopup* warning = warningPopup.Get()) FillHoldSounds(warning->proceedButton.Get());
     if (auto* p = panel.Get()) p->SetActive(true);
     eng::Time::SetTimeScale(0);
 }
@@ -108,7 +93,8 @@ void PauseMenu::RefreshAbandonButton() {
 
 void PauseMenu::AbandonRun() {
     Hide();
-    if (PrestigeManager* prestige = PrestigeManager::Current()) prestige->Death(false, false, false, nullptr, false);
+    if (PrestigeManager* prestige = PrestigeManager::Current())
+        prestige->Death(false, false, false, nullptr, false);
 }
 
 void PauseMenu::ResetProgress() {

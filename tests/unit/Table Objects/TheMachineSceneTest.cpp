@@ -240,6 +240,17 @@ TEST_F(TheMachineScene, ALostFinalChanceCashedOutWithItsSoulSpendsItAndTheRunGoe
     EXPECT_FALSE(PrestigeManager::IsDying());
 }
 
+// Souls only count while the machine stands on the table.
+TEST_F(TheMachineScene, AHiddenMachineSavesNoLostCard) {
+    Run().souls = 3;
+    machine->gameObject()->SetActive(false);
+    Ticket* card = LoseFinalChance();
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->CanCashOut());
+    EXPECT_FALSE(machine->TryConsumeSoul(card));
+    EXPECT_EQ(machine->ReservedSouls(), 0);
+}
+
 TEST_F(TheMachineScene, AddedSoulsShowOnTheLabelAndOtherCashOutsSpendNone) {
     machine->AddSouls(5);
     w.Step();
