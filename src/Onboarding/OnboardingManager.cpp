@@ -86,6 +86,7 @@ void OnboardingManager::UpdateState(bool& allCompleted) {
         eng::GameObject* row = nullptr;
         if (TicketShop* shop = TicketShop::Current())
             if (ShopPanel* panel = shop->GetPanel(FIRST_TICKET_ID)) row = panel->gameObject();
+        if (!row) eng::Log::Error("Could not find shop row with ID: " + std::string(FIRST_TICKET_ID));
         ShowHint(buyTicketHint.Get(), row);
         return;
     }
