@@ -137,6 +137,10 @@ bool Player::IsDoubleClick(float lastClickTime) const {
     return static_cast<float>(eng::Time::unscaledTime()) - lastClickTime <= doubleClickThreshold;
 }
 
+bool Player::IsStillClick() const {
+    return (PlayerInputHelper::MousePos() - holdStartScreenPos).Length() <= holdClickPixels;
+}
+
 std::string Player::PoolKey(const TableItem& item) {
     return item.AutoScratched ? item.Id() + SCRATCHED_SUFFIX : item.Id();
 }
@@ -228,6 +232,10 @@ void Player::HoveringStep() {
         return;
     }
     holdStartPos = mouseWorldPos;
+    holdStartScreenPos = PlayerInputHelper::MousePos();
+    holdClickPixels = clickToOpenMoveThreshold;
+    if (eng::Camera* cam = eng::Camera::Main())
+        holdClickPixels *= (cam->WorldToScreenPoint({1, 0}) - cam->WorldToScreenPoint({0, 0})).Length();
     const eng::Vec3 p = hovered->transform().position();
     holdItemOffset = eng::Vec2{p.x, p.y} - mouseWorldPos;
     hovered->col.enabled = false;
@@ -250,7 +258,7 @@ void Player::HoldingStep() {
         PlayerInputHelper::WasMouseReleasedThisFrame() || !PlayerInputHelper::IsMousePressed();
     if (released) {
         item->col.enabled = true;
-        if ((mouseWorldPos - holdStartPos).Length() <= clickToOpenMoveThreshold) {
+        if (IsStillClick()) {
             OpenTicket(item, true);
             // Refused (a death under way): the hold must still end.
             if (State == PlayerState::HoldingItem) ChangeState(PlayerState::HoveringItems);
@@ -583,9 +591,9 @@ void Player::ResetGame() {
 
 void Player::ShowJackpotPopup(Ticket* ticket) {
     if (eng::Label* count = jackpotPopupJPCountLabel.Get()) {
-        const double amount = ticket && ticket->Data()
-                                  ? PrestigeManager::GetPrestigeCurrencyAmountForTicket(*ticket->Data(), false)
-                                  : 0;
+        const double amount = ticket && ticket->Data() ? PrestigeManager::GetPrestigeCurrencyAmountForTicket(
+                                                             *ticket->Data(), false)
+                                                       : 0;
         count->SetText("+" + BigNumFormatter::ToFormattedString(amount));
     }
     if (ItemUnlockPopup* popup = jackpotPopup.Get()) popup->Show(nullptr, jackpotString.GetLocalizedString());

@@ -145,13 +145,19 @@ TEST_F(PhoneOnTheTable, TheIdlePhoneCallsTheLenderOnceMoneyTroubleHasBeenHeard) 
     EXPECT_EQ(Loans(), 1);
 }
 
-TEST_F(PhoneOnTheTable, SpaceDoesNotPickUpOverAnOpenTicketOrAPanelButAClickDoes) {
+TEST_F(PhoneOnTheTable, NeitherSpaceNorAClickPicksUpUnderAPanelAndOnlyAClickOverAnOpenTicket) {
     dm->QueueDialogue("notBankrupt", false, nullptr, false);
     ASSERT_TRUE(w.StepUntil([&] { return phone->IsRinging(); }, 6));
     player->panelOverlayActive = true;
     w.PressKey(eng::Key::Space);
     EXPECT_TRUE(phone->IsRinging());
     player->panelOverlayActive = false;
+    // Nor a click on it under the pause menu (the table's pointer rule).
+    w.PressKey(eng::Key::Escape);
+    ASSERT_TRUE(Player::PanelOverlayActive());
+    ClickPhone();
+    EXPECT_TRUE(phone->IsRinging());
+    w.PressKey(eng::Key::Escape);
 
     ItemSpawner* spawner = ItemSpawner::Current();
     TableItem* item = spawner->SpawnTableItem("Day Job", spawner->GetTableItemSprite("Day Job"), false);
