@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "General/UIMapWriter.h"
 #include "Save System/AutoSaver.h"
 #include "Scenes/GameScenes.h"
 #include "Tarnwick/Debug Tools/BugReporter.h"
@@ -35,6 +36,7 @@ struct Options {
     unsigned long long seed = 0;
     std::string dataDir;
     std::string cacheDir;
+    std::string uiMap;
 };
 
 void PrintHelp() {
@@ -48,7 +50,9 @@ void PrintHelp() {
         "  --frames N        run N frames, then exit\n"
         "  --seed N          seed the random generator with N\n"
         "  --data-dir PATH   keep saves and settings in PATH\n"
-        "  --cache-dir PATH  keep rendered sounds in PATH\n");
+        "  --cache-dir PATH  keep rendered sounds in PATH\n"
+        "  --ui-map FILE     write where the controls and table items are to FILE (JSON), every half\n"
+        "                    second and at exit\n");
 }
 
 bool ParseNumber(const char* text, unsigned long long& out) {
@@ -103,6 +107,10 @@ int ParseArgs(int argc, char** argv, Options& o) {
             const char* v = needValue("--cache-dir");
             if (!v) return 3;
             o.cacheDir = v;
+        } else if (a == "--ui-map") {
+            const char* v = needValue("--ui-map");
+            if (!v) return 3;
+            o.uiMap = v;
         } else {
             std::fprintf(stderr, "scratch-table: unknown option \"%s\" (see --help)\n", a.c_str());
             return 3;
@@ -147,6 +155,9 @@ int main(int argc, char** argv) {
     RegisterGameScenes(engine.Scenes());
     engine.Scenes().LoadScene(StartingSceneName());
 
+    std::unique_ptr<UIMapWriter> uiMap;
+    if (!options.uiMap.empty()) uiMap = std::make_unique<UIMapWriter>(options.uiMap);
+
     const double fixedHeadlessDelta = 1.0 / 60.0;
     double last = be->Now();
     long frame = 0;
@@ -169,9 +180,11 @@ int main(int argc, char** argv) {
             last = now;
         }
         engine.RunFrame(static_cast<float>(delta));
+        if (uiMap) uiMap->Tick(eng::Time::unscaledDeltaTime());
         ++frame;
     }
     AutoSaver::SaveBeforeQuit();
+    if (uiMap) uiMap->WriteNow();
     // Background work must end before the engine and the statics it uses go away.
     eng::AudioLibrary::StopBackgroundWork();
     return 0;

@@ -8,7 +8,10 @@ namespace eng {
 class TestWorld;
 }
 
-// Named readings of the game's state that scenario files assert on.
+// Named readings of the game's state that scenario files assert on. Some take an argument ("arg":
+// a sound id, a preference key, an object name, a file in the data folder); the runner's header
+// comment lists them all.
 void SetProbeWorld(eng::TestWorld* world);
-bool ReadProbe(const std::string& name, nlohmann::json& out);
+// False with `error` set when the probe is unknown or its argument is missing or refused.
+bool ReadProbe(const nlohmann::json& condition, nlohmann::json& out, std::string& error);
 bool ParseKeyName(const std::string& name, eng::Key& out);

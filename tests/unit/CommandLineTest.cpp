@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 struct ExeResult {
@@ -12,38 +15,102 @@ struct ExeResult {
     std::string output;
 };
 
-ExeResult Execute(const std::string& args) {
-    std::string cmd = std::string("\"") + ST_EXECUTABLE + "\" " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
+// Runs the game with an argument vector (no shell), stdout and stderr together.
+ExeResult Execute(std::vector<std::string> args) {
+    args.insert(args.begin(), ST_EXECUTABLE);
     ExeResult r{-1, ""};
-    if (!p) return r;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-    int status = pclose(p);
+    int fds[2];
+    if (pipe(fds) != 0) return r;
+    const pid_t pid = fork();
+    if (pid < 0) return r;
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        dup2(fds[1], 2);
+        close(fds[0]);
+        close(fds[1]);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    char buf[512];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) r.output.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+std::vector<std::string> CacheArgs() {
+    const char* cache = std::getenv("ST_TEST_CACHE");
+    if (!cache || !*cache) return {};
+    return {"--cache-dir", cache};
+}
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 }  // namespace
 
 TEST(CommandLine, HeadlessRunOf120FramesExitsCleanly) {
-    const char* cache = std::getenv("ST_TEST_CACHE");
-    std::string cacheArg = cache && *cache ? std::string(" --cache-dir \"") + cache + "\"" : "";
-    ExeResult r = Execute("--headless --frames 120 --seed 7" + cacheArg);
+    ExeResult r = Execute(Join({"--headless", "--frames", "120", "--seed", "7"}, CacheArgs()));
     EXPECT_EQ(r.code, 0) << r.output;
 }
 
 TEST(CommandLine, HelpVersionAndBadOptions) {
-    ExeResult help = Execute("--help");
+    ExeResult help = Execute({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.output.find("--headless"), std::string::npos);
-    ExeResult version = Execute("--version");
+    EXPECT_NE(help.output.find("--ui-map"), std::string::npos);
+    ExeResult version = Execute({"--version"});
     EXPECT_EQ(version.code, 0);
     EXPECT_NE(version.output.find("scratch-table "), std::string::npos);
-    ExeResult unknown = Execute("--bogus");
+    ExeResult unknown = Execute({"--bogus"});
     EXPECT_EQ(unknown.code, 2);
     EXPECT_NE(unknown.output.find("unknown option"), std::string::npos);
-    ExeResult badFrames = Execute("--headless --frames abc");
+    ExeResult badFrames = Execute({"--headless", "--frames", "abc"});
     EXPECT_EQ(badFrames.code, 2);
-    ExeResult missing = Execute("--seed");
+    ExeResult missing = Execute({"--seed"});
     EXPECT_EQ(missing.code, 2);
+    ExeResult noMap = Execute({"--headless", "--ui-map"});
+    EXPECT_EQ(noMap.code, 2);
+}
+
+// The map a tool outside reads to find the shop's first row: written at exit with the scene, the
+// time scale, the transition and the controls in window pixels.
+TEST(CommandLine, UiMapTellsWhereTheShopRowIs) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("scratch-table-uimap-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path map = dir / "ui map.json";
+    ExeResult r = Execute(Join({"--headless", "--frames", "90", "--seed", "3", "--data-dir",
+                                (dir / "data").string(), "--ui-map", map.string()},
+                               CacheArgs()));
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::ifstream in(map);
+    ASSERT_TRUE(in) << "no map written";
+    const nlohmann::json doc = nlohmann::json::parse(in);
+    EXPECT_EQ(doc["scene"], "Game");
+    EXPECT_EQ(doc["timeScale"], 1.0);
+    EXPECT_TRUE(doc["transition"].contains("state"));
+    EXPECT_EQ(doc["money"], 1.0);
+    bool row = false;
+    for (const auto& c : doc["controls"])
+        if (c["label"] == "Day Job") {
+            row = true;
+            const auto& rect = c["rect"];
+            EXPECT_GT(rect[2].get<double>(), 0);
+            EXPECT_GE(rect[0].get<double>(), 0);
+            EXPECT_LE(rect[0].get<double>() + rect[2].get<double>(), doc["screen"][0].get<double>());
+            EXPECT_TRUE(c["reachable"].get<bool>());
+        }
+    EXPECT_TRUE(row) << doc.dump(1);
+    EXPECT_TRUE(doc["tableItems"].is_array());
+    fs::remove_all(dir);
 }
