@@ -31,7 +31,10 @@
 #include "Table Objects/Subscription Bot/SubscriptionBot.h"
 #include "Tickets/Scripts/SymbolSlot.h"
 #include "Tickets/Scripts/TableItem.h"
+#include "Tickets/Scripts/TicketInfoPanel.h"
 #include "Tickets/Scripts/Ticket.h"
+#include "UI/Ticket Shop/Scripts/ShopPanel.h"
+#include "Upgrades/UpgradeShop.h"
 #include "UI/Dialogue/DialogueManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -328,6 +331,8 @@ void Player::OpenTicket(TableItem* tableItem, bool playOpenSound) {
     if (auto* group = ticket->GetComponent<eng::SortingGroup>())
         group->sortingOrder = OPEN_TICKET_SORTING_ORDER;
     ticket->GetMult(true);
+    // The odds follow luck, perks and loans bought since the card was last shown.
+    if (TicketInfoPanel* panel = ticket->infoPanel.Get()) panel->UpdateData(ticket);
     ticket->scratchStrengthTooLowLabelVisible = false;
     ticketOpenedThisFrame = true;
     TicketOpenedThisPress = true;
@@ -403,6 +408,8 @@ void Player::CashOutTicket(Ticket* ticket, bool autoClaimed, bool isUserAction) 
     } else {
         bool hasJackpot = false;
         amount = ticket->GetValue(&hasJackpot, ticket->AutoScratched, false);
+        // A card cashed unseen (the cat, the bot's finished ones) still counts its jackpot.
+        if (hasJackpot) ticket->OnJackpot(false);
     }
     if (purse) purse->AddMoney(amount, id);
     if (!autoClaimed) Play("cashOut");
@@ -411,8 +418,11 @@ void Player::CashOutTicket(Ticket* ticket, bool autoClaimed, bool isUserAction) 
     if (GlobalEvents* events = GlobalEvents::Current())
         events->OnTicketCashedOut.Invoke(ticket, amount, isUserAction);
     const bool wasAutoScratched = ticket->AutoScratched;
+    // The card object lives until the end of the frame; its own listeners hear the cash-out last.
+    eng::Weak<Ticket> cashed(ticket);
     DiscardTicket(ticket, false, isUserAction);
     if (!autoClaimed && wasAutoScratched && id != Ticket::FINAL_CHANCE_WIN_ID) OpenNextAutoScratchedTicket();
+    if (Ticket* t = cashed.Get()) t->OnCashedOut.Invoke();
 }
 
 void Player::DiscardTicket(Ticket* ticket, bool wasTrashed, bool isUserAction) {
@@ -499,6 +509,13 @@ void Player::DropTableItemInTrash(TableItem* tableItem, bool autoTrashed) {
         // Bought again from the upgrade shop.
         if (SaveData* save = Document())
             if (auto* upgrade = save->layerOne.upgradeDataDict.Find(id)) upgrade->buyCount = 0;
+        // Its row shows it on sale again at once: price, an empty bar, not sold out.
+        if (UpgradeShop* shop = UpgradeShop::Current())
+            if (ShopPanel* row = shop->GetPanel(id)) {
+                row->UpdateAllBought(false, true);
+                row->SetLevelProgress(0, 0, false);
+                row->CalculatePrice();
+            }
         return;
     }
     DialogueManager::Queue("trashingStoryItem", false, [id] {

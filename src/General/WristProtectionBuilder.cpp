@@ -1,0 +1,51 @@
+#include "General/WristProtectionBuilder.h"
+
+#include "General/WristProtectionManager.h"
+#include "General/WristProtectionPopup.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIFactory.h"
+
+namespace {
+// Canvas units of the 1920 x 1080 reference: the lower right corner, under the phone and clear of
+// the trash can's spot on the rim.
+constexpr float WIDTH = 360;
+constexpr float HEIGHT = 76;
+constexpr float MARGIN = 20;
+constexpr float ARROW = 64;
+}  // namespace
+
+WristProtectionManager* BuildWristProtection(eng::GameObject* hud, eng::GameObject* popups) {
+    eng::RectTransform* group = eng::UIFactory::CreateRect(hud, "Scratch Mode", {}, {WIDTH, HEIGHT});
+    group->SetAnchors({1, 0}, {1, 0});
+    group->pivot = {1, 0};
+    group->anchoredPosition = {-MARGIN, MARGIN};
+    auto* manager = group->gameObject()->AddComponent<WristProtectionManager>();
+
+    eng::Button* left =
+        eng::UIFactory::CreateButton(group->gameObject(), "Scratch Mode Previous", "<", "ButtonRound",
+                                     {-(WIDTH - ARROW) / 2, 0}, {ARROW, ARROW});
+    eng::Button* right =
+        eng::UIFactory::CreateButton(group->gameObject(), "Scratch Mode Next", ">", "ButtonRound",
+                                     {(WIDTH - ARROW) / 2, 0}, {ARROW, ARROW});
+    // The name is a flat button of its own: a press on it opens the choice of all three.
+    eng::Button* name = eng::UIFactory::CreateButton(group->gameObject(), "Scratch Mode Label", "", "Panel",
+                                                     {0, 0}, {WIDTH - 2 * ARROW - 16, HEIGHT});
+    eng::Label* label = name->gameObject()->Find("Label")->GetComponent<eng::Label>();
+    label->fontSize = 30;
+    label->raycastTarget = false;
+    manager->modeLabelLocalized = label;
+    manager->cycleLeftButton = left;
+    manager->cycleRightButton = right;
+
+    WristProtectionPopup* popup = WristProtectionPopup::Create(popups);
+    manager->popup = popup;
+    eng::Weak<WristProtectionPopup> weakPopup(popup);
+    manager->subscriptions += name->onClick.Subscribe([weakPopup] {
+        if (WristProtectionPopup* p = weakPopup.Get()) p->Show();
+    });
+    return manager;
+}
