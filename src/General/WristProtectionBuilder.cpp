@@ -10,19 +10,20 @@
 #include "engine/ui/UIFactory.h"
 
 namespace {
-// Canvas units of the 1920 x 1080 reference: the lower right corner, under the phone and clear of
-// the trash can's spot on the rim.
+// Canvas units of the 1920 x 1080 reference: along the top edge, left of the pause button, where it
+// covers neither the felt nor a gadget on the rim (the trash can's area must stay the table's).
 constexpr float WIDTH = 360;
 constexpr float HEIGHT = 76;
-constexpr float MARGIN = 20;
+constexpr float RIGHT_GAP = 170;
+constexpr float TOP_GAP = 34;
 constexpr float ARROW = 64;
 }  // namespace
 
 WristProtectionManager* BuildWristProtection(eng::GameObject* hud, eng::GameObject* popups) {
     eng::RectTransform* group = eng::UIFactory::CreateRect(hud, "Scratch Mode", {}, {WIDTH, HEIGHT});
-    group->SetAnchors({1, 0}, {1, 0});
-    group->pivot = {1, 0};
-    group->anchoredPosition = {-MARGIN, MARGIN};
+    group->SetAnchors({1, 1}, {1, 1});
+    group->pivot = {1, 1};
+    group->anchoredPosition = {-RIGHT_GAP, -TOP_GAP};
     auto* manager = group->gameObject()->AddComponent<WristProtectionManager>();
 
     eng::Button* left =
@@ -34,8 +35,10 @@ WristProtectionManager* BuildWristProtection(eng::GameObject* hud, eng::GameObje
     // The name is a flat button of its own: a press on it opens the choice of all three.
     eng::Button* name = eng::UIFactory::CreateButton(group->gameObject(), "Scratch Mode Label", "", "Panel",
                                                      {0, 0}, {WIDTH - 2 * ARROW - 16, HEIGHT});
-    eng::Label* label = name->gameObject()->Find("Label")->GetComponent<eng::Label>();
-    label->fontSize = 30;
+    // The mode's name is a label of its own, so it can be told from the buttons' captions.
+    if (eng::GameObject* caption = name->gameObject()->Find("Label")) caption->SetActive(false);
+    eng::Label* label = eng::UIFactory::CreateLabel(name->gameObject(), "Scratch Mode Name", "", 30);
+    label->rectTransform()->Stretch(0);
     label->raycastTarget = false;
     manager->modeLabelLocalized = label;
     manager->cycleLeftButton = left;

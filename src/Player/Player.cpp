@@ -418,11 +418,16 @@ void Player::CashOutTicket(Ticket* ticket, bool autoClaimed, bool isUserAction) 
     if (GlobalEvents* events = GlobalEvents::Current())
         events->OnTicketCashedOut.Invoke(ticket, amount, isUserAction);
     const bool wasAutoScratched = ticket->AutoScratched;
-    // The card object lives until the end of the frame; its own listeners hear the cash-out last.
+    // The card's own listeners hear the cash-out last, once it has left the table; its object lives
+    // to the end of the frame. Called between frames, a destroy is immediate, so they hear it first.
+    const eng::Engine* engine = eng::Engine::Instance();
+    const bool destroyDeferred = engine && engine->InFrame();
+    if (!destroyDeferred) ticket->OnCashedOut.Invoke();
     eng::Weak<Ticket> cashed(ticket);
     DiscardTicket(ticket, false, isUserAction);
     if (!autoClaimed && wasAutoScratched && id != Ticket::FINAL_CHANCE_WIN_ID) OpenNextAutoScratchedTicket();
-    if (Ticket* t = cashed.Get()) t->OnCashedOut.Invoke();
+    if (destroyDeferred)
+        if (Ticket* t = cashed.Get()) t->OnCashedOut.Invoke();
 }
 
 void Player::DiscardTicket(Ticket* ticket, bool wasTrashed, bool isUserAction) {

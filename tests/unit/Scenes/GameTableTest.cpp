@@ -14,6 +14,7 @@
 #include "Tickets/Scripts/TicketRewardInfoGroup.h"
 #include "Tickets/Scripts/TicketView.h"
 #include "Upgrades/UpgradeShop.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/WorldText.h"
@@ -69,6 +70,34 @@ TEST_F(GameTable, ABoughtCardOpensWithAClickAndItsWindowsThrowFlakesAndPop) {
     EXPECT_TRUE(popAtVolume);
     w.StepSeconds(1);
     EXPECT_EQ(FlakesAlive(), 0) << "flakes die out";
+}
+
+TEST_F(GameTable, TheScratchLoopBendsWithTheStrokeAsItPlays) {
+    TableItem* item = BuyRow();
+    ASSERT_NE(item, nullptr);
+    Ticket* card = Open(item);
+    ASSERT_NE(card, nullptr);
+    PlayerScratching* scratching = PlayerScratching::Current();
+    const eng::Vec3 c = card->Symbols().front()->transform().position();
+    const auto stroke = [&](float fromX, float toX) {
+        for (int s = 0; s <= 5; ++s) {
+            w.PointerMove(Screen({fromX + (toX - fromX) * static_cast<float>(s) / 5, c.y}));
+            w.Step();
+        }
+    };
+    w.PointerMove(Screen({c.x - 0.3f, c.y}));
+    w.Step();
+    w.PointerDown(Screen({c.x - 0.3f, c.y}));
+    w.Step();
+    stroke(c.x - 0.3f, c.x + 0.3f);
+    const eng::VoicePtr loop = scratching->scratchSource.Get()->MainVoice();
+    ASSERT_TRUE(loop && loop->IsPlaying());
+    EXPECT_NEAR(loop->Pitch(), scratching->scratchSoundMaxPitch, 1e-3f) << "a stroke to the right";
+    stroke(c.x + 0.3f, c.x - 0.3f);
+    EXPECT_EQ(scratching->scratchSource.Get()->MainVoice(), loop) << "the same loop, not restarted";
+    EXPECT_NEAR(loop->Pitch(), scratching->scratchSoundMinPitch, 1e-3f) << "a stroke to the left";
+    w.PointerUp(Screen({c.x, c.y}));
+    w.Step();
 }
 
 TEST_F(GameTable, QAndTheCycleButtonsChangeTheStoredScratchModeAndItsLabel) {
@@ -148,8 +177,14 @@ TEST_F(GameTable, AStillClickWhileTheCameraEasesBackFromACashOutOpensTheNextCard
     ASSERT_TRUE(card->AllScratched);
     ASSERT_TRUE(w.StepUntil([&] { return card->CanCashOut(); }, 3));
     w.StepSeconds(0.5f);
+    bool cardHeard = false;
+    auto onCashedOut = card->OnCashedOut.Subscribe([&] {
+        cardHeard = true;
+        EXPECT_EQ(OpenCard(), nullptr) << "the card hears it once it has left the table";
+    });
     Click(card->cashOutButtonObject.Get()->Find("CashOutButton"));
     ASSERT_EQ(OpenCard(), nullptr) << "cashed out";
+    EXPECT_TRUE(cardHeard);
 
     // The camera is still on its way out: the world moves under a pointer that does not.
     const float sizeNow = eng::Camera::Main()->orthographicSize;

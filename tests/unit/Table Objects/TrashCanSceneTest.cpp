@@ -23,6 +23,7 @@
 #include "engine/backends/null/TestWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -237,10 +238,35 @@ TEST_F(TrashCanScene, OnceTheEndingRunsNeitherTheCanNorTheHotkeyTakesTheOpenTick
     EXPECT_FALSE(Gone(itemW));
 
     ending->isEnding = false;
-    if (!PlayerScratching::Current()->CurrentTicket.Get()) ASSERT_EQ(Open(itemW.Get()), card);
+    if (!PlayerScratching::Current()->CurrentTicket.Get()) {
+        ASSERT_EQ(Open(itemW.Get()), card);
+    }
     w.PressKey(eng::Key::X);
     w.Step();
     EXPECT_TRUE(Gone(itemW)) << "the hotkey works again";
+}
+
+TEST_F(TrashCanScene, TrashingTheBadgeCollectionPutsItsUpgradeOnSaleAgainAtOnce) {
+    ShopPanel* row = UpgradeShop::Current()->GetPanel("Badge Collection");
+    ASSERT_NE(row, nullptr);
+    row->SetLocked(false);
+    row->TryBuy(-1);
+    ASSERT_TRUE(row->AllBought);
+    TableItem* badges = nullptr;
+    ASSERT_TRUE(w.StepUntil(
+        [&] {
+            for (auto& weak : Player::Current()->TableItems())
+                if (TableItem* item = weak.Get(); item && item->Id() == "Badge Collection") badges = item;
+            return badges != nullptr;
+        },
+        3));
+    w.StepSeconds(1.5f);
+    eng::Weak<TableItem> badgesW(badges);
+    Drop(badges, CanPos());
+    ASSERT_TRUE(Gone(badgesW));
+    EXPECT_FALSE(row->AllBought) << "the row is on sale again without a reload";
+    EXPECT_TRUE(row->button.Get()->IsInteractable());
+    EXPECT_TRUE(row->TryBuy(-1));
 }
 
 }  // namespace
