@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "General/DataCheck.h"
 #include "General/UIMapWriter.h"
 #include "Save System/AutoSaver.h"
 #include "Scenes/GameScenes.h"
@@ -31,12 +32,14 @@ extern "C" void OnStopSignal(int) { g_stopSignal = true; }
 struct Options {
     bool headless = false;
     bool windowed = false;
+    bool checkData = false;
     long frames = -1;
     bool hasSeed = false;
     unsigned long long seed = 0;
     std::string dataDir;
     std::string cacheDir;
     std::string uiMap;
+    std::string assetsDir;
 };
 
 void PrintHelp() {
@@ -47,10 +50,12 @@ void PrintHelp() {
         "  --version         print the version and exit\n"
         "  --windowed        start in a window even if full screen is set\n"
         "  --headless        run without a window or sound (for tests and tools)\n"
+        "  --check-data      check the shipped design tables and art; exit 1 listing every broken rule\n"
         "  --frames N        run N frames, then exit\n"
         "  --seed N          seed the random generator with N\n"
         "  --data-dir PATH   keep saves and settings in PATH\n"
         "  --cache-dir PATH  keep rendered sounds in PATH\n"
+        "  --assets-dir PATH read the game's data and art from PATH instead of the shipped assets\n"
         "  --ui-map FILE     write where the controls and table items are to FILE (JSON), every half\n"
         "                    second and at exit\n");
 }
@@ -84,6 +89,8 @@ int ParseArgs(int argc, char** argv, Options& o) {
             o.windowed = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--check-data") {
+            o.checkData = true;
         } else if (a == "--frames") {
             const char* v = needValue("--frames");
             unsigned long long n = 0;
@@ -107,6 +114,10 @@ int ParseArgs(int argc, char** argv, Options& o) {
             const char* v = needValue("--cache-dir");
             if (!v) return 3;
             o.cacheDir = v;
+        } else if (a == "--assets-dir") {
+            const char* v = needValue("--assets-dir");
+            if (!v) return 3;
+            o.assetsDir = v;
         } else if (a == "--ui-map") {
             const char* v = needValue("--ui-map");
             if (!v) return 3;
@@ -119,11 +130,41 @@ int ParseArgs(int argc, char** argv, Options& o) {
     return 0;
 }
 
+// Loads the shipped tables and art into a headless engine (nothing is written to any data folder
+// that lasts) and checks every data rule. With the source tree at hand, the sheets are checked too.
+int CheckData() {
+    namespace fs = std::filesystem;
+    const fs::path scratch = fs::temp_directory_path() / ("scratch-table-check-" + std::to_string(::getpid()));
+    int code = 1;
+    {
+        eng::Engine engine(std::make_unique<eng::NullBackend>(scratch.string()));
+        const std::string assets = eng::Platform::AssetsPath();
+        const fs::path sheets = fs::path(assets).parent_path() / "design" / "sheets";
+        std::error_code ec;
+        code = DataCheck::RunAndReport(assets, fs::is_directory(sheets, ec) ? sheets.string() : "", stdout);
+    }
+    std::error_code ec;
+    fs::remove_all(scratch, ec);
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (int r = ParseArgs(argc, argv, options)) return r - 1;
+    if (!options.assetsDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(std::filesystem::path(options.assetsDir) / "data", ec)) {
+            std::fprintf(stderr, "scratch-table: no game data (a data folder) in \"%s\"\n", options.assetsDir.c_str());
+            return 2;
+        }
+        eng::Platform::SetAssetsPath(options.assetsDir);
+    }
+    if (options.checkData) {
+        eng::Log::AddSink(std::make_shared<eng::StderrSink>(eng::LogType::Error));
+        return CheckData();
+    }
 
     eng::Log::AddSink(std::make_shared<eng::StderrSink>(options.headless ? eng::LogType::Warning : eng::LogType::Info));
     eng::Random::Seed(options.hasSeed ? options.seed : static_cast<unsigned long long>(::time(nullptr)));

@@ -148,15 +148,19 @@ void Animator::Advance(float seconds) {
         float to = time_ + std::max(0.0f, seconds);
         bool wraps = len > 0 && to >= len && (clip.loop || !clip.next.empty());
         float stop = wraps ? len : (len > 0 ? std::min(to, len) : 0.0f);
+        // Only playback that moves crosses anything: a state entered and held (speed 0, a rewind
+        // every frame) fires nothing, not even the events at its start.
+        const bool moves = stop > from;
         for (const auto& m : clip.events) {
-            bool crossed =
-                firstStep_ ? (m.time >= from && m.time <= stop) : (m.time > from && m.time <= stop);
+            bool crossed = moves && (firstStep_ ? (m.time >= from && m.time <= stop)
+                                                : (m.time > from && m.time <= stop));
             // An event at the very end of a looping clip fires once, as the end, not again as 0.
             if (!crossed) continue;
             Fire(m.name);
-            if (!self || state_ != stateAtStart || !set_) return;  // an event changed the state
+            // An event changed the state, or switched the animator off: its frame stays as it is.
+            if (!self || state_ != stateAtStart || !set_ || !enabled()) return;
         }
-        firstStep_ = false;
+        if (moves) firstStep_ = false;
         if (!wraps) {
             time_ = stop;
             if (len > 0 && to >= len && !clip.loop) ended_ = true;
@@ -170,7 +174,7 @@ void Animator::Advance(float seconds) {
             for (const auto& m : clip.events)
                 if (m.time <= 0) {
                     Fire(m.name);
-                    if (!self || state_ != stateAtStart) return;
+                    if (!self || state_ != stateAtStart || !enabled()) return;
                 }
         } else {
             Enter(set_->IndexOf(clip.next));

@@ -14,7 +14,9 @@ namespace eng {
 // Plays the states of an AnimationSet on its object: frames advance by the frame's time times
 // `speed` (0 holds the frame), triggers move between states, and every event whose time the
 // playhead crosses fires, however many fall into one frame. The shown frame goes to a
-// SpriteRenderer or a UI Image on the same object (sprites from the set's folder).
+// SpriteRenderer or a UI Image on the same object (sprites from the set's folder). Events fire only
+// when playback moves over them: Play, or a state held at speed 0, fires nothing, and an event at a
+// state's start fires once the playhead leaves it.
 class Animator : public Component {
 public:
     float speed = 1;
@@ -62,7 +64,7 @@ private:
     int frame_ = -1;
     float time_ = 0;
     bool ended_ = false;
-    bool firstStep_ = true;  // events at time 0 fire on the first step of a state
+    bool firstStep_ = true;  // events at time 0 fire on the first step that moves
     std::vector<std::string> triggers_;
     struct Binding {
         uint64_t id;

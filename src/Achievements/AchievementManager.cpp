@@ -11,6 +11,7 @@
 #include "General/GlobalEvents.h"
 #include "General/GoogleSheetsImporter.h"
 #include "General/ItemSpawner.h"
+#include "General/Platforms/GooglePlayManager.h"
 #include "General/StaticData.h"
 #include "Localization/LocalizationManager.h"
 #include "Particles/God Rays/ItemUnlockPopup.h"
@@ -152,6 +153,11 @@ void AchievementManager::Subscribe() {
     if (!hub) return;
     subscribed = true;
     eng::Weak<AchievementManager> self(this);
+    // The save document is loaded (and synchronised) before the sign-in has finished, so that
+    // synchronisation finds the player signed out: mirror again as soon as the sign-in succeeds.
+    subscriptions += GooglePlayManager::Current().OnSignedIn.Subscribe([self] {
+        if (auto* me = self.Get()) me->SyncAchievements();
+    });
     subscriptions += hub->OnJackpot.Subscribe([self](Ticket* t) {
         if (auto* me = self.Get()) me->OnJackpot(t);
     });

@@ -63,7 +63,11 @@ void AndroidAchievementManager::UnlockAchievement(const std::string& key) {
         eng::Log::Error("Unlocked achievement that doesn't exist in google play!");
         return;
     }
-    Pending p{Pending::Kind::Unlock, key, eng::Services::GamesService().ReportProgress(*id, 100), {}};
+    // A service that keeps its own list (the local one) takes progress only for achievements it
+    // has been told of; an unlock may come before any synchronisation has declared them.
+    eng::IGamesService& service = eng::Services::GamesService();
+    service.DeclareAchievements({*id});
+    Pending p{Pending::Kind::Unlock, key, service.ReportProgress(*id, 100), {}};
     pending.push_back(std::move(p));
 }
 

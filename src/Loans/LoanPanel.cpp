@@ -257,6 +257,9 @@ void LoanPanel::OnPayOff(LoanGroup* group) {
             if (LoanGroup* row = Row(loan.index)) row->UpdateData(loan);
         }
     if (SaveManager* saves = SaveManager::Current()) saves->Save();
+    // A pay-off with the last money on an empty table leaves nothing to play with: the bankruptcy
+    // test brings the lender's call, as after an upgrade bought with the last money.
+    if (Player* player = Player::Current()) player->CheckDefeat();
 }
 
 void LoanPanel::BounceIcon(eng::Image* icon) {

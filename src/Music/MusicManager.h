@@ -16,8 +16,13 @@ public:
     // Whether a death or prestige is in progress; unset, the save document answers (not prestiging
     // while none is loaded).
     std::function<bool()> isPrestiging;
-    // The id of the unlocked ticket with the highest price; unset, none (the ticket shop cannot tell yet).
+    // The id of the unlocked ticket with the highest price; unset, the ticket shop answers (none
+    // without a shop or an unlocked row).
     std::function<std::optional<std::string>()> lastUnlockedTicketId;
+    // The highest act catalog page open in the ticket shop, 0 for none; unset, the shop answers.
+    std::function<int()> highestOpenCatalog;
+    // Whether the save is still being put back into the scene; unset, the save manager answers.
+    std::function<bool()> isLoadingIn;
 
     // With a delay above 0, starts after that many real seconds (it runs on while paused). The
     // newest call wins: it cancels a start still waiting.
@@ -28,6 +33,7 @@ public:
     void OnGameSceneLoaded();
     void OnTicketUnlocked(const std::string& ticketID);
     void OnCatalogUnlocked(int catalog);
+    static bool IsFinalChance(const std::string& ticketID);
 
     void Awake() override;
     void Start() override;
@@ -35,7 +41,13 @@ public:
 private:
     eng::Routine DelayedStart(MusicType type, float delay);
     eng::Routine GameSceneLoaded();
+    void Subscribe();
     bool IsPrestiging() const;
+    bool IsLoadingIn() const;
+    std::optional<std::string> LastUnlockedTicketId() const;
+    int HighestOpenCatalog() const;
+
+    bool subscribed_ = false;
 
     eng::RoutineHandle pendingStart_;
 };

@@ -28,6 +28,7 @@
 #include "Save System/SaveData.h"
 #include "Save System/SaveManager.h"
 #include "Table Objects/Scratch Bot/ScratchBot.h"
+#include "Table Objects/Subscription Bot/AutoBuyerUI.h"
 #include "Table Objects/Subscription Bot/SubscriptionBot.h"
 #include "Tickets/Scripts/SymbolSlot.h"
 #include "Tickets/Scripts/TableItem.h"
@@ -76,6 +77,7 @@ bool Player::PanelOverlayActive() {
     if (p && p->panelOverlayActive) return true;
     if (PauseMenu* pause = PauseMenu::Current(); pause && pause->IsActive()) return true;
     if (SettingsMenu* settings = SettingsMenu::Current(); settings && settings->IsActive()) return true;
+    if (AutoBuyerUI::IsActive()) return true;
     return LoanPanel::IsActive();
 }
 

@@ -5,11 +5,11 @@
 #include "Table Objects/Egg Timer/EggTimer.h"
 #include "Table Objects/Fan/Fan.h"
 #include "Table Objects/Fan/StickyMat.h"
-#include "Table Objects/Mundo/Mundo.h"
+#include "Table Objects/Mundo/MundoBuilder.h"
 #include "Table Objects/Scratch Bot/ScratchBot.h"
 #include "Table Objects/Spell Book/SpellBook.h"
-#include "Table Objects/Subscription Bot/SubscriptionBot.h"
-#include "Table Objects/The Machine/TheMachine.h"
+#include "Table Objects/Subscription Bot/SubscriptionBotBuilder.h"
+#include "Table Objects/The Machine/TheMachineBuilder.h"
 #include "Table Objects/Trash Can/TrashCan.h"
 #include "Upgrades/UpgradeShop.h"
 #include "engine/core/Engine.h"
@@ -115,10 +115,10 @@ void BuildTableGadgets() {
     // The area items stick to: the icon's footprint on the table.
     const float half = 0.6f * GADGET_SCALE;
     mat->area = {0.6f - half, -1.5f - half, 2 * half, 2 * half};
-    Gadget<Mundo>("Mundo", {-0.6f, 1.5f});
-    Gadget<SubscriptionBot>("Subscription Bot", {2.95f, 1.35f});
+    BuildMundo({-0.95f, 1.3f});
+    BuildSubscriptionBot({2.95f, 1.38f});
     Gadget<EggTimer>("Egg Timer", {1.7f, 1.55f});
-    Gadget<TheMachine>("The Machine", {2.95f, 0.05f});
+    BuildTheMachine({2.95f, 0.27f});
     // The book's panel belongs to the screen, not the table; it stays shown and does nothing until
     // it is unlocked.
     eng::GameObject::Create("Spell Book")->AddComponent<SpellBook>();

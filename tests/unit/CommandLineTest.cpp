@@ -114,3 +114,28 @@ TEST(CommandLine, UiMapTellsWhereTheShopRowIs) {
     EXPECT_TRUE(doc["tableItems"].is_array());
     fs::remove_all(dir);
 }
+
+// The data check over the shipped assets passes; over a copy without its art it fails and says why.
+TEST(CommandLine, CheckDataPassesOnTheShippedDataAndListsWhatFails) {
+    namespace fs = std::filesystem;
+    ExeResult shipped = Execute({"--check-data"});
+    EXPECT_EQ(shipped.code, 0) << shipped.output;
+    EXPECT_NE(shipped.output.find("data check passed"), std::string::npos) << shipped.output;
+
+    const fs::path dir =
+        fs::temp_directory_path() / ("scratch-table-checkdata-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "assets");
+    fs::copy(fs::path(ST_SOURCE_DIR) / "assets" / "data", dir / "assets" / "data",
+             fs::copy_options::recursive);
+    ExeResult broken = Execute({"--check-data", "--assets-dir", (dir / "assets").string()});
+    EXPECT_EQ(broken.code, 1) << broken.output;
+    EXPECT_NE(broken.output.find("FAILED S1"), std::string::npos) << broken.output;
+    EXPECT_NE(broken.output.find("no folder sprites/Tickets/Sprites"), std::string::npos) << broken.output;
+    EXPECT_NE(broken.output.find("sprites/Perks"), std::string::npos) << "the pending folders are named";
+    EXPECT_NE(broken.output.find("data check failed"), std::string::npos);
+    fs::remove_all(dir);
+
+    ExeResult nowhere = Execute({"--check-data", "--assets-dir", (dir / "nothing").string()});
+    EXPECT_EQ(nowhere.code, 2) << nowhere.output;
+}

@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/services/Services.h"
 
-eng::Routine GooglePlayManager::Initialize() { return SignInLoop(this); }
+eng::Routine GooglePlayManager::Initialize() {
+    return SignInLoop(this);
+}
 
 eng::Routine GooglePlayManager::SignInLoop(GooglePlayManager* self) {
     while (!self->IsInitialized) {
@@ -12,12 +14,16 @@ eng::Routine GooglePlayManager::SignInLoop(GooglePlayManager* self) {
         eng::Future<eng::SignInStatus> attempt = service.Authenticate();
         eng::SignInStatus status = co_await attempt;
         bool success = status == eng::SignInStatus::Success;
-        if (success) {
-            eng::Log::Info(std::string("[GooglePlay] Authenticated: ") + (self->IsInitialized ? "True" : "False"));
-        } else {
-            eng::Log::Error(std::string("[GooglePlay] Authentication failed: ") + eng::SignInStatusName(status));
-        }
         self->IsInitialized = success;
+        // Logged after the flag is set, so a bug report shows what the game now believes.
+        if (success) {
+            eng::Log::Info(std::string("[GooglePlay] Authenticated: ") +
+                           (self->IsInitialized ? "True" : "False"));
+            self->OnSignedIn.Invoke();
+        } else {
+            eng::Log::Error(std::string("[GooglePlay] Authentication failed: ") +
+                            eng::SignInStatusName(status));
+        }
         co_await eng::WaitForSecondsRealtime(RETRY_SECONDS);
     }
 }

@@ -283,7 +283,7 @@ float Ticket::GetMult(bool updateMultLabel) {
     const float levelMult = LevelMult();
     float ticketMult = PerkManager::GetTicketMult(*this);
     const float reduction = LoanPanel::GetTicketMultReduction(*this);
-    const float machineMult = TheMachine::IncomeMult();
+    const float machineMult = TheMachine::CurrentIncomeMult();
     float shark = 1;
     if (PerkManager::TryGetActivePerk(PerkType::LoanShark)) {
         SaveData* save = SaveData::Current();
@@ -375,7 +375,7 @@ void Ticket::OnSlotScratched(SymbolSlot* slot) {
         if (IsFinalChance() && data->id != SUPER_FINAL_CHANCE_WIN_ID) {
             const bool died = data->id != FINAL_CHANCE_WIN_ID;
             if (GlobalEvents* hub = GlobalEvents::Current()) hub->OnFinalChanceScratched.Invoke(died);
-            if (died && !TheMachine::TryConsumeSoul()) {
+            if (died && !TheMachine::TryConsumeSoulFor(this)) {
                 if (PrestigeManager* prestige = PrestigeManager::Current())
                     prestige->Death(true, true, false, nullptr, false);
                 else

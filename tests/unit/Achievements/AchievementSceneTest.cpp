@@ -9,7 +9,10 @@
 #include "Save System/SaveManager.h"
 #include "Scenes/GameScenes.h"
 #include "engine/backends/null/TestWorld.h"
+#include "engine/platform/Files.h"
 #include "engine/services/Services.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -62,6 +65,37 @@ TEST_F(AchievementScene, GrantsSurviveASaveAndAReloadAndEachLoadMirrorsTheServic
     EXPECT_GT(games->loads, loadsBefore);
     EXPECT_EQ(Gotten(), (std::vector<std::string>{"Big win", "Take Loan"}));
     EXPECT_EQ(games->reports.size(), 1u);  // already completed on the service: not sent again
+}
+
+// The game as shipped, on the local games service: the save document is loaded (and synchronised)
+// before the sign-in has finished, so the mirror must follow the sign-in. What the player had, and
+// what is granted afterwards, ends up completed in the service's file.
+TEST(AchievementMirror, ASignedOutBootMirrorsToTheLocalServiceAfterSignIn) {
+    eng::TestWorld w;
+    GooglePlayManager::SetCurrent(nullptr);
+    ASSERT_TRUE(eng::Files::WriteText(eng::Files::Join(w.DataPath(), "save.json"),
+                                      R"({"achievementsGotten": ["Take Loan"]})"));
+    RegisterGameScenes(w.scenes());
+    w.LoadScene("Game");
+    const std::string file = eng::Files::Join(w.DataPath(), "games-service/achievements.json");
+    auto completed = [&file] {
+        std::vector<std::string> ids;
+        nlohmann::json doc = nlohmann::json::parse(eng::Files::ReadText(file).value_or(""), nullptr, false);
+        if (doc.is_object() && doc["achievements"].is_array())
+            for (const auto& a : doc["achievements"])
+                if (a.value("completed", false)) ids.push_back(a.value("id", ""));
+        return ids;
+    };
+    ASSERT_TRUE(w.StepUntil([] { return GooglePlayManager::Current().IsInitialized; }, 5));
+    ASSERT_TRUE(w.StepUntil([&] { return !completed().empty(); }, 5));
+    EXPECT_EQ(completed(), std::vector<std::string>{"ach_take_loan"});
+
+    AchievementManager::TriggerAchievement("Big win");
+    ASSERT_TRUE(w.StepUntil([&] { return completed().size() == 2; }, 5));
+    EXPECT_EQ(completed(), (std::vector<std::string>{"ach_take_loan", "ach_big_win"}));
+    EXPECT_FALSE(w.log().Contains(eng::LogType::Error, "doesn't exist"));
+    SaveData::SetCurrent(nullptr);
+    GooglePlayManager::SetCurrent(nullptr);
 }
 
 }  // namespace

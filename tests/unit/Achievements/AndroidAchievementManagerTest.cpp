@@ -173,6 +173,20 @@ TEST_F(AchievementBackEnd, TheLocalServiceKeepsUnlocksInItsFolderForTheNextSave)
     EXPECT_EQ(completed, (std::set<std::string>{IdOf("Super Jackpot"), IdOf("Wizard")}));
 }
 
+// An unlock that comes before any synchronisation has declared the achievements (a service folder
+// that was emptied, a sign-in still under way at the last load) still reaches the local service.
+TEST_F(AchievementBackEnd, AnUnlockRegistersItsAchievementWithTheLocalService) {
+    const std::string folder = eng::Files::Join(w.DataPath(), "games-service");
+    eng::Services::SetGamesService(std::make_shared<eng::LocalGamesService>(folder));
+    AchievementManager::TriggerAchievement("Wizard");
+    w.Step(2);
+    EXPECT_TRUE(w.log().Contains("Achievement 'Wizard' Unlocked on Google Play!"));
+    auto list = eng::LocalGamesService(folder).LoadAchievements().Get();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].id, IdOf("Wizard"));
+    EXPECT_TRUE(list[0].completed);
+}
+
 TEST_F(AchievementBackEnd, ADamagedLocalFileIsReportedAndStartsEmpty) {
     const std::string folder = eng::Files::Join(w.DataPath(), "broken-service");
     eng::Files::CreateDirectories(folder);

@@ -59,7 +59,9 @@ TEST(Startup, StartingFromMainMenuAlsoBringsUpThePersistentServices) {
     Boot b;
     bool initialized = false;
     b.w.scenes().Register("Menu With Callback", [&](Scene&) {
-        GameObject::Create("init")->AddComponent<PersistentInitializer>()->OnInitialized = [&] { initialized = true; };
+        GameObject::Create("init")->AddComponent<PersistentInitializer>()->OnInitialized = [&] {
+            initialized = true;
+        };
     });
     int loads = CountPersistentLoads(b.w, [&] { b.w.LoadScene("Menu With Callback"); });
     EXPECT_EQ(loads, 1);
@@ -99,7 +101,9 @@ TEST(Startup, FailedSignInIsLoggedWithItsStatusAndRetried30SecondsLater) {
     b.w.StepSeconds(30.0f);
     EXPECT_EQ(b.games->attempts, 3);
     EXPECT_TRUE(GooglePlayManager::Current().IsInitialized);
-    EXPECT_TRUE(b.w.log().Contains("[GooglePlay] Authenticated: False"));
+    // The line tells what the game now believes.
+    EXPECT_TRUE(b.w.log().Contains("[GooglePlay] Authenticated: True"));
+    EXPECT_FALSE(b.w.log().Contains("[GooglePlay] Authenticated: False"));
     // Pausing the game does not hold the sign-in: it runs on real time.
     Time::SetTimeScale(0);
     b.w.StepSeconds(31.0f);
@@ -141,8 +145,10 @@ TEST_P(AnalyticsConsent, CollectionFollowsTheStoredConsentAfterInitialisation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AnalyticsConsent,
-                         ::testing::Values(ConsentCase{"NoKey", false, 0, true}, ConsentCase{"One", true, 1, true},
-                                           ConsentCase{"Zero", true, 0, false}, ConsentCase{"Other", true, 5, false}),
+                         ::testing::Values(ConsentCase{"NoKey", false, 0, true},
+                                           ConsentCase{"One", true, 1, true},
+                                           ConsentCase{"Zero", true, 0, false},
+                                           ConsentCase{"Other", true, 5, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Startup, FailedAnalyticsInitialisationLeavesItUninitialised) {

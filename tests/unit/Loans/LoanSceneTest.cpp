@@ -12,17 +12,37 @@
 #include "Save System/SaveData.h"
 #include "Scenes/GameScenes.h"
 #include "UI/Ticket Shop/Scripts/ShopPanel.h"
+#include "UI/Dialogue/DialogueManager.h"
 #include "UI/Ticket Shop/Scripts/TicketShop.h"
 #include "engine/backends/null/TestWorld.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Files.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "UI/ButtonProgressBar.h"
 #include "engine/ui/Label.h"
 
 namespace {
 
 PlayerScratchTool* Tool() {
     return Player::Current()->scratching.Get()->scratchTool.Get();
+}
+
+// Where a control is on the screen, in pixels.
+eng::Vec2 ScreenCentre(eng::GameObject* control) {
+    eng::Canvas* canvas = control->GetComponentInParent<eng::Canvas>();
+    return canvas->CanvasToScreen(control->GetComponent<eng::RectTransform>()->WorldRect().Center());
+}
+
+void Click(eng::TestWorld& w, eng::GameObject* control) {
+    const eng::Vec2 at = ScreenCentre(control);
+    w.PointerMove(at);
+    w.Step();
+    w.PointerDown(at);
+    w.Step();
+    w.PointerUp(at);
+    w.Step();
 }
 
 TEST(LoanScene, LoansRepriceTheShopAndSurviveAReload) {
@@ -69,6 +89,38 @@ TEST(LoanScene, LoansRepriceTheShopAndSurviveAReload) {
     EXPECT_DOUBLE_EQ(PlayerWallet::Current()->Money(), 940);
     ASSERT_EQ(SaveData::Current()->layerOne.loans.size(), 1u);
     EXPECT_EQ(SaveData::Current()->layerOne.loans[0].id, "Ticket price increase");
+}
+
+// Paying a debt off with exactly all the money on an empty table leaves nothing to play with: the
+// lender calls, as when the last money goes on an upgrade.
+TEST(LoanScene, PayingOffWithTheLastMoneyOnAnEmptyTableBringsTheBankruptCall) {
+    eng::TestWorld w;
+    RegisterGameScenes(w.scenes());
+    w.LoadScene("Game");
+    w.StepSeconds(0.5f);
+    LoanPanel* loans = LoanPanel::Current();
+    Player* player = Player::Current();
+    ASSERT_TRUE(loans && player);
+    ASSERT_EQ(player->TableItemCount(), 0);
+    PlayerWallet::Current()->SetMoney(300);
+    loans->ActivateLoan("Income reduction", 1, 300);
+    w.Step();
+
+    Click(w, loans->loanPanelButton.Get()->gameObject());
+    w.StepSeconds(1.0f);  // the panel flies in
+    ASSERT_TRUE(LoanPanel::IsActive());
+    eng::GameObject* pay = loans->loanGroups[0].Get()->payOffButton.Get()->gameObject();
+    const eng::Vec2 at = ScreenCentre(pay);
+    w.PointerMove(at);
+    w.Step();
+    w.PointerDown(at);
+    w.StepSeconds(2.0f);  // longer than the hold
+    w.PointerUp(at);
+    w.Step();
+
+    EXPECT_TRUE(SaveData::Current()->layerOne.loans.empty());
+    EXPECT_DOUBLE_EQ(PlayerWallet::Current()->Money(), 0);
+    EXPECT_TRUE(DialogueManager::IsQueuedOrPlaying("bankrupt"));
 }
 
 }  // namespace

@@ -227,6 +227,12 @@ TEST(MusicManager, CatalogAndTicketEventsFromTheHubPickTheMusic) {
     f.hub->OnCatalogUnlocked(2);
     EXPECT_TRUE(f.Current(MusicType::Catalog1));
     SaveData::SetCurrent(nullptr);
+    // Pages the save reopens while it loads in change nothing; in play they do.
+    bool loadingIn = true;
+    f.mm->isLoadingIn = [&loadingIn] { return loadingIn; };
+    f.hub->OnCatalogUnlocked(4);
+    EXPECT_TRUE(f.Current(MusicType::Catalog1));
+    loadingIn = false;
     f.hub->OnCatalogUnlocked(4);
     EXPECT_TRUE(f.Current(MusicType::Catalog4));
     EXPECT_FALSE(f.w.log().Contains("Save file is null!"));
@@ -252,20 +258,46 @@ TEST(MusicManager, GameSceneLoadedPicksTheMusicOfTheLastUnlockedTicketTwoFramesL
     }
     {
         MusicFixture f;
-        f.mm->StartMusic(MusicType::MainMenu);
+        f.mm->StartMusic(MusicType::Catalog1);
         f.mm->lastUnlockedTicketId = [] { return std::optional<std::string>("Lucky Sevens"); };
         f.hub->OnGameSceneLoaded();
         f.w.Step(3);
-        EXPECT_TRUE(f.Current(MusicType::MainMenu));
+        EXPECT_TRUE(f.Current(MusicType::Catalog1));
         f.mm->lastUnlockedTicketId = [] { return std::optional<std::string>("Final Chance"); };
         f.mm->isPrestiging = [] { return true; };
         f.hub->OnGameSceneLoaded();
         f.w.Step(3);
-        EXPECT_TRUE(f.Current(MusicType::MainMenu));
+        EXPECT_TRUE(f.Current(MusicType::Catalog1));
         f.mm->isPrestiging = nullptr;
         f.hub->OnGameSceneLoaded();
         f.w.Step(3);
         EXPECT_TRUE(f.Current(MusicType::FinalChance));
+    }
+}
+
+// A ticket that names no music of its own: the highest open act catalog chooses, else what plays
+// stays, unless nothing does yet or the menu's music is still on.
+TEST(MusicManager, ALoadWithoutATicketOfItsOwnTakesTheOpenCatalogOrTheDayJob) {
+    struct Case {
+        const char* what;
+        std::optional<MusicType> before;
+        int openCatalog;
+        MusicType expected;
+    };
+    for (const Case& c : {Case{"fresh launch", std::nullopt, 0, MusicType::DayJob},
+                          Case{"from the menu", MusicType::MainMenu, 0, MusicType::DayJob},
+                          Case{"reload keeps", MusicType::Catalog3, 0, MusicType::Catalog3},
+                          Case{"fresh launch, page 2 open", std::nullopt, 2, MusicType::Catalog2},
+                          Case{"reload, page 4 open", MusicType::Catalog2, 4, MusicType::Catalog4},
+                          Case{"page past the tracks", std::nullopt, 5, MusicType::DayJob}}) {
+        MusicFixture f;
+        if (c.before) f.mm->StartMusic(*c.before);
+        f.mm->lastUnlockedTicketId = [] { return std::optional<std::string>("Lucky Sevens"); };
+        const int open = c.openCatalog;
+        f.mm->highestOpenCatalog = [open] { return open; };
+        f.hub->OnGameSceneLoaded();
+        f.w.Step(3);
+        EXPECT_TRUE(f.Current(c.expected)) << c.what;
     }
 }
 

@@ -2,6 +2,7 @@
 // effect on the table's gadgets at once, and a reload rebuilds the same effects from the saved counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "Achievements/AchievementManager.h"
@@ -20,6 +21,9 @@
 #include "UI/Ticket Shop/Scripts/ShopPanel.h"
 #include "Upgrades/UpgradeShop.h"
 #include "engine/backends/null/TestWorld.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -134,6 +138,69 @@ TEST_F(UpgradeShopScene, TimeMachineComesWithTheUnitThatMaxesWarpSpeed) {
     float expected = 1;
     for (int i = 0; i < cap; ++i) expected *= 1.2f;
     EXPECT_EQ(EggTimer::Current()->MultMultiplier, expected);
+}
+
+// The upgrade page as a player sees it after a reload, top to bottom: the always open list (the
+// collection and the coin ladder) first, then the main list with its open rows in table order and
+// the padlocked ones after them; a purchase does not move the coin ladder.
+TEST_F(UpgradeShopScene, TheUpgradeListKeepsItsOrderAfterAReloadAndAPurchase) {
+    SaveData* save = SaveData::Current();
+    save->layerOne.lastUnlockedProgressionGoal = 4500;
+    save->layerOne.claimedCustomTableItems = {"Upgrade Catalog"};
+    Reload();
+    UpgradeShop* shop = UpgradeShop::Current();
+    ASSERT_NE(shop, nullptr);
+
+    // Open the page with a click on its tab.
+    eng::GameObject* tab = nullptr;
+    for (eng::GameObject* g = shop->GetPanel("Trash Can")->gameObject(); g && !tab; g = g->parent())
+        tab = g->Find("TabUpgrades");
+    ASSERT_NE(tab, nullptr);
+    eng::Canvas* canvas = tab->GetComponentInParent<eng::Canvas>();
+    const eng::Vec2 at =
+        canvas->CanvasToScreen(tab->GetComponent<eng::RectTransform>()->WorldRect().Center());
+    w.PointerMove(at);
+    w.Step();
+    w.PointerDown(at);
+    w.Step();
+    w.PointerUp(at);
+    w.Step(2);
+
+    // The shown rows by their place on the screen.
+    auto shown = [&] {
+        std::vector<std::pair<float, std::string>> rows;
+        for (auto& [id, weak] : shop->shopPanelDict)
+            if (ShopPanel* row = weak.Get(); row && row->gameObject()->activeInHierarchy())
+                rows.emplace_back(-row->GetComponent<eng::RectTransform>()->WorldRect().Center().y, id);
+        std::sort(rows.begin(), rows.end());
+        std::vector<std::string> ids;
+        for (auto& [y, id] : rows) ids.push_back(id);
+        return ids;
+    };
+    const std::vector<std::string> open = {
+        "Badge Collection",    "Tin Coin",    "Scratch Size_Base Coin", "Trash Can",
+        "Scratch Luck",        "Scratch Bot", "Scratch Bot Speed",      "Scratch Bot Capacity",
+        "Scratch Bot Strength"};
+    const std::vector<std::string> padlocked = {"Buying Speed",   "Egg Timer",        "Fan",
+                                                "Fan Battery",    "Fan Speed",        "Mundo",
+                                                "Mundo Speed",    "Spell Book",       "Spell Charge Speed",
+                                                "Sticky Mat",     "Subscription Bot", "The Machine",
+                                                "Timer Capacity", "Timer Charge",     "Warp Speed"};
+    // The open rows in this exact order on top; the padlocked ones, in either table direction
+    // (a purchase and an unlock each sort them their own way), all below.
+    auto check = [&](const char* when) {
+        std::vector<std::string> ids = shown();
+        ASSERT_EQ(ids.size(), open.size() + padlocked.size()) << when;
+        EXPECT_EQ(std::vector<std::string>(ids.begin(), ids.begin() + open.size()), open) << when;
+        std::vector<std::string> rest(ids.begin() + open.size(), ids.end());
+        std::sort(rest.begin(), rest.end());
+        EXPECT_EQ(rest, padlocked) << when;
+    };
+    check("after the reload");
+    SetMoney(1000);
+    Press("Scratch Luck");
+    w.Step(2);
+    check("after a purchase");
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ using V = std::vector<std::string>;
 TEST_F(AnimatorFixture, EventsFireWhenCrossedSeveralPerFrame) {
     EXPECT_TRUE(w.log().Contains("Missing"));  // the broken transition was dropped and logged
     anim->Advance(0);
-    EXPECT_EQ(events, V{"Loop"});
-    anim->Advance(0.3f);  // crosses A and B at 0.1 and C at 0.25 in one step
+    EXPECT_TRUE(events.empty()) << "a step that does not move crosses nothing";
+    anim->Advance(0.3f);  // leaves Loop at 0, crosses A and B at 0.1 and C at 0.25 in one step
     EXPECT_EQ(events, (V{"Loop", "A", "B", "C"}));
     EXPECT_EQ(anim->CurrentSprite(), "Cat_3");
     events.clear();
@@ -87,6 +87,28 @@ TEST_F(AnimatorFixture, SpeedScalesAndZeroHolds) {
     anim->speed = 2;
     w.Step(1);
     EXPECT_EQ(anim->CurrentSprite(), "Cat_2");
+}
+
+// A state rewound every frame and held at speed 0 (a paused machine) never fires, not even the
+// events at its start; once it runs, each event fires when the playhead reaches it.
+TEST_F(AnimatorFixture, PlayAndAHeldStateFireNothing) {
+    anim->speed = 0;
+    for (int i = 0; i < 5; ++i) {
+        anim->Play("Swipe");
+        anim->Play("Idle");
+        w.Step();
+    }
+    EXPECT_TRUE(events.empty());
+    anim->speed = 1;
+    w.Step();  // 0 -> 0.1: Loop left, A and B reached
+    EXPECT_EQ(events, (V{"Loop", "A", "B"}));
+    events.clear();
+    anim->speed = 0;
+    w.Step(3);
+    EXPECT_TRUE(events.empty());
+    anim->speed = 1;
+    w.Step(2);  // 0.1 -> 0.3
+    EXPECT_EQ(events, V{"C"});
 }
 
 TEST_F(AnimatorFixture, AnEventHandlerMayChangeTheState) {

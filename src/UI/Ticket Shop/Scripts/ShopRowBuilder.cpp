@@ -272,9 +272,23 @@ TicketShop* ShopRowBuilder::BuildTicketShopPanel(eng::GameObject* canvas) {
         shop->catalogs.emplace_back(page);
     }
 
+    // The upgrade page holds two lists, each its own parent, so the main list's ordering (open rows
+    // first, padlocked ones last) never moves the secondary list: the always open one (the
+    // collection and the coin ladder) on top, then the gadgets the money goals open.
+    eng::GameObject* upgradeContent = upgradeList->content.Get()->gameObject();
+    auto makeUpgradeList = [&](const char* name) {
+        eng::RectTransform* list = UIFactory::CreateRect(upgradeContent, name, {}, {300, 0});
+        auto* layout = list->gameObject()->AddComponent<eng::VerticalLayoutGroup>();
+        layout->spacing = 8;
+        layout->childControlWidth = layout->childControlHeight = true;
+        layout->childForceExpandWidth = true;
+        return list->gameObject();
+    };
+    eng::GameObject* secondaryList = makeUpgradeList("Secondary Upgrades");
+    eng::GameObject* mainList = makeUpgradeList("Main Upgrades");
     auto* upgrades = shopObj->AddComponent<UpgradeShop>();
-    upgrades->shopPanelParent = upgradeList->content.Get()->gameObject();
-    upgrades->secondaryShopPanelParent = upgradeList->content.Get()->gameObject();
+    upgrades->shopPanelParent = mainList;
+    upgrades->secondaryShopPanelParent = secondaryList;
     return shop;
 }
 
