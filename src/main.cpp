@@ -22,12 +22,16 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Screenshot.h"
 
 namespace {
 
 // Set by SIGINT / SIGTERM: the loop ends at the next frame and the game saves as on a normal quit.
 std::atomic<bool> g_stopSignal{false};
 extern "C" void OnStopSignal(int) { g_stopSignal = true; }
+// Set by SIGUSR1 with --screenshot-dir: the next drawn frame is written there.
+std::atomic<int> g_screenshotRequests{0};
+extern "C" void OnScreenshotSignal(int) { ++g_screenshotRequests; }
 
 struct Options {
     bool headless = false;
@@ -40,6 +44,7 @@ struct Options {
     std::string cacheDir;
     std::string uiMap;
     std::string assetsDir;
+    std::string screenshotDir;
 };
 
 void PrintHelp() {
@@ -57,7 +62,8 @@ void PrintHelp() {
         "  --cache-dir PATH  keep rendered sounds in PATH\n"
         "  --assets-dir PATH read the game's data and art from PATH instead of the shipped assets\n"
         "  --ui-map FILE     write where the controls and table items are to FILE (JSON), every half\n"
-        "                    second and at exit\n");
+        "                    second and at exit\n"
+        "  --screenshot-dir DIR  on the signal USR1, save the next frame as DIR/shot-N.png (N from 1)\n");
 }
 
 bool ParseNumber(const char* text, unsigned long long& out) {
@@ -118,6 +124,10 @@ int ParseArgs(int argc, char** argv, Options& o) {
             const char* v = needValue("--assets-dir");
             if (!v) return 3;
             o.assetsDir = v;
+        } else if (a == "--screenshot-dir") {
+            const char* v = needValue("--screenshot-dir");
+            if (!v) return 3;
+            o.screenshotDir = v;
         } else if (a == "--ui-map") {
             const char* v = needValue("--ui-map");
             if (!v) return 3;
@@ -204,6 +214,8 @@ int main(int argc, char** argv) {
     long frame = 0;
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
+    int screenshotsTaken = 0;
+    if (!options.screenshotDir.empty()) std::signal(SIGUSR1, OnScreenshotSignal);
     while (!engine.QuitRequested() && !g_stopSignal) {
         if (options.frames >= 0 && frame >= options.frames) break;
         double delta;
@@ -222,6 +234,12 @@ int main(int argc, char** argv) {
         }
         engine.RunFrame(static_cast<float>(delta));
         if (uiMap) uiMap->Tick(eng::Time::unscaledDeltaTime());
+        while (screenshotsTaken < g_screenshotRequests) {
+            ++screenshotsTaken;
+            eng::Screenshot::CaptureNextFrame(
+                (std::filesystem::path(options.screenshotDir) / ("shot-" + std::to_string(screenshotsTaken) + ".png"))
+                    .string());
+        }
         ++frame;
     }
     AutoSaver::SaveBeforeQuit();

@@ -113,6 +113,17 @@ std::string UIMap::LabelOf(const GameObject* object) {
     return "";
 }
 
+std::vector<std::string> UIMap::TextsOf(const GameObject* object) {
+    std::vector<std::string> out;
+    if (!object) return out;
+    std::vector<Label*> labels;
+    object->GetComponentsInChildren<Label>(labels);
+    for (Label* l : labels)
+        if (l->enabled())
+            if (std::string t = PlainText(l->text); !t.empty()) out.push_back(std::move(t));
+    return out;
+}
+
 std::vector<UIMap::Entry> UIMap::Controls() {
     std::vector<Entry> out;
     Engine* engine = Engine::Instance();
@@ -134,6 +145,7 @@ std::vector<UIMap::Entry> UIMap::Controls() {
             e.path = PathOf(object);
             e.type = KindOf(s);
             e.label = LabelOf(object);
+            e.texts = TextsOf(object);
             GameObject* hit = EventSystem::Get().Raycast(e.rect.Center());
             e.reachable = canvas->receivesPointer && hit && IsWithin(hit, object);
             out.push_back(std::move(e));
@@ -148,6 +160,7 @@ nlohmann::ordered_json UIMap::ToJson(const Entry& e) {
     j["path"] = e.path;
     j["type"] = e.type;
     j["label"] = e.label;
+    j["texts"] = e.texts;
     j["rect"] = {Round1(e.rect.x), Round1(e.rect.y), Round1(e.rect.w), Round1(e.rect.h)};
     j["reachable"] = e.reachable;
     return j;

@@ -20,7 +20,8 @@ public:
         std::string path;   // "Root/Child/Name"
         std::string type;   // Button, Toggle, Slider, InputField or Selectable
         std::string label;  // the control's own label, or its first active one below, without markup
-        Rect rect;          // window pixels, y down, x/y = top left; the part left by masks and the screen
+        std::vector<std::string> texts;  // every non-empty active label on it and below, in tree order
+        Rect rect;  // window pixels, y down, x/y = top left; the part left by masks and the screen
         // Whether a press at the rectangle's centre reaches this control (nothing covers it).
         bool reachable = false;
     };
@@ -38,6 +39,7 @@ public:
     static std::string PlainText(const std::string& text);
     // The text of the object's own label, or of its first active label below.
     static std::string LabelOf(const GameObject* object);
+    static std::vector<std::string> TextsOf(const GameObject* object);
 
     // Writes the document to `path` through a temporary file in the same folder, so a reader never
     // sees half a file. False (and a logged error) when it cannot.

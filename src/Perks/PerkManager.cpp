@@ -275,15 +275,18 @@ bool PerkManager::TryGetSuperJackpotChanceChance(const std::string& ticketID, in
     if (!save) return false;
     const auto& gotten = save->layerOne.jackpotsGotten;
     if (std::find(gotten.begin(), gotten.end(), ticketID) == gotten.end()) return false;
-    // One record per ticket type, made on first need and kept: slots and counts hold it by identity.
+    float perMille = 5.0f / static_cast<float>(std::max(1, slotCount));
+    if (TryGetActivePerk(PerkType::SuperLucky)) perMille *= 2;
+    chance = SymbolChance(SuperJackpotChanceSymbol(ticketID), perMille);
+    return true;
+}
+
+const SymbolData* PerkManager::SuperJackpotChanceSymbol(const std::string& ticketID) {
     static OrderedMap<std::string, std::unique_ptr<SymbolData>> made;
     if (!made.Contains(ticketID))
         made.Set(ticketID, std::make_unique<SymbolData>(ticketID, "SuperJPC_Generic", 0, 1, 1,
                                                         std::vector<float>{1}, SymbolType::SuperJackpot));
-    float perMille = 5.0f / static_cast<float>(std::max(1, slotCount));
-    if (TryGetActivePerk(PerkType::SuperLucky)) perMille *= 2;
-    chance = SymbolChance(made.Find(ticketID)->get(), perMille);
-    return true;
+    return made.Find(ticketID)->get();
 }
 
 float PerkManager::GetTicketMult(const Ticket& ticket) {

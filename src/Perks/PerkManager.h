@@ -62,6 +62,9 @@ public:
     // The super-jackpot chance symbol for a ticket type that has had its jackpot this run.
     static bool TryGetSuperJackpotChanceChance(const std::string& ticketID, int slotCount,
                                                SymbolChance& chance);
+    // The one super-jackpot chance record ("SuperJPC_Generic") of a ticket type, made on first need
+    // and kept for the program's life: slots, counts and restored cards hold it by identity.
+    static const SymbolData* SuperJackpotChanceSymbol(const std::string& ticketID);
     // The perks' factor on a ticket's payout, in single precision; at least 1.
     static float GetTicketMult(const Ticket& ticket);
     // Experience of one ticket: `xp` times the factors of the active experience perks, each strength

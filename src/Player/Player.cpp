@@ -268,10 +268,8 @@ void Player::HoldingStep() {
             // Refused (a death under way): the hold must still end.
             if (State == PlayerState::HoldingItem) ChangeState(PlayerState::HoveringItems);
         } else {
-            if (ScratchBot::CheckHover(mouseWorldPos)) {
-                if (ScratchBot* bot = ScratchBot::Current(); bot && !bot->TryAddTicket(item))
-                    bot->ThrowTicket(item);
-            }
+            if (ScratchBot* bot = ScratchBot::Current(); bot && bot->CheckHover(mouseWorldPos))
+                if (!bot->TryAddTicket(item)) bot->ThrowTicket(item);
             ChangeState(PlayerState::HoveringItems);
         }
         Play("cardPlace");

@@ -119,6 +119,16 @@ const BrushImage* PlayerScratching::GetBrushTexture() {
     return &(*list)[static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list->size()) - 1))];
 }
 
+bool PlayerScratching::IsCoinTooWeakFor(const Ticket& ticket) const {
+    const TicketData* data = ticket.Data();
+    if (!data) return false;
+    const PlayerScratchTool* tool = scratchTool.Get();
+    if ((tool ? tool->Strength : 0) - data->hardness >= -2) return false;
+    const std::string* key = Ticket::IsSuperJackpotTicket(data->id) ? &KEY_SUPER : &data->id;
+    if (*key == KEY_DAY_JOB && PerkManager::TryGetActivePerk(PerkType::ToolBelt)) key = &KEY_DAY_JOB_BIG;
+    return FirstOf(*key) == nullptr;
+}
+
 void PlayerScratching::SetCanScratch(bool value) {
     if (Ticket* ticket = CurrentTicket.Get()) ticket->scratchStrengthTooLowLabelVisible = !value;
     if (value == canScratch) return;

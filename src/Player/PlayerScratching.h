@@ -74,6 +74,9 @@ public:
     // The brush for the next stroke; also sets the can-scratch state. Null when no brush exists at all.
     const BrushImage* GetBrushTexture();
     void SetCanScratch(bool value);
+    // The rule behind the coin-too-weak label: a ticket without brushes of its own that the coin is
+    // more than two steps too weak for. Answers without a stroke (the label shows only after one).
+    bool IsCoinTooWeakFor(const Ticket& ticket) const;
     void UpdateScratchAudio();
     void SetScratchVolume(float volume, bool instant);
 

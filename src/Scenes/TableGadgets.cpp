@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "Table Objects/Egg Timer/EggTimer.h"
-#include "Table Objects/Fan/Fan.h"
-#include "Table Objects/Fan/StickyMat.h"
+#include "Table Objects/Egg Timer/EggTimerBuilder.h"
+#include "Table Objects/Fan/FanBuilder.h"
 #include "Table Objects/Mundo/MundoBuilder.h"
-#include "Table Objects/Scratch Bot/ScratchBot.h"
-#include "Table Objects/Spell Book/SpellBook.h"
+#include "Table Objects/Scratch Bot/ScratchBotBuilder.h"
+#include "Table Objects/Spell Book/SpellBookBuilder.h"
 #include "Table Objects/Subscription Bot/SubscriptionBotBuilder.h"
 #include "Table Objects/The Machine/TheMachineBuilder.h"
 #include "Table Objects/Trash Can/TrashCan.h"
@@ -109,19 +108,16 @@ TrashCan* BuildTrashCan(eng::Vec2 position) {
 void BuildTableGadgets() {
     // The table's items stay within x -2.1..3.2 and y -1.8..1.8; the gadgets sit along that rim.
     TrashCan* trashCan = BuildTrashCan({2.95f, -1.45f});
-    Gadget<ScratchBot>("Scratch Bot", {-1.85f, 1.35f});
-    Gadget<Fan>("Fan", {-1.85f, -0.15f});
-    StickyMat* mat = Gadget<StickyMat>("Sticky Mat", {0.6f, -1.5f}, MAT_SORTING_ORDER);
-    // The area items stick to: the icon's footprint on the table.
-    const float half = 0.6f * GADGET_SCALE;
-    mat->area = {0.6f - half, -1.5f - half, 2 * half, 2 * half};
+    BuildScratchBot();
+    BuildFan();
+    BuildStickyMat();
     BuildMundo({-0.95f, 1.3f});
     BuildSubscriptionBot({2.95f, 1.38f});
-    Gadget<EggTimer>("Egg Timer", {1.7f, 1.55f});
+    BuildEggTimer();
     BuildTheMachine({2.95f, 0.27f});
     // The book's panel belongs to the screen, not the table; it stays shown and does nothing until
     // it is unlocked.
-    eng::GameObject::Create("Spell Book")->AddComponent<SpellBook>();
+    BuildSpellBook();
 
     if (eng::Engine* engine = eng::Engine::Instance())
         if (UpgradeShop* shop = engine->FindFirst<UpgradeShop>()) shop->trashCan = trashCan->gameObject();

@@ -1,5 +1,7 @@
 #include "ScenarioProbes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -178,6 +180,36 @@ const std::map<std::string, Probe>& Probes() {
              const auto doc = UIMapWriter::Build();
              return doc["openTicket"].is_null() ? json("") : json(doc["openTicket"]["id"].get<std::string>());
          })},
+        {"onMap",
+         {false,
+          [](const json& cond, const std::string&, json& out, std::string& error) {
+              const json target = cond.contains("target") ? cond["target"] : cond.value("arg", json());
+              if (target.is_null()) {
+                  error = "probe \"onMap\" needs an \"arg\" or a \"target\"";
+                  return false;
+              }
+              MapTarget f;
+              out = FindTarget(UIMapWriter::Build(), target, f) && (!f.control || f.reachable);
+              return true;
+          }}},
+        {"controlLabels", WithArg([](const std::string& part) {
+             // The labels of the controls under an object of that name, in screen order (rows top
+             // to bottom, then left to right).
+             const auto doc = UIMapWriter::Build();
+             std::vector<std::pair<eng::Rect, std::string>> found;
+             for (const auto& c : doc["controls"]) {
+                 const std::string path = "/" + c["path"].get<std::string>() + "/";
+                 if (path.find("/" + part + "/") != std::string::npos && !path.ends_with("/" + part + "/"))
+                     found.emplace_back(RectOf(c), c["label"].get<std::string>());
+             }
+             std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+                 if (std::abs(a.first.y - b.first.y) > 1) return a.first.y < b.first.y;
+                 return a.first.x < b.first.x;
+             });
+             json labels = json::array();
+             for (const auto& [rect, label] : found) labels.push_back(label);
+             return labels;
+         })},
         {"fileExists",
          {true,
           [](const json&, const std::string& arg, json& out, std::string& error) {
@@ -219,6 +251,69 @@ const std::map<std::string, Probe>& Probes() {
 }
 
 }  // namespace
+
+eng::Rect RectOf(const nlohmann::ordered_json& entry) {
+    const nlohmann::ordered_json& r = entry["rect"];
+    return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+}
+
+static bool PathEndsWith(const std::string& path, const std::string& tail) {
+    return path == tail ||
+           (path.size() > tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0 &&
+            path[path.size() - tail.size() - 1] == '/');
+}
+
+bool FindTarget(const nlohmann::ordered_json& doc, const json& target, MapTarget& out) {
+    const int index = target.is_object() ? target.value("index", 0) : 0;
+    std::vector<MapTarget> hits;
+    auto add = [&](const nlohmann::ordered_json& entry, bool control, const std::string& what) {
+        MapTarget f;
+        f.rect = RectOf(entry);
+        f.centre = f.rect.Center();
+        f.control = control;
+        f.reachable = control ? entry.value("reachable", false) : true;
+        f.what = what;
+        hits.push_back(f);
+    };
+    const nlohmann::ordered_json& controls = doc["controls"];
+    const nlohmann::ordered_json slots =
+        doc["openTicket"].is_object() ? doc["openTicket"]["slots"] : nlohmann::ordered_json::array();
+    const nlohmann::ordered_json& items = doc["tableItems"];
+    if (target.is_string()) {
+        const std::string t = target.get<std::string>();
+        for (const nlohmann::ordered_json& c : controls)
+            if (c["name"] == t || PathEndsWith(c["path"].get<std::string>(), t) || c["label"] == t)
+                add(c, true, "control " + c["path"].get<std::string>());
+        // Prefer what a player could press: a covered match goes after the uncovered ones.
+        std::stable_partition(hits.begin(), hits.end(), [](const MapTarget& f) { return f.reachable; });
+        if (hits.empty())
+            for (const nlohmann::ordered_json& s : slots)
+                if (s["name"] == t) add(s, false, "window " + t);
+        if (hits.empty())
+            for (const nlohmann::ordered_json& i : items)
+                if (i["id"] == t || i["label"] == t) add(i, false, "table item " + t);
+    } else if (target.is_object()) {
+        if (target.contains("item")) {
+            for (const nlohmann::ordered_json& i : items)
+                if (i["id"] == target["item"]) add(i, false, "table item " + i["id"].get<std::string>());
+        } else if (target.contains("slot")) {
+            for (const nlohmann::ordered_json& s : slots)
+                if (s["name"] == target["slot"]) add(s, false, "window " + s["name"].get<std::string>());
+        } else {
+            for (const nlohmann::ordered_json& c : controls) {
+                if (target.contains("name") && c["name"] != target["name"]) continue;
+                if (target.contains("label") && c["label"] != target["label"]) continue;
+                if (target.contains("path") && !PathEndsWith(c["path"].get<std::string>(), target["path"]))
+                    continue;
+                add(c, true, "control " + c["path"].get<std::string>());
+            }
+            std::stable_partition(hits.begin(), hits.end(), [](const MapTarget& f) { return f.reachable; });
+        }
+    }
+    if (index < 0 || index >= static_cast<int>(hits.size())) return false;
+    out = hits[static_cast<size_t>(index)];
+    return true;
+}
 
 void SetProbeWorld(eng::TestWorld* world) {
     g_world = world;

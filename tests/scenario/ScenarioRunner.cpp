@@ -10,6 +10,8 @@
 //   {"pointer": "down"|"up"|"move", "at": [x, y]}   raw pointer, screen pixels (y down); or "on": TARGET
 //   {"key": "Q"}                           press and release: A-Z, 0-9, F1-F12, Escape, Space, Enter,
 //                                          Tab, Backspace, Delete, Left, Right, Up, Down, LeftShift, LeftCtrl
+//   {"type": "text"}                       text typed into the focused input field (one frame)
+//   {"scroll": -3, "at": TARGET | [x, y]}  mouse wheel over a point (scroll views); one frame
 //   {"click": TARGET}                      move, press, release on the target's centre (a frame each)
 //   {"press": TARGET}                      move there and press (held until a "release")
 //   {"release": TARGET}                    release there ({"release": true}: where the pointer is)
@@ -43,9 +45,11 @@
 //   from the audio recorder), liveFlakes (scratch flakes alive), pref (arg: key; null when unset),
 //   money, ticketLevel (arg: ticket id), label (arg: object name of a label; its text without markup),
 //   tableItemCount, playerState (0 hovering, 1 holding, 2 scratching), panelOverlay,
-//   panelOpen (arg: object name or path end, "Pause Menu/Panel"; active and not faded out), openTicket (id of
-//   the open card, ""), fileExists / fileText (arg: path in the data folder), fileJson (arg: path, "pointer":
-//   "/a/b").
+//   panelOpen (arg: object name or path end, "Pause Menu/Panel"; active and not faded out),
+//   openTicket (id of the open card, ""), fileExists / fileText (arg: path in the data folder),
+//   fileJson (arg: path, "pointer": "/a/b"; null when absent),
+//   onMap (arg: a TARGET string, or "target": {...}; on the map and, for a control, reachable),
+//   controlLabels (arg: object name; labels of the controls below it, top to bottom, left to right).
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -109,77 +113,6 @@ bool Check(const json& cond, std::string& detail) {
     }
     detail += " (no comparison given)";
     return false;
-}
-
-struct Found {
-    eng::Vec2 centre{};
-    eng::Rect rect{};
-    bool control = false;
-    bool reachable = true;
-    std::string what;
-};
-
-eng::Rect RectOf(const ojson& entry) {
-    const ojson& r = entry["rect"];
-    return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
-}
-
-bool PathEndsWith(const std::string& path, const std::string& tail) {
-    return path == tail ||
-           (path.size() > tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0 &&
-            path[path.size() - tail.size() - 1] == '/');
-}
-
-// Looks a target up in a UI map document (see the header comment).
-bool FindTarget(const ojson& doc, const json& target, Found& out) {
-    const int index = target.is_object() ? target.value("index", 0) : 0;
-    std::vector<Found> hits;
-    auto add = [&](const ojson& entry, bool control, const std::string& what) {
-        Found f;
-        f.rect = RectOf(entry);
-        f.centre = f.rect.Center();
-        f.control = control;
-        f.reachable = control ? entry.value("reachable", false) : true;
-        f.what = what;
-        hits.push_back(f);
-    };
-    const ojson& controls = doc["controls"];
-    const ojson slots = doc["openTicket"].is_object() ? doc["openTicket"]["slots"] : ojson::array();
-    const ojson& items = doc["tableItems"];
-    if (target.is_string()) {
-        const std::string t = target.get<std::string>();
-        for (const ojson& c : controls)
-            if (c["name"] == t || PathEndsWith(c["path"].get<std::string>(), t) || c["label"] == t)
-                add(c, true, "control " + c["path"].get<std::string>());
-        // Prefer what a player could press: a covered match goes after the uncovered ones.
-        std::stable_partition(hits.begin(), hits.end(), [](const Found& f) { return f.reachable; });
-        if (hits.empty())
-            for (const ojson& s : slots)
-                if (s["name"] == t) add(s, false, "window " + t);
-        if (hits.empty())
-            for (const ojson& i : items)
-                if (i["id"] == t || i["label"] == t) add(i, false, "table item " + t);
-    } else if (target.is_object()) {
-        if (target.contains("item")) {
-            for (const ojson& i : items)
-                if (i["id"] == target["item"]) add(i, false, "table item " + i["id"].get<std::string>());
-        } else if (target.contains("slot")) {
-            for (const ojson& s : slots)
-                if (s["name"] == target["slot"]) add(s, false, "window " + s["name"].get<std::string>());
-        } else {
-            for (const ojson& c : controls) {
-                if (target.contains("name") && c["name"] != target["name"]) continue;
-                if (target.contains("label") && c["label"] != target["label"]) continue;
-                if (target.contains("path") && !PathEndsWith(c["path"].get<std::string>(), target["path"]))
-                    continue;
-                add(c, true, "control " + c["path"].get<std::string>());
-            }
-            std::stable_partition(hits.begin(), hits.end(), [](const Found& f) { return f.reachable; });
-        }
-    }
-    if (index < 0 || index >= static_cast<int>(hits.size())) return false;
-    out = hits[static_cast<size_t>(index)];
-    return true;
 }
 
 class Runner {
@@ -247,7 +180,7 @@ private:
         return true;
     }
 
-    bool Locate(const json& target, Found& found, std::string& error, bool mustBeReachable = true) {
+    bool Locate(const json& target, MapTarget& found, std::string& error, bool mustBeReachable = true) {
         if (!FindTarget(UIMapWriter::Build(), target, found)) {
             error = "no " + target.dump() + " on the UI map";
             return false;
@@ -264,7 +197,7 @@ private:
             out = {spec[0].get<float>(), spec[1].get<float>()};
             return true;
         }
-        Found f;
+        MapTarget f;
         if (!Locate(spec, f, error)) return false;
         out = f.centre;
         return true;
@@ -335,6 +268,21 @@ private:
                 return false;
             }
             world_->PressKey(key);
+        } else if (step.contains("type")) {
+            eng::InputEvent e;
+            e.type = eng::InputEvent::Type::Text;
+            e.text = step["type"].get<std::string>();
+            eng::Input::Push(e);
+            world_->Step();
+        } else if (step.contains("scroll")) {
+            eng::Vec2 p = pointer_;
+            if (step.contains("at") && !Point(step["at"], p, error)) return false;
+            Move(p);
+            eng::InputEvent e;
+            e.type = eng::InputEvent::Type::Scroll;
+            e.scroll = step["scroll"].get<float>();
+            eng::Input::Push(e);
+            world_->Step();
         } else if (step.contains("click")) {
             eng::Vec2 p;
             if (!Point(step["click"], p, error)) return false;
@@ -366,7 +314,7 @@ private:
             for (int i = 1; i <= steps; ++i) Move(from + (to - from) * (static_cast<float>(i) / steps));
             Up(to);
         } else if (step.contains("scratch")) {
-            Found f;
+            MapTarget f;
             if (!Locate(step["scratch"], f, error)) return false;
             Stroke(f.rect, std::max(1, step.value("rows", 6)));
         } else if (step.contains("scratchCard")) {
@@ -385,7 +333,7 @@ private:
         } else if (step.contains("waitFor")) {
         } else if (step.contains("waitFor")) {
             const float budget = step.value("budget", 10.0f);
-            Found f;
+            MapTarget f;
             const bool ok = world_->StepUntil(
                 [&] {
                     return FindTarget(UIMapWriter::Build(), step["waitFor"], f) &&

@@ -1,19 +1,26 @@
 #pragma once
-#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneSingleton.h"
 
-// The sticky mat beside the fan. Hidden until its upgrade is bought; items on it stay put on reload.
+// The sticky mat on the table. Hidden until its upgrade is bought; the fan leaves the items on it
+// alone, they keep their place across a reload, and the cat drops the super tickets it wins there.
 class StickyMat : public eng::SceneSingleton<StickyMat> {
 public:
-    eng::Rect area{};
+    // The mat's area: an axis-aligned box around its position, in its local units.
+    struct BoxCollider2D {
+        eng::Vec2 offset{};
+        eng::Vec2 size{1, 1};
+    };
 
-    // Shown and holding that position.
-    bool ContainsTicket(eng::Vec2 position) const {
-        return gameObject()->activeInHierarchy() && area.Contains(position);
-    }
+    BoxCollider2D boxCollider;
+
+    // Shown and holding that point.
+    bool ContainsTicket(float x, float y) const;
+    // The scene's mat holds that point (false without one).
     static bool Holds(eng::Vec2 position) {
         StickyMat* mat = Current();
-        return mat && mat->ContainsTicket(position);
+        return mat && mat->ContainsTicket(position.x, position.y);
     }
+    // The area in world units.
+    eng::Rect WorldBox() const;
 };

@@ -34,7 +34,7 @@ SaveData* Document() {
 }
 
 float EggTimerMultiplier() {
-    return 1.0f;
+    return EggTimer::Multiplier();
 }
 
 bool TablePressedThisFrame() {

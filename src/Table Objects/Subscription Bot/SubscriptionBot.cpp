@@ -20,7 +20,7 @@
 namespace {
 
 float EggTimerMultiplier() {
-    return 1.0f;
+    return EggTimer::Multiplier();
 }
 
 bool TablePressedThisFrame() {

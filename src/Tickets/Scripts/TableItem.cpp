@@ -5,6 +5,7 @@
 #include "General/AudioManager.h"
 #include "General/ItemSpawner.h"
 #include "General/StaticData.h"
+#include "Perks/PerkManager.h"
 #include "Player/Player.h"
 #include "Table Objects/Fan/StickyMat.h"
 #include "Table Objects/Scratch Bot/ScratchBot.h"
@@ -21,6 +22,7 @@
 namespace {
 constexpr float SHADOW_REST_OFFSET = -0.01f;
 const eng::Color SHADOW_COLOR{0, 0, 0, 0.35f};
+constexpr const char* SUPER_JACKPOT_CHANCE_SYMBOL_ID = "SuperJPC_Generic";
 
 std::string SharedId(const std::string& id) {
     return id.substr(0, id.find('_'));
@@ -176,8 +178,13 @@ TableItemSave TableItem::GenerateSave() const {
 
 void TableItem::LoadSave(const TableItemSave& save) {
     if (StaticData* registry = StaticData::Current()) {
-        for (const std::string& id : save.cachedSymbols)
-            if (const SymbolData* symbol = registry->GetSingleSymbol(id)) CachedSymbols.push_back(symbol);
+        for (const std::string& id : save.cachedSymbols) {
+            // The super-jackpot chance symbol is no row of the table: it is made per ticket type.
+            if (id == SUPER_JACKPOT_CHANCE_SYMBOL_ID)
+                CachedSymbols.push_back(PerkManager::SuperJackpotChanceSymbol(Data.id));
+            else if (const SymbolData* symbol = registry->GetSingleSymbol(id))
+                CachedSymbols.push_back(symbol);
+        }
     }
     const bool finite = std::isfinite(save.posX) && std::isfinite(save.posY);
     if (!save.ComeInFromTop() && finite) {

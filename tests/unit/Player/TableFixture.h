@@ -83,7 +83,10 @@ struct TableObjects {
         phone->phone = handset;
         phoneObj->SetActive(true);
         dialogue->phone = phone;
-        bot = eng::GameObject::Create("ScratchBot")->AddComponent<ScratchBot>();
+        // Hidden, as on the real table before its upgrade: it keeps finished tickets but takes none.
+        eng::GameObject* botObj = eng::GameObject::Create("ScratchBot");
+        botObj->SetActive(false);
+        bot = botObj->AddComponent<ScratchBot>();
         progression = eng::GameObject::Create("Progression")->AddComponent<ProgressionManager>();
     }
 };

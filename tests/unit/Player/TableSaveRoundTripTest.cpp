@@ -25,8 +25,9 @@ protected:
             eng::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
             table = TableObjects{};
             table.Build();
-            auto* mat = eng::GameObject::Create("Sticky Mat")->AddComponent<StickyMat>();
-            mat->area = MAT;
+            eng::GameObject* matObj = eng::GameObject::Create("Sticky Mat");
+            matObj->transform().SetPosition(eng::Vec3{MAT.x + MAT.w / 2, MAT.y + MAT.h / 2, 0});
+            matObj->AddComponent<StickyMat>()->boxCollider.size = {MAT.w, MAT.h};
         });
     }
     ~TableRoundTrip() override { SaveData::SetCurrent(nullptr); }

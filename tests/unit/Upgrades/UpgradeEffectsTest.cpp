@@ -113,8 +113,11 @@ TEST_F(UpgradeEffects, EachGadgetUpgradeShowsItsOwnHiddenObjectAndNoOther) {
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(c.object()->activeSelf()) << c.id;
-        auto* renderer = c.object()->GetComponent<eng::SpriteRenderer>();
-        EXPECT_TRUE(renderer && renderer->sprite) << c.id << " has its icon";
+        std::vector<eng::SpriteRenderer*> renderers;
+        c.object()->GetComponentsInChildren<eng::SpriteRenderer>(renderers, true);
+        bool drawn = false;
+        for (const eng::SpriteRenderer* renderer : renderers) drawn = drawn || renderer->sprite;
+        EXPECT_TRUE(drawn) << c.id << " has its picture";
     }
     EXPECT_FALSE(TrashCan::IsActive());
     for (size_t i = 0; i < cases.size(); ++i) {

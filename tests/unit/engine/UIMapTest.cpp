@@ -63,6 +63,7 @@ TEST(UIMap, ListsWhatAPlayerCouldPressWithItsWindowRectangle) {
     const UIMap::Entry& buy = map.at("Buy");
     EXPECT_EQ(buy.type, "Button");
     EXPECT_EQ(buy.label, "Buy now");
+    EXPECT_EQ(buy.texts, std::vector<std::string>{"Buy now"});
     EXPECT_EQ(buy.path, "Canvas/Buy");
     EXPECT_TRUE(buy.reachable);
     // Centre at canvas (560, 540) on a 1920x1080 screen at scale 1: top left (460, 490).

@@ -1,0 +1,131 @@
+#include "Table Objects/Egg Timer/EggTimer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "General/AudioManager.h"
+#include "Player/Player.h"
+#include "Player/PlayerInputHelper.h"
+#include "Save System/SaveData.h"
+#include "UI/ProgressBar.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
+
+namespace {
+// Shared with the phone's ring: a kill of this id stops both.
+constexpr const char* SHAKE_ID = "shake";
+
+SaveData* Document() {
+    return SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+}
+
+// A press on the table: not while a full-screen panel is open, not on a button.
+bool TablePressedThisFrame() {
+    return PlayerInputHelper::WasMousePressedThisFrame() && !Player::PanelOverlayActive() &&
+           !eng::EventSystem::IsPointerOverUI();
+}
+
+void Play(const char* id) {
+    if (AudioManager* audio = AudioManager::Current()) audio->PlaySound(id, 1);
+}
+}  // namespace
+
+float EggTimer::ChargeLeft() {
+    SaveData* save = Document();
+    return save ? save->layerOne.eggTimerChargeLeft : 0.0f;
+}
+
+void EggTimer::SetChargeLeft(float seconds) {
+    if (SaveData* save = Document()) save->layerOne.eggTimerChargeLeft = seconds;
+}
+
+float EggTimer::Multiplier() {
+    EggTimer* timer = Current();
+    if (!timer || !timer->gameObject()->activeInHierarchy() || !(ChargeLeft() > 0)) return 1;
+    return std::max(1.0f, timer->multiplier * timer->MultMultiplier);
+}
+
+bool EggTimer::IsMouseOverlapping(eng::Vec2 world) {
+    boxCollider2D.enabled = true;
+    const eng::Vec3 p = transform().position();
+    const eng::Vec2 scale = transform().lossyScale();
+    const float cx = p.x + boxCollider2D.offset.x * scale.x;
+    const float cy = p.y + boxCollider2D.offset.y * scale.y;
+    const float hw = std::fabs(boxCollider2D.size.x * scale.x) * 0.5f;
+    const float hh = std::fabs(boxCollider2D.size.y * scale.y) * 0.5f;
+    const bool inside =
+        boxCollider2D.enabled && std::fabs(world.x - cx) <= hw && std::fabs(world.y - cy) <= hh;
+    boxCollider2D.enabled = false;
+    return inside;
+}
+
+eng::Transform& EggTimer::BodyTransform() {
+    eng::GameObject* b = body.Get();
+    return b ? b->transform() : transform();
+}
+
+void EggTimer::Start() {
+    startPos = BodyTransform().localPosition;
+    // A charge saved with the run is taken as it stands: no wind-up when the table comes back.
+    previousChargeLeft = ChargeLeft();
+    if (ProgressBar* bar = batteryBar.Get()) {
+        bar->Current = BatteryCapacity() > 0 ? previousChargeLeft / BatteryCapacity() : 0;
+        bar->UpdateBar();
+    }
+}
+
+void EggTimer::Update() {
+    float charge = ChargeLeft();
+    if (TablePressedThisFrame() && IsMouseOverlapping(Player::MouseWorldPos()))
+        charge = std::min(charge + BatteryChargePerClick(), BatteryCapacity());
+    charge = std::max(0.0f, charge - eng::Time::deltaTime());
+    SetChargeLeft(charge);
+
+    if (charge > 0 && previousChargeLeft == 0) {
+        Play("eggTimerWindUp");
+    } else if (charge == 0 && previousChargeLeft > 0) {
+        Play("eggTimerRinging");
+        PlayRingAnimation();
+    }
+    previousChargeLeft = charge;
+    if (ProgressBar* bar = batteryBar.Get())
+        bar->Current = BatteryCapacity() > 0 ? charge / BatteryCapacity() : 0;
+}
+
+void EggTimer::StopRing() {
+    ringSequence.Kill();
+    eng::Transform& t = BodyTransform();
+    eng::Tweens::Kill(&t);
+    t.localPosition = startPos;
+    t.localRotation = 0;
+}
+
+void EggTimer::PlayRingAnimation() {
+    // A new ring starts from rest, whatever the last one was doing.
+    StopRing();
+    eng::Transform& t = BodyTransform();
+    eng::Weak<EggTimer> self(this);
+    ringSequence = eng::Tweens::Sequence();
+    ringSequence.AppendCallback([self] {
+        EggTimer* timer = self.Get();
+        if (!timer) return;
+        eng::Transform& body = timer->BodyTransform();
+        body.localRotation = -timer->shakeAngle;
+        eng::Tweens::RotateZ(body, timer->shakeAngle, timer->shakeDuration)
+            .SetEase(eng::Ease::InOutSine)
+            .SetLoops(-1, eng::LoopType::Yoyo)
+            .SetId(SHAKE_ID);
+    });
+    ringSequence.Append(
+        eng::Tweens::LocalMoveY(t, startPos.y + liftHeight, liftUpTime).SetEase(eng::Ease::OutQuad));
+    ringSequence.AppendInterval(ringDuration);
+    ringSequence.Append(eng::Tweens::LocalMoveY(t, startPos.y, fallDownTime).SetEase(eng::Ease::InQuad));
+    ringSequence.AppendCallback([self] {
+        eng::Tweens::KillById(SHAKE_ID);
+        if (EggTimer* timer = self.Get()) timer->BodyTransform().localRotation = 0;
+    });
+    ringSequence.SetDelay(ringStartDelay);
+    ringSequence.SetLink(this);
+}
