@@ -3,6 +3,7 @@
 #include "General/WristProtectionManager.h"
 #include "General/WristProtectionPopup.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Palette.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -40,6 +41,8 @@ WristProtectionManager* BuildWristProtection(eng::GameObject* hud, eng::GameObje
     eng::Label* label = eng::UIFactory::CreateLabel(name->gameObject(), "Scratch Mode Name", "", 30);
     label->rectTransform()->Stretch(0);
     label->raycastTarget = false;
+    label->bold = true;
+    label->color = eng::Palette::OUTLINE;
     manager->modeLabelLocalized = label;
     manager->cycleLeftButton = left;
     manager->cycleRightButton = right;

@@ -3,6 +3,7 @@
 #include "General/WristProtectionManager.h"
 #include "Localization/LocalizationManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Palette.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -41,9 +42,12 @@ WristProtectionPopup* WristProtectionPopup::Create(eng::GameObject* parent) {
     eng::RectTransform* panelRect = eng::UIFactory::CreateStretched(root->gameObject(), "Panel");
     eng::UIFactory::CreateBackdrop(panelRect->gameObject());
     eng::UIFactory::CreateImage(panelRect->gameObject(), "Frame", "PopupFrame", {0, 0}, {900, 520});
-    eng::UIFactory::CreateLabel(panelRect->gameObject(), "Title",
-                                LocalizationManager::GetString("WristProtection_Title"), 44, {0, 170},
-                                {800, 80});
+    eng::Label* title = eng::UIFactory::CreateLabel(panelRect->gameObject(), "Title",
+                                                    LocalizationManager::GetString("WristProtection_Title"),
+                                                    44, {0, 170}, {800, 80});
+    // Dark ink on the light frame.
+    title->color = eng::Palette::OUTLINE;
+    title->bold = true;
     const char* entries[] = {"WristProtection_Classic", "WristProtection_Hover",
                              "WristProtection_ClickAndHold"};
     eng::Button* buttons[3];
