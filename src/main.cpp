@@ -1,16 +1,19 @@
 // Scratch Table: entry point. Parses the command line, picks a back end and runs the frame loop.
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "General/DataCheck.h"
 #include "General/UIMapWriter.h"
 #include "Save System/AutoSaver.h"
+#include "Save System/CloudSaveQueue.h"
 #include "Scenes/GameScenes.h"
 #include "Tarnwick/Debug Tools/BugReporter.h"
 #include "engine/backends/null/NullBackend.h"
@@ -21,8 +24,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Prefs.h"
 #include "engine/render/Screenshot.h"
+#include "engine/services/GamesService.h"
 
 namespace {
 
@@ -42,6 +48,7 @@ struct Options {
     unsigned long long seed = 0;
     std::string dataDir;
     std::string cacheDir;
+    std::string cloudFolder;
     std::string uiMap;
     std::string assetsDir;
     std::string screenshotDir;
@@ -60,6 +67,7 @@ void PrintHelp() {
         "  --seed N          seed the random generator with N\n"
         "  --data-dir PATH   keep saves and settings in PATH\n"
         "  --cache-dir PATH  keep rendered sounds in PATH\n"
+        "  --cloud-folder PATH  mirror saves and achievements to PATH (kept as a setting)\n"
         "  --assets-dir PATH read the game's data and art from PATH instead of the shipped assets\n"
         "  --ui-map FILE     write where the controls and table items are to FILE (JSON), every half\n"
         "                    second and at exit\n"
@@ -120,6 +128,14 @@ int ParseArgs(int argc, char** argv, Options& o) {
             const char* v = needValue("--cache-dir");
             if (!v) return 3;
             o.cacheDir = v;
+        } else if (a == "--cloud-folder") {
+            const char* v = needValue("--cloud-folder");
+            if (!v) return 3;
+            if (!*v) {
+                std::fprintf(stderr, "scratch-table: --cloud-folder needs a folder\n");
+                return 3;
+            }
+            o.cloudFolder = v;
         } else if (a == "--assets-dir") {
             const char* v = needValue("--assets-dir");
             if (!v) return 3;
@@ -198,7 +214,27 @@ int main(int argc, char** argv) {
         backend = std::make_unique<eng::NullBackend>(dir);
     }
     eng::IBackend* be = backend.get();
+    // One copy of the game per data folder: a second one would load the same save and, on quitting,
+    // write over the first one's progress. It leaves before anything is written.
+    eng::DataFolderLock dataLock;
+    {
+        const std::string dataPath = be->PlatformServices()->PersistentDataPath();
+        std::string error;
+        if (!dataLock.Acquire(dataPath, &error)) {
+            be->PlatformServices()->ShowFatalMessage(
+                "Scratch Table", dataLock.HeldElsewhere() ? "Scratch Table is already running with the data folder " +
+                                                                dataPath + ". Close the other copy first."
+                                                          : "Scratch Table cannot use its data folder: " + error);
+            return 1;
+        }
+    }
     eng::Engine engine(std::move(backend));
+    if (!options.cloudFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::path folder = std::filesystem::absolute(options.cloudFolder, ec);
+        eng::Prefs::SetString(eng::LocalGamesService::CLOUD_FOLDER_PREF, ec ? options.cloudFolder : folder.string());
+        eng::Prefs::Save();
+    }
     if (!options.cacheDir.empty()) eng::Platform::SetCachePath(options.cacheDir);
     BugReporter::KeepPreviousLog(eng::Platform::PersistentDataPath() + "/log.txt");
     eng::Log::AddSink(std::make_shared<eng::FileSink>(eng::Platform::PersistentDataPath() + "/log.txt"));
@@ -243,6 +279,11 @@ int main(int argc, char** argv) {
         ++frame;
     }
     AutoSaver::SaveBeforeQuit();
+    // The last save's upload runs in the frames after it: give the cloud queue up to two seconds.
+    for (int i = 0; i < 120 && CloudSaveQueue::Current() && !CloudSaveQueue::Current()->IsIdle(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        engine.RunFrame(1.0f / 60.0f);
+    }
     if (uiMap) uiMap->WriteNow();
     // Background work must end before the engine and the statics it uses go away.
     eng::AudioLibrary::StopBackgroundWork();

@@ -94,6 +94,25 @@ bool Files::CreateDirectories(const std::string& path) {
     return !ec;
 }
 
-std::string Files::Join(const std::string& a, const std::string& b) { return (fs::path(a) / b).string(); }
+std::string Files::Join(const std::string& a, const std::string& b) {
+    return (fs::path(a) / b).string();
+}
+
+std::string Files::FileUrl(const std::string& path) {
+    static const char* HEX = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : path) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '_' || c == '.' || c == '~' || c == '/';
+        if (plain) {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += HEX[c >> 4];
+            url += HEX[c & 15];
+        }
+    }
+    return url;
+}
 
 }  // namespace eng

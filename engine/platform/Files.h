@@ -17,6 +17,9 @@ public:
     static bool Remove(const std::string& path);
     static bool CreateDirectories(const std::string& path);
     static std::string Join(const std::string& a, const std::string& b);
+    // A "file://" address for a local path, every byte outside the unreserved set and "/"
+    // percent-encoded: spaces, "#", "?", "%" and quotes in a folder name stay part of the path.
+    static std::string FileUrl(const std::string& path);
 };
 
 }  // namespace eng

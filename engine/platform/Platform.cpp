@@ -1,5 +1,6 @@
 #include "engine/platform/Platform.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <unistd.h>
 
@@ -21,6 +22,10 @@ std::string& AssetsOverride() {
     return path;
 }
 }  // namespace
+
+void IPlatform::ShowFatalMessage(const std::string& title, const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+}
 
 NullPlatform::NullPlatform(std::string dataPath, std::string tempPath)
     : dataPath_(std::move(dataPath)), tempPath_(std::move(tempPath)) {

@@ -19,6 +19,9 @@ public:
     virtual bool RevealFolder(const std::string& path) = 0;
     virtual void RequestQuit() = 0;
     virtual bool QuitRequested() const = 0;
+    // Tells the player something that stops the game before it starts: a line on stderr, and a
+    // message box where there is a screen.
+    virtual void ShowFatalMessage(const std::string& title, const std::string& text);
 };
 
 // In-memory platform: headless runs and tests. Records the links it was asked to open.

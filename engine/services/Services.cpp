@@ -21,7 +21,7 @@ IAnalytics& Services::Analytics() {
 }
 
 IGamesService& Services::GamesService() {
-    if (!G()) G() = std::make_shared<LocalGamesService>(Platform::PersistentDataPath() + "/games-service");
+    if (!G()) G() = std::make_shared<LocalGamesService>(LocalGamesService::DefaultFolder());
     return *G();
 }
 

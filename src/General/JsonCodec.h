@@ -48,6 +48,12 @@ template <class T, class Enable = void>
 struct JsonCodec;
 
 namespace JsonDetail {
+// Whether messages may quote the text being read (map keys, unknown enum names). Off while an outside
+// text (a pasted or downloaded save) is read: what the player pasted never reaches the log.
+inline bool& EchoInput() {
+    thread_local bool echo = true;
+    return echo;
+}
 [[noreturn]] inline void Fail(const std::string& path, const char* expected, const Json& got) {
     throw JsonReadError("\"" + path + "\" must be " + expected + ", not " + got.type_name());
 }
@@ -65,15 +71,25 @@ I ReadInteger(const Json& j, const std::string& path) {
             if (s >= std::numeric_limits<I>::min() && s <= std::numeric_limits<I>::max())
                 return static_cast<I>(s);
         }
+        // 64-bit fields (times in milliseconds) saturate: 2^63 and beyond read as the largest value.
+        if constexpr (sizeof(I) == 8 && std::is_signed_v<I>)
+            return j.is_number_unsigned() ? std::numeric_limits<I>::max() : std::numeric_limits<I>::min();
         throw JsonReadError("\"" + path + "\" is out of range");
     }
     if (j.is_number_float()) {
         // A whole number written with a decimal point (5.0) is still that integer; 5.5 is not.
         double d = j.get<double>();
-        if (std::isfinite(d) && std::floor(d) == d &&
-            d >= static_cast<double>(std::numeric_limits<I>::min()) &&
-            d <= static_cast<double>(std::numeric_limits<I>::max()))
-            return static_cast<I>(d);
+        // The upper bound is exclusive: the largest 64-bit value is not a double, and 2^63 converted
+        // back would not fit.
+        const double upper = std::is_signed_v<I> ? -static_cast<double>(std::numeric_limits<I>::min())
+                                                 : static_cast<double>(std::numeric_limits<I>::max()) + 1.0;
+        if (std::isfinite(d) && std::floor(d) == d) {
+            if (d >= static_cast<double>(std::numeric_limits<I>::min()) && d < upper)
+                return static_cast<I>(d);
+            if constexpr (sizeof(I) == 8 && std::is_signed_v<I>)
+                return d > 0 ? std::numeric_limits<I>::max() : std::numeric_limits<I>::min();
+            throw JsonReadError("\"" + path + "\" is out of range");
+        }
         throw JsonReadError("\"" + path + "\" must be a whole number");
     }
     Fail(path, "an integer", j);
@@ -225,7 +241,8 @@ struct JsonCodec<E> {
                     v = entry.value;
                     return;
                 }
-            throw JsonReadError("\"" + path + "\" names no member: " + text);
+            throw JsonReadError("\"" + path + "\" names no member" +
+                                (JsonDetail::EchoInput() ? ": " + text : std::string()));
         } else if (j.is_number()) {
             v = static_cast<E>(JsonDetail::ReadInteger<int>(j, path));
         } else {
@@ -285,7 +302,8 @@ struct JsonCodec<OrderedMap<std::string, V>> {
         if (j.is_null()) return JsonDetail::NullKept(path);
         if (!j.is_object()) JsonDetail::Fail(path, "an object", j);
         for (auto it = j.begin(); it != j.end(); ++it) {
-            std::string entryPath = path.empty() ? it.key() : path + "." + it.key();
+            const std::string key = JsonDetail::EchoInput() ? it.key() : "<entry>";
+            std::string entryPath = path.empty() ? key : path + "." + key;
             if (it.value().is_null()) {
                 JsonDetail::NullKept(entryPath);
                 continue;

@@ -23,16 +23,6 @@ bool IsJsonNull(const std::string& text) {
     size_t last = text.find_last_not_of(" \n\r\t");
     return first != std::string::npos && text.compare(first, last - first + 1, "null") == 0;
 }
-// Where and why the parser stopped, for the log; only asked after a failed read.
-std::string ParserMessage(const std::string& text) {
-    try {
-        Json parsed = Json::parse(text);
-        (void)parsed;
-    } catch (const std::exception& e) {
-        return std::string(" (") + e.what() + ")";
-    }
-    return "";
-}
 }  // namespace
 
 FileSystemSaveStorage::FileSystemSaveStorage()
@@ -91,7 +81,7 @@ bool FileSystemSaveStorage::TryLoad(const std::string& saveName, std::shared_ptr
     if (IsJsonNull(*text)) return false;
     std::string error;
     data = SaveData::FromJson(*text, StaticData::Current(), &error);
-    if (!data) return fail(error + ParserMessage(*text));
+    if (!data) return fail(error);
     return true;
 }
 

@@ -30,6 +30,11 @@ public:
     virtual bool TryLoad(const std::string& saveName, std::shared_ptr<SaveData>& data) = 0;
     // Writes the document; a failure is logged and leaves the stored copy as it was. True when written.
     virtual bool Save(const std::string& saveName, const SaveData& saveData) = 0;
+    // Writes a document that replaces the player's progress on purpose (a new game, an import): every
+    // other copy must follow it rather than be compared with it. True when the local copy was written.
+    virtual bool ReplaceSave(const std::string& saveName, const SaveData& saveData) {
+        return Save(saveName, saveData);
+    }
     // The stored text as it is, unread; none (with a log line) when nothing is stored.
     virtual std::optional<std::string> GetSaveAsJson(const std::string& saveName) = 0;
     // The cloud synchronisation, or none when there is nothing to synchronise.

@@ -5,6 +5,7 @@
 #include "General/JsonCodec.h"
 #include "General/StaticData.h"
 #include "General/Helper.h"
+#include "Save System/SaveAcceptance.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -52,11 +53,26 @@ std::shared_ptr<SaveData> SaveData::FromJson(const std::string& text, const Stat
         if (error) *error = why;
         return nullptr;
     };
-    Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded()) return fail("the save text is not valid JSON");
+    // The parser and the reader recurse: a text nested thousands deep would take the stack down
+    // before the file could be moved aside.
+    if (SaveAcceptance::NestingDepth(text) > SaveAcceptance::MAX_NESTING_DEPTH)
+        return fail("the save text is nested deeper than " +
+                    std::to_string(SaveAcceptance::MAX_NESTING_DEPTH) + " levels");
+    Json json;
+    try {
+        json = Json::parse(text);
+    } catch (const std::exception& e) {
+        return fail("the save text is not valid JSON (" + SaveAcceptance::SafeParseMessage(e) + ")");
+    }
     if (!json.is_object())
         return fail(std::string("the save text is ") + json.type_name() + ", not an object");
     auto document = std::make_shared<SaveData>(registry);
+    // A save is outside input (a pasted text, a downloaded copy): its keys stay out of the messages.
+    struct QuietInput {
+        bool before = JsonDetail::EchoInput();
+        QuietInput() { JsonDetail::EchoInput() = false; }
+        ~QuietInput() { JsonDetail::EchoInput() = before; }
+    } quiet;
     try {
         ReadJson(json, *document);
     } catch (const JsonReadError& e) {

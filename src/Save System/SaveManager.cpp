@@ -2,10 +2,11 @@
 
 #include <chrono>
 #include <exception>
+#include <limits>
 
 #include "General/Helper.h"
 #include "General/StaticData.h"
-#include "Save System/FileSystemSaveStorage.h"
+#include "Save System/AndroidSaveStorage.h"
 #include "Save System/SaveData.h"
 #include "Save System/SaveSceneHooks.h"
 #include "engine/core/Clock.h"
@@ -16,12 +17,22 @@ int64_t NowMilliseconds() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(eng::Clock::Now().time_since_epoch()).count();
 }
+
+// played + (now - since), saturating: a stored time near the 64-bit limits must not wrap around.
+int64_t AddPlayedTime(int64_t played, int64_t now, int64_t since) {
+    if (now <= since) return played;
+    if (since < 0 && now > std::numeric_limits<int64_t>::max() + since)
+        return std::numeric_limits<int64_t>::max();
+    const int64_t elapsed = now - since;
+    if (played > std::numeric_limits<int64_t>::max() - elapsed) return std::numeric_limits<int64_t>::max();
+    return played + elapsed;
+}
 }  // namespace
 
 SaveManager::SaveManager() : SaveManager(nullptr, nullptr) {}
 
 SaveManager::SaveManager(std::shared_ptr<ISaveStorage> storage, std::shared_ptr<ISaveSceneHooks> _hooks)
-    : saveStorage(storage ? std::move(storage) : std::make_shared<FileSystemSaveStorage>()),
+    : saveStorage(storage ? std::move(storage) : std::make_shared<AndroidSaveStorage>()),
       hooks(_hooks ? std::move(_hooks) : std::make_shared<SaveSceneHooks>()) {}
 
 void SaveManager::Awake() {
@@ -51,8 +62,10 @@ void SaveManager::Awake() {
     rebuild = StartRoutine(RebuildRoutine());
 
     hooks->SyncAchievements();
-    subscriptions +=
-        saveStorage->ConflictingSaveDetected().Subscribe([this] { ConflictingSaveDetected.Invoke(); });
+    subscriptions += saveStorage->ConflictingSaveDetected().Subscribe([this] {
+        HoldSaves("the cloud copy replaced the save file");
+        ConflictingSaveDetected.Invoke();
+    });
 
     try {
         cloudSync = saveStorage->SyncFromCloud(saveName);
@@ -108,9 +121,22 @@ eng::Routine SaveManager::CloudSyncRoutine() {
     eng::Log::Info("Done syncing save");
 }
 
-void SaveManager::Save() {
+void SaveManager::HoldSaves(const char* why) {
+    savesHeld = true;
+    heldSaveLogged = false;
+    eng::Log::Info(std::string("Saves held until the game reloads: ") + why);
+}
+
+bool SaveManager::Save() {
     SaveData* document = SaveData::Current();
-    if (!document) return;
+    if (!document) return false;
+    if (savesHeld) {
+        // The file holds a newer document than the one in memory; writing would undo it.
+        if (!heldSaveLogged)
+            eng::Log::Warning("Save skipped: the save file was replaced; reload the game to go on");
+        heldSaveLogged = true;
+        return false;
+    }
     try {
         std::vector<TableItemSave>& records = document->layerOne.tableItemSaves;
         records.clear();
@@ -119,19 +145,26 @@ void SaveManager::Save() {
 
         // A clock set back must not take play time away; the count goes on from the new time.
         int64_t now = NowMilliseconds();
-        if (now > document->timestamp) document->playedTime += now - document->timestamp;
+        document->playedTime = AddPlayedTime(document->playedTime, now, document->timestamp);
         document->timestamp = now;
-        saveStorage->Save(saveName, *document);
+        return saveStorage->Save(saveName, *document);
     } catch (const std::exception& e) {
         eng::Log::Error(std::string("Save failed: ") + e.what());
     }
+    return false;
 }
 
 void SaveManager::ClearSave() {
     hooks->ClearTableItems();
     pendingTableItems.clear();
-    SaveData::SetCurrent(std::make_shared<SaveData>(StaticData::Current()));
-    Save();
+    savesHeld = false;
+    auto fresh = std::make_shared<SaveData>(StaticData::Current());
+    SaveData::SetCurrent(fresh);
+    try {
+        saveStorage->ReplaceSave(saveName, *fresh);
+    } catch (const std::exception& e) {
+        eng::Log::Error(std::string("Save failed: ") + e.what());
+    }
 }
 
 void SaveManager::ResetLayerOne() {
@@ -151,5 +184,7 @@ bool SaveManager::Import(SaveData& saveData) {
     saveData.saveVersion = SaveData::CURRENT_SAVE_VERSION;
     saveData.gameVersion = Helper::GetVersion();
     saveData.timestamp = NowMilliseconds();
-    return saveStorage->Save(saveName, saveData);
+    if (!saveStorage->ReplaceSave(saveName, saveData)) return false;
+    HoldSaves("a save was imported");
+    return true;
 }

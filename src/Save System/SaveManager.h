@@ -23,7 +23,7 @@ public:
     eng::Event<> ConflictingSaveDetected;
     std::string saveName = "save";
 
-    // The local file storage and the game's own managers.
+    // The cloud-mirrored storage and the game's own managers.
     SaveManager();
     // Another storage or other hooks (tests, the cloud storage); null ones take the defaults.
     SaveManager(std::shared_ptr<ISaveStorage> storage, std::shared_ptr<ISaveSceneHooks> hooks);
@@ -32,18 +32,24 @@ public:
     void Awake() override;
 
     // Writes the current document: the table as it lies (plus the saved items still waiting to fall
-    // back in), the play time since the last load or save, then the storage.
-    void Save();
-    // A new document, saved; the caller reloads the game scene.
+    // back in), the play time since the last load or save, then the storage. True when written.
+    // After the cloud copy has replaced the file, or an import has, nothing is written until the
+    // game scene reloads: the document in memory is the older one.
+    bool Save();
+    // A new document, stored as the one every copy must follow; the caller reloads the game scene.
+    // Lifts the hold on saves.
     void ClearSave();
     // A new run layer, saved; the caller reloads the game scene.
     void ResetLayerOne();
     // The stored text of the save as the storage holds it (not the document in memory); none when
     // nothing is stored.
     std::optional<std::string> Export();
-    // Stamps `saveData` as made by this build and now, and stores it; the current document is left
-    // alone until the caller reloads the game scene. False when the storage could not keep it.
+    // Stamps `saveData` as made by this build and now, and stores it as the one every copy must
+    // follow; the current document is left alone until the caller reloads the game scene, and no save
+    // writes it meanwhile. False when the local file could not be written.
     bool Import(SaveData& saveData);
+    // Saves are held until the game scene reloads (see Save).
+    bool SavesHeld() const { return savesHeld; }
 
     ISaveStorage& Storage() { return *saveStorage; }
     std::shared_ptr<ISaveStorage> StorageShared() const { return saveStorage; }
@@ -60,4 +66,7 @@ private:
     std::deque<TableItemSave> pendingTableItems;
     eng::RoutineHandle rebuild;
     std::optional<ISaveStorage::PendingOperation> cloudSync;  // kept here, not in the routine's frame
+    bool savesHeld = false;
+    bool heldSaveLogged = false;
+    void HoldSaves(const char* why);
 };

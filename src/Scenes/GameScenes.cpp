@@ -37,7 +37,9 @@
 #include "General/PersistentInitializer.h"
 #include "General/StaticData.h"
 #include "Save System/AutoSaver.h"
+#include "Save System/CloudSaveQueue.h"
 #include "Save System/SaveManager.h"
+#include "UI/SaveConflictPopup.h"
 #include "Tarnwick/Debug Tools/BugReporter.h"
 #include "Tarnwick/Shaders/Scene Transition/SceneTransitionManager.h"
 #include "UI/Pause Menu/PauseMenuBuilder.h"
@@ -59,7 +61,9 @@ void BuildPersistent(eng::Scene&) {
     auto* localization = eng::GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
     localization->fontMappings = LocalizationManager::DefaultFontMappings();
     BuildAchievementManager();
-    eng::GameObject::Create("BugReporter")->AddComponent<BugReporter>();
+    BugReporter::Create();
+    // Usually made by the game scene's first save, which comes before this scene is built.
+    if (!CloudSaveQueue::Current()) eng::GameObject::Create("CloudSaveQueue")->AddComponent<CloudSaveQueue>();
 }
 
 void BuildMainMenu(eng::Scene&) { eng::GameObject::Create("PersistentInitializer")->AddComponent<PersistentInitializer>(); }
@@ -175,6 +179,11 @@ void BuildTable() {
     cursorManager->secondaryCursorImage = makeCursor("Secondary Cursor Image");
     BuildTableGadgets();
     LoanPanelBuilder::Build();
+
+    // The cloud save's reload request, over everything of the scene but the cursor and the wipe.
+    eng::Canvas* conflict =
+        eng::UIFactory::CreateCanvas("Save Conflict", {1920, 1080}, 0.5f, SaveConflictPopup::CANVAS_SORTING_ORDER);
+    SaveConflictPopup::Create(conflict->gameObject());
 }
 
 void BuildGame(eng::Scene&) {

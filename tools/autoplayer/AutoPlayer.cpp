@@ -28,17 +28,19 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UIMap.h"
 
 namespace {
 
 constexpr int FPS = 60;
 
+// The middle of the part of a control that shows (the same rectangle the UI map gives tools).
 eng::Vec2 CanvasCentreOnScreen(eng::GameObject* object) {
     if (!object) return {-1, -1};
     auto* rect = object->GetComponent<eng::RectTransform>();
-    auto* canvas = object->GetComponentInParent<eng::Canvas>();
-    if (!rect || !canvas) return {-1, -1};
-    return canvas->CanvasToScreen(rect->WorldRect().Center());
+    if (!rect || !rect->GetCanvas()) return {-1, -1};
+    const eng::Rect shown = eng::UIMap::ScreenRect(*rect);
+    return shown.w > 0 && shown.h > 0 ? shown.Center() : eng::Vec2{-1, -1};
 }
 
 // Whether the middle of a shop row lies inside the visible part of its scroll list.

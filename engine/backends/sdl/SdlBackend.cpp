@@ -8,6 +8,7 @@
 #include "engine/backends/sdl/SdlGraphics.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Files.h"
 
 namespace eng {
 
@@ -97,7 +98,12 @@ public:
         }
         return true;
     }
-    bool RevealFolder(const std::string& path) override { return OpenURL("file://" + path); }
+    // An escaped address: the data folder's name has a space, and a folder name may hold anything.
+    bool RevealFolder(const std::string& path) override { return OpenURL(Files::FileUrl(path)); }
+    void ShowFatalMessage(const std::string& title, const std::string& text) override {
+        IPlatform::ShowFatalMessage(title, text);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+    }
     void RequestQuit() override { quit_ = true; }
     bool QuitRequested() const override { return quit_; }
     void SetQuit() { quit_ = true; }

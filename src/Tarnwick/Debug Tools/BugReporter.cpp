@@ -13,6 +13,7 @@
 
 #include "General/Helper.h"
 #include "Localization/LocalizationManager.h"
+#include "Localization/LocalizableUILabel.h"
 #include "Save System/SaveManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -20,7 +21,12 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Palette.h"
 #include "engine/render/Screenshot.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIFactory.h"
 
 namespace fs = std::filesystem;
 
@@ -83,9 +89,15 @@ void BugReporter::Awake() {
     if (const char* url = std::getenv(FORM_URL_VARIABLE)) bugReportFormURL = url;
 }
 
-void BugReporter::OnEnable() { eng::Log::AddSink(sink_); }
-void BugReporter::OnDisable() { eng::Log::RemoveSink(sink_); }
-void BugReporter::Start() { CreateDirectories(); }
+void BugReporter::OnEnable() {
+    eng::Log::AddSink(sink_);
+}
+void BugReporter::OnDisable() {
+    eng::Log::RemoveSink(sink_);
+}
+void BugReporter::Start() {
+    CreateDirectories();
+}
 
 void BugReporter::Update() {
     if (eng::Input::GetKeyDown(eng::Key::F8)) ReportBug(false);
@@ -172,7 +184,8 @@ bool BugReporter::ZipFolder(const std::string& folder, const std::string& archiv
     int error = 0;
     zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_EXCL, &error);
     if (!zip) {
-        eng::Log::Error("BugReporter: could not create the archive (libzip error " + std::to_string(error) + ")");
+        eng::Log::Error("BugReporter: could not create the archive (libzip error " + std::to_string(error) +
+                        ")");
         return false;
     }
     std::error_code ec;
@@ -204,9 +217,39 @@ void BugReporter::SetLabel(const std::string& text, float alpha) {
     if (!text.empty()) l->SetText(text);
     l->color.a = alpha;
     l->gameObject()->SetActive(alpha > 0.0f);
+    if (eng::GameObject* group = labelGroup.Get()) {
+        group->SetActive(alpha > 0.0f);
+        if (auto* pill = group->GetComponent<eng::Image>()) pill->color.a = alpha;
+    }
 }
 
-void BugReporter::ReportBug(bool openPauseMenu) { StartRoutine(CreateBugReportData(openPauseMenu)); }
+BugReporter* BugReporter::Create() {
+    eng::Canvas* canvas = eng::UIFactory::CreateCanvas("BugReporter", {1920, 1080}, 0.5f, LABEL_CANVAS_ORDER);
+    auto* reporter = canvas->gameObject()->AddComponent<BugReporter>();
+    eng::Image* pill =
+        eng::UIFactory::CreateImage(canvas->gameObject(), "Bug Label Pill", "LabelPill", {}, {760, 84});
+    pill->raycastTarget = false;
+    eng::RectTransform* rect = pill->rectTransform();
+    rect->SetAnchors({0.5f, 0}, {0.5f, 0});
+    rect->pivot = {0.5f, 0};
+    rect->anchoredPosition = {0, 40};
+    eng::Label* text = eng::UIFactory::CreateLabel(pill->gameObject(), "Bug Label", "", 36);
+    text->rectTransform()->Stretch(12);
+    text->raycastTarget = false;
+    text->color = eng::Palette::CREAM;
+    text->autoSize = true;
+    text->minSize = 18;
+    text->maxSize = 36;
+    text->gameObject()->AddComponent<LocalizableUILabel>();
+    reporter->label = text;
+    reporter->labelGroup = pill->gameObject();
+    pill->gameObject()->SetActive(false);
+    return reporter;
+}
+
+void BugReporter::ReportBug(bool openPauseMenu) {
+    StartRoutine(CreateBugReportData(openPauseMenu));
+}
 
 eng::Routine BugReporter::CreateBugReportData(bool openPauseMenu) {
     (void)openPauseMenu;
@@ -220,7 +263,7 @@ eng::Routine BugReporter::CreateBugReportData(bool openPauseMenu) {
     co_await eng::NextFrame();
     co_await eng::NextFrame();
 
-    if (label.Get()) SetLabel(LocalizationManager::GetString("bug_report_gathering"), 1.0f);
+    if (label.Get()) SetLabel(LocalizationManager::GetString("bugReportGathering"), 1.0f);
 
     {
         std::ofstream out(eng::Files::Join(work, "log.txt"), std::ios::binary | std::ios::trunc);
@@ -247,8 +290,8 @@ eng::Routine BugReporter::CreateBugReportData(bool openPauseMenu) {
     const std::string previousLog = eng::Files::Join(eng::Platform::PersistentDataPath(), PREVIOUS_LOG_NAME);
     if (eng::Files::Exists(previousLog)) {
         std::error_code ec;
-        fs::copy_file(previousLog, eng::Files::Join(work, PREVIOUS_LOG_NAME), fs::copy_options::overwrite_existing,
-                      ec);
+        fs::copy_file(previousLog, eng::Files::Join(work, PREVIOUS_LOG_NAME),
+                      fs::copy_options::overwrite_existing, ec);
         if (ec) {
             eng::Log::Error("BugReporter: could not copy the previous log");
             co_return;
@@ -279,8 +322,11 @@ eng::Routine BugReporter::HideBugText() {
     eng::Label* l = label.Get();
     while (l && l->color.a > 0.0f) {
         l->color.a = std::max(0.0f, l->color.a - eng::Time::unscaledDeltaTime());
+        if (eng::GameObject* group = labelGroup.Get())
+            if (auto* pill = group->GetComponent<eng::Image>()) pill->color.a = l->color.a;
         co_await eng::NextFrame();
         l = label.Get();
     }
     if (l) l->gameObject()->SetActive(false);
+    if (eng::GameObject* group = labelGroup.Get()) group->SetActive(false);
 }

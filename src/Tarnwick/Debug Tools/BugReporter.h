@@ -17,6 +17,8 @@ public:
     // The feedback form; "{version}" and "{platform}" are filled in. Set per build; empty opens nothing.
     std::string bugReportFormURL;
     eng::Weak<eng::Label> label;
+    // Shown and hidden with the label (the dark pill behind it); the label's own object when unset.
+    eng::Weak<eng::GameObject> labelGroup;
 
     static constexpr int MAX_KEPT_REPORTS = 10;
     static constexpr const char* PREVIOUS_LOG_NAME = "Player-prev.log";
@@ -25,6 +27,12 @@ public:
     static constexpr const char* FORM_URL_VARIABLE = "ST_BUG_REPORT_FORM_URL";
 
     BugReporter();
+
+    // Its canvas: over everything, the scene wipe (10000) included.
+    static constexpr int LABEL_CANVAS_ORDER = 20000;
+    // The reporter of the persistent scene, with its status label at the bottom centre of the
+    // screen on a dark pill, hidden until a report runs.
+    static BugReporter* Create();
 
     // At start-up, before the log file is opened: the last launch's "log.txt" becomes
     // PREVIOUS_LOG_NAME beside it, so each launch's log stays one launch long.

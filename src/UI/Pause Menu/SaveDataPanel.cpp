@@ -7,6 +7,7 @@
 #include "General/Helper.h"
 #include "General/JsonCodec.h"
 #include "General/StaticData.h"
+#include "Save System/SaveAcceptance.h"
 #include "Save System/SaveData.h"
 #include "Save System/SaveManager.h"
 #include "UI/ButtonProgressBar.h"
@@ -42,6 +43,7 @@ bool HasSaveMember(const Json& json) {
 }  // namespace
 
 void SaveDataPanel::Start() {
+    started = true;
     if (eng::Label* l = label.Get()) labelDefaultColor = l->color;
     eng::Weak<SaveDataPanel> self(this);
     if (eng::Button* b = exportButton.Get())
@@ -55,6 +57,14 @@ void SaveDataPanel::Start() {
     // Hidden at once: a hint shown before the texts are ready stops the routine below.
     if (eng::InputField* field = dataInputfield.Get()) field->gameObject()->SetActive(false);
     StartRoutine(StartRoutineBody());
+}
+
+void SaveDataPanel::OnEnable() {
+    // Reopened: the resting text, not a hint left from the last visit.
+    if (!started) return;
+    StopAllRoutines();
+    BindLabel(defaultHint, defaultHint.GetLocalizedString());
+    if (eng::Label* l = label.Get()) l->color = labelDefaultColor;
 }
 
 eng::Routine SaveDataPanel::StartRoutineBody() {
@@ -81,25 +91,25 @@ void SaveDataPanel::Export() {
     SetLabelTextTmp(dataCopiedHint, GREEN, HINT_SECONDS, "");
 }
 
-std::shared_ptr<SaveData> SaveDataPanel::ParseImportText(const std::string& text, std::string& error) {
-    error.clear();
+SaveAcceptance::Result SaveDataPanel::ParseImportText(const std::string& text) {
+    SaveAcceptance::Result result;
     if (text.size() > Helper::MAX_BASE64_LENGTH) {
-        error = "the text is too long to be a save";
-        return nullptr;
+        result.outcome = SaveAcceptance::Outcome::Invalid;
+        result.reason = "the text is larger than a save can be";
+        return result;
     }
     const std::string json = text.rfind('{', 0) == 0 ? text : Helper::Base64Decode(text);
-    if (json.empty()) return nullptr;
+    result = SaveAcceptance::Check(json, StaticData::Current());
+    if (result.outcome != SaveAcceptance::Outcome::Accepted) return result;
+    // An object that shares no member with the document is some other JSON: reading it would give
+    // a blank save and wipe the player's progress.
     Json parsed = Json::parse(json, nullptr, false);
-    if (parsed.is_null()) return nullptr;  // the literal null: no document
-    if (parsed.is_discarded()) {
-        error = "the save text is not valid JSON";
-        return nullptr;
-    }
     if (parsed.is_object() && !HasSaveMember(parsed)) {
-        error = "the text is not a save";
-        return nullptr;
+        result.outcome = SaveAcceptance::Outcome::Unreadable;
+        result.reason = "the text is not a save";
+        result.document.reset();
     }
-    return SaveData::FromJson(json, StaticData::Current(), &error);
+    return result;
 }
 
 bool SaveDataPanel::Import() {
@@ -109,30 +119,37 @@ bool SaveDataPanel::Import() {
         SetLabelTextTmp(clipboardEmptyHint, RED, HINT_SECONDS, "");
         return false;
     }
-    // The clipboard may hold anything the player copied: the log gets its size, never its content.
+    // The clipboard may hold anything the player copied: the log gets its size, never its content,
+    // and the reasons below never quote it.
     auto fail = [&](const std::string& why) {
         eng::Log::Error("Failed to import this: " + std::to_string(text.size()) +
                         " characters of clipboard text (" + why + ")");
         SetLabelTextTmp(saveImportFailedHint, RED, HINT_SECONDS, ": " + why);
         return false;
     };
-    std::string error;
-    std::shared_ptr<SaveData> document;
+    SaveAcceptance::Result parsed;
     try {
-        document = ParseImportText(text, error);
+        parsed = ParseImportText(text);
     } catch (const std::exception& e) {
-        return fail(e.what());
+        return fail(SaveAcceptance::SafeParseMessage(e));
     }
-    if (!document) {
-        if (!error.empty()) return fail(error);
-        eng::Log::Error("Save import: the clipboard holds no save document");
-        SetLabelTextTmp(clipboardDataInvalidHint, RED, HINT_SECONDS, "");
-        return false;
+    switch (parsed.outcome) {
+        case SaveAcceptance::Outcome::Accepted:
+            break;
+        case SaveAcceptance::Outcome::Unreadable:
+            return fail(parsed.reason);
+        case SaveAcceptance::Outcome::NoDocument:
+        case SaveAcceptance::Outcome::Invalid:
+            eng::Log::Error("Save import: the clipboard holds no save document that can be used (" +
+                            std::to_string(text.size()) + " characters" +
+                            (parsed.reason.empty() ? std::string() : ", " + parsed.reason) + ")");
+            SetLabelTextTmp(clipboardDataInvalidHint, RED, HINT_SECONDS, "");
+            return false;
     }
     SaveManager* saves = SaveManager::Current();
     if (!saves) return fail("no save manager in this scene");
     try {
-        if (!saves->Import(*document)) return fail("the save could not be stored");
+        if (!saves->Import(*parsed.document)) return fail("the save could not be stored");
     } catch (const std::exception& e) {
         return fail(e.what());
     }

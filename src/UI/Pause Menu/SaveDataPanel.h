@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "Save System/SaveAcceptance.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -38,6 +39,7 @@ public:
     eng::Color labelDefaultColor{1, 1, 1, 1};
 
     void Start() override;
+    void OnEnable() override;
 
     void Export();
     // True when a document was stored and the scene reload asked for.
@@ -46,11 +48,12 @@ public:
                          const std::string& additionalMessage);
     eng::Routine RevertLabelToDefault(float duration);
 
-    // Reads a pasted save: plain JSON when it begins with "{", else Base64 of it. Null with the
-    // reason in `error` (empty when there was simply no document in it).
-    static std::shared_ptr<SaveData> ParseImportText(const std::string& text, std::string& error);
+    // Reads a pasted save: plain JSON when it begins with "{", else Base64 of it, through the rules
+    // every outside save passes (SaveAcceptance). The reason never quotes the text.
+    static SaveAcceptance::Result ParseImportText(const std::string& text);
 
 private:
+    bool started = false;
     eng::Routine StartRoutineBody();
     void BindLabel(const eng::LocalizedString& localized, const std::string& text);
 };

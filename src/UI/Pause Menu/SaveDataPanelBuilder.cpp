@@ -59,6 +59,14 @@ SaveDataPanel* SaveDataPanelBuilder::Build(eng::GameObject* frame) {
     ButtonProgressBar* importButton = PauseMenuBuilder::CreateHoldButton(
         panel, "Import", "save_panel_import", "Button_Red", IMPORT_HOLD_SECONDS, -140);
 
+    // Clipboard out and clipboard in, at the buttons' left ends.
+    for (auto [owner, sprite] : {std::pair{exportButton->gameObject(), "ClipboardOut"},
+                                 std::pair{importButton->gameObject(), "ClipboardIn"}}) {
+        eng::Image* icon = UIFactory::CreateImage(owner, "Icon", sprite, {-205, 0}, {72, 72});
+        icon->preserveAspect = true;
+        icon->raycastTarget = false;
+    }
+
     // A paste field kept hidden: the import reads the clipboard.
     eng::Image* fieldImage = UIFactory::CreateImage(panel, "Data Input", "PanelInset", {0, -140}, {520, 80});
     auto* field = fieldImage->gameObject()->AddComponent<eng::InputField>();

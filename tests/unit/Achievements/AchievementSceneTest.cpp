@@ -77,7 +77,7 @@ TEST(AchievementMirror, ASignedOutBootMirrorsToTheLocalServiceAfterSignIn) {
                                       R"({"achievementsGotten": ["Take Loan"]})"));
     RegisterGameScenes(w.scenes());
     w.LoadScene("Game");
-    const std::string file = eng::Files::Join(w.DataPath(), "games-service/achievements.json");
+    const std::string file = eng::Files::Join(w.DataPath(), "Cloud/achievements.json");
     auto completed = [&file] {
         std::vector<std::string> ids;
         nlohmann::json doc = nlohmann::json::parse(eng::Files::ReadText(file).value_or(""), nullptr, false);

@@ -230,7 +230,8 @@ TEST(BugReporter, LinesLoggedFromOtherThreadsDuringAReportStayWhole) {
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n');
     size_t start = 0;
-    for (size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start)) {
+    for (size_t end = text.find('\n'); end != std::string::npos;
+         start = end + 1, end = text.find('\n', start)) {
         const std::string line = text.substr(start, end - start);
         EXPECT_EQ(line.rfind("[", 0), 0u) << line;
         EXPECT_NE(line.find("] "), std::string::npos) << line;
@@ -253,4 +254,27 @@ TEST(BugReporter, StatusLabelShowsDuringTheReportThenFadesOut) {
     EXPECT_FALSE(label->text.empty());
     EXPECT_TRUE(w.StepUntil([&] { return !label->gameObject()->activeSelf(); }, 4.0f));
     EXPECT_FLOAT_EQ(label->color.a, 0.0f);
+}
+
+TEST(BugReporter, F8InTheShippedGameShowsTheStatusOnItsPillAndOpensTheReportsFolder) {
+    TestWorld w;
+    RegisterGameScenes(w.scenes());
+    w.LoadScene("Game");
+    w.StepSeconds(0.5f);
+    BugReporter* r = BugReporter::Current();
+    ASSERT_NE(r, nullptr);
+    Label* label = r->label.Get();
+    ASSERT_NE(label, nullptr) << "the persistent scene builds the status label";
+    GameObject* pill = r->labelGroup.Get();
+    ASSERT_NE(pill, nullptr);
+    EXPECT_FALSE(pill->activeInHierarchy()) << "hidden until a report runs";
+
+    w.PressKey(Key::F8);
+    ASSERT_TRUE(w.StepUntil([&] { return pill->activeInHierarchy(); }, 1.0f));
+    EXPECT_EQ(label->text, "Gathering bug report data...");
+    EXPECT_TRUE(label->gameObject()->activeInHierarchy());
+    ASSERT_TRUE(w.StepUntil([&] { return !r->LastArchivePath().empty(); }, 2.0f));
+    ASSERT_FALSE(w.platform().revealedFolders.empty());
+    EXPECT_EQ(w.platform().revealedFolders.back(), r->GetBugReportsDirectory());
+    EXPECT_TRUE(w.StepUntil([&] { return !pill->activeInHierarchy(); }, 4.0f)) << "and fades out again";
 }

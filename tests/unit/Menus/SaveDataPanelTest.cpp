@@ -2,13 +2,16 @@
 // accepts, and that a refused import leaves the run and the stored save as they were.
 #include "unit/Menus/MenuFixture.h"
 
+#include <filesystem>
 #include <string>
 
 #include "General/Helper.h"
+#include "Save System/AndroidSaveStorage.h"
 #include "Save System/SaveData.h"
 #include "Save System/SaveManager.h"
 #include "UI/ButtonProgressBar.h"
 #include "UI/Pause Menu/SaveDataPanel.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -125,8 +128,17 @@ TEST_F(SaveDataPanelFixture, TextThatIsNotASaveIsRefusedAndChangesNothing) {
         {"JSON that is not a save", "{\"name\": \"Ada\", \"age\": 36}", FAILED},
         {"an empty object", "{}", FAILED},
         {"a save member of the wrong type", "{\"layerOne\": 5}", FAILED},
-        {"oversized", "{\"x\":\"" + std::string(Helper::MAX_BASE64_LENGTH, 'a') + "\"}", FAILED},
-        {"oversized base64", std::string(Helper::MAX_BASE64_LENGTH + 4, 'A'), FAILED},
+        // A document the rules refuse: no save is that large, that deep or outside the five acts.
+        {"oversized", "{\"x\":\"" + std::string(Helper::MAX_BASE64_LENGTH, 'a') + "\"}", INVALID},
+        {"oversized base64", std::string(Helper::MAX_BASE64_LENGTH + 4, 'A'), INVALID},
+        {"over 4 MB", "{\"currentAct\": 2, \"x\":\"" + std::string(4 * 1024 * 1024, 'a') + "\"}", INVALID},
+        {"nested 50,000 deep",
+         "{\"a\": " + std::string(50000, '[') + std::string(50000, ']') + ", \"currentAct\": 2}", INVALID},
+        {"base64 of a deep text", Helper::Base64Encode("{\"a\": " + std::string(5000, '[') + "}"), INVALID},
+        {"act 0", "{\"currentAct\": 0}", INVALID},
+        {"act 6", "{\"currentAct\": 6}", INVALID},
+        {"money not a number", "{\"layerOne\": {\"money\": \"NaN\"}}", INVALID},
+        {"infinite tokens", "{\"tokens\": \"Infinity\"}", INVALID},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,4 +164,49 @@ TEST_F(SaveDataPanelFixture, TextThatIsNotASaveIsRefusedAndChangesNothing) {
             EXPECT_FALSE(w.log().Contains(c.text.substr(0, 8))) << "the clipboard's content is not logged";
         }
     }
+}
+
+TEST_F(SaveDataPanelFixture, AFailedWriteOrAMissingFileShowsItsRedHintAndNothingReloads) {
+    SaveDataPanel* panel = OpenPanel();
+    ASSERT_NE(panel, nullptr);
+    auto* storage = dynamic_cast<AndroidSaveStorage*>(&SaveManager::Current()->Storage());
+    ASSERT_NE(storage, nullptr) << "the game saves through the cloud-mirrored storage";
+    const std::string stored = Stored();
+    storage->localSaveStorage->writer = [](const std::string&, const std::string&, std::string* error) {
+        *error = "No space left on device";
+        return false;
+    };
+    SaveData other;
+    other.SetMoney(4242);
+    eng::Platform::SetClipboardText(other.ToJson());
+    SaveData* running = SaveData::Current();
+    EXPECT_FALSE(panel->Import());
+    w.Step(3);
+    EXPECT_EQ(SaveData::Current(), running) << "no reload into the old save as if it had worked";
+    EXPECT_EQ(HintText(panel).rfind(panel->saveImportFailedHint.GetLocalizedString(), 0), 0u)
+        << HintText(panel);
+    EXPECT_EQ(Stored(), stored);
+
+    // Nothing stored to export: a red hint, and the clipboard keeps what the player had on it.
+    std::filesystem::remove(eng::Files::Join(w.DataPath(), "save.json"));
+    eng::Platform::SetClipboardText("the player's own text");
+    Click(panel->exportButton.Get());
+    EXPECT_EQ(HintText(panel), panel->exportFailedHint.GetLocalizedString());
+    EXPECT_EQ(panel->label->color.r, 1.0f);
+    EXPECT_EQ(eng::Platform::GetClipboardText(), "the player's own text");
+}
+
+TEST_F(SaveDataPanelFixture, ReopeningThePanelShowsTheRestingHint) {
+    SaveDataPanel* panel = OpenPanel();
+    ASSERT_NE(panel, nullptr);
+    eng::Platform::SetClipboardText("");
+    EXPECT_FALSE(panel->Import());
+    ASSERT_EQ(HintText(panel), panel->clipboardEmptyHint.GetLocalizedString());
+    panel->gameObject()->SetActive(false);
+    w.Step();
+    SaveDataPanel* again = OpenPanel();
+    ASSERT_EQ(again, panel);
+    EXPECT_EQ(HintText(panel), panel->defaultHint.GetLocalizedString());
+    EXPECT_EQ(panel->label->color.r, panel->labelDefaultColor.r);
+    EXPECT_EQ(panel->label->color.g, panel->labelDefaultColor.g);
 }

@@ -50,7 +50,11 @@ TEST_F(FileSystemSaveStorageTest, AnUnreadableFileIsMovedAsideWithItsDateAndAFre
     const std::string half = StoredDocument(2, 50).substr(0, 200);
     const std::vector<Case> cases{
         {"half a JSON object", half,
-         "Failed to load save save: the save text is not valid JSON ([json.exception.parse_error"},
+         "Failed to load save save: the save text is not valid JSON (parse error at line "},
+        // Deep enough to take the stack down if it reached the parser: refused like any damaged file.
+        {"nested 50,000 deep",
+         "{\"a\": " + std::string(50000, '[') + std::string(50000, ']') + ", \"currentAct\": 2}",
+         "Failed to load save save: the save text is nested deeper than 64 levels"},
         {"an empty file", "", "Failed to load save save: the file is empty"},
         {"only whitespace", " \n\t\n", "Failed to load save save: the file is empty"},
         {"a JSON array", "[1, 2]", "Failed to load save save: the save text is array, not an object"},
