@@ -226,8 +226,9 @@ TEST_F(PhoneOnTheTable, ThePhoneSitsRightOfTheFeltAndTheSpeechPanelClearOfTheSho
     // And leaves the screen whole when the call ends.
     calls::Finish(dm);
     w.StepSeconds(0.3f);
-    if (panel->gameObject()->activeInHierarchy())
+    if (panel->gameObject()->activeInHierarchy()) {
         EXPECT_LT(panel->WorldRect().y, canvasRect.y) << "on its way down";
+    }
     w.StepSeconds(1);
     EXPECT_FALSE(panel->gameObject()->activeInHierarchy());
     EXPECT_LE(panel->WorldRect().y + panel->WorldRect().h, canvasRect.y);
