@@ -252,11 +252,18 @@ public:
         return {"mousemove", "--window", Window(), std::to_string(std::lround(x)),
                 std::to_string(std::lround(y))};
     }
+    // Press and release with frames of the game between them, however slowly it runs: the release
+    // waits for the second map written after the press (the first may have been begun before it).
     void Click(double x, double y) {
         auto a = MoveTo(x, y);
-        for (const char* s : {"sleep", "0.15", "mousedown", "1", "sleep", "0.15", "mouseup", "1"})
-            a.push_back(s);
+        for (const char* s : {"sleep", "0.1", "mousedown", "1"}) a.push_back(s);
         X(a);
+        for (int write = 0; write < 2; ++write) {
+            const json seen = Map()["frame"];
+            WaitUntil(
+                "the game to go on after the press", [&](const json& m) { return m["frame"] != seen; }, 10);
+        }
+        X({"mouseup", "1"});
     }
     // A held stroke through the points, a short pause at each.
     void Stroke(const std::vector<std::pair<double, double>>& points) {

@@ -8,6 +8,7 @@
 #include "UI/Pause Menu/SaveDataPanel.h"
 #include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Palette.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -38,12 +39,15 @@ eng::Label* LocalizedLabel(eng::GameObject* parent, const char* name, const char
 SaveDataPanel* SaveDataPanelBuilder::Build(eng::GameObject* frame) {
     eng::Image* panelImage = UIFactory::CreateImage(frame, "Save Panel", "PanelInset", {0, 0}, {1000, 560});
     eng::GameObject* panel = panelImage->gameObject();
-    LocalizedLabel(panel, "Title", "save_panel_title", 44, {0, 220}, {600, 70});
+    // Ink on the panel's paper: white would vanish on it.
+    LocalizedLabel(panel, "Title", "save_panel_title", 44, {0, 220}, {600, 70})->color =
+        eng::Palette::OUTLINE;
 
     LocalizedStringWithValue* hintBinding = nullptr;
     eng::Label* hint =
         LocalizedLabel(panel, "Hint", "save_panel_hint", 34, {0, 110}, {900, 120}, &hintBinding);
     hint->wrap = true;
+    hint->color = eng::Palette::OUTLINE;
 
     TarnwickButton* exportButton =
         TarnwickButton::Create(panel, "Export", "", "Button_Blue", {0, -10}, {520, 110});
@@ -62,7 +66,7 @@ SaveDataPanel* SaveDataPanelBuilder::Build(eng::GameObject* frame) {
     // Clipboard out and clipboard in, at the buttons' left ends.
     for (auto [owner, sprite] : {std::pair{exportButton->gameObject(), "ClipboardOut"},
                                  std::pair{importButton->gameObject(), "ClipboardIn"}}) {
-        eng::Image* icon = UIFactory::CreateImage(owner, "Icon", sprite, {-205, 0}, {72, 72});
+        eng::Image* icon = UIFactory::CreateImage(owner, "Icon", sprite, {-190, 0}, {72, 72});
         icon->preserveAspect = true;
         icon->raycastTarget = false;
     }
