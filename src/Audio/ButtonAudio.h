@@ -8,8 +8,9 @@ class GameObject;
 }  // namespace eng
 
 // Gives a plain UI button its click sound. Buttons with sounds of their own (the push buttons with
-// press and release sounds, the hold-to-confirm buttons, the shop rows that answer with "buy" or
-// "error") are left alone.
+// press and release sounds, the hold-to-confirm buttons, and the buttons whose owner answers a press
+// with its own sound: shop rows, skill-tree nodes, the trash can's and the fan's buttons) are left
+// alone.
 class ButtonAudio : public eng::Component {
 public:
     static constexpr const char* CLICK_SOUND = "buttonClick";
@@ -23,6 +24,6 @@ public:
     // inactive ones included. Run by the scene builders once a scene is built; a button that has
     // one already keeps it.
     static void AddToButtons(eng::GameObject* root);
-    // Whether a button makes its own sounds (and so gets no click).
+    // Whether a button object makes its own sounds (and so gets no click).
     static bool HasOwnSounds(const eng::GameObject& buttonObject);
 };
