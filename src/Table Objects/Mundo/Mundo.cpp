@@ -33,11 +33,6 @@ SaveData* Document() {
     return SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
 }
 
-bool TablePressedThisFrame() {
-    return PlayerInputHelper::WasMousePressedThisFrame() && !Player::PanelOverlayActive() &&
-           !eng::EventSystem::IsPointerOverUI();
-}
-
 bool Live(const eng::Weak<TableItem>& weak) {
     const TableItem* item = weak.Get();
     return item && !item->IsMarkedForDestroy();
@@ -115,7 +110,7 @@ void Mundo::Update() {
     if (IsDead() || dying_) return;
     eng::Animator* paw = animator.Get();
     if (paw && !paused && CanClaim()) paw->speed = Speed();
-    if (!TablePressedThisFrame()) return;
+    if (!PlayerInputHelper::WasTablePressedThisFrame()) return;
     boxCollider.enabled = true;
     const bool hit = WorldBox().Contains(Player::MouseWorldPos());
     boxCollider.enabled = false;

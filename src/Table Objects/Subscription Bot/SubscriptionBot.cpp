@@ -19,11 +19,6 @@
 
 namespace {
 
-bool TablePressedThisFrame() {
-    return PlayerInputHelper::WasMousePressedThisFrame() && !Player::PanelOverlayActive() &&
-           !eng::EventSystem::IsPointerOverUI();
-}
-
 // The pointer on the table this very frame, through the main camera.
 eng::Vec2 PointerWorldPos() {
     if (eng::Camera* cam = eng::Camera::Main()) return cam->ScreenToWorldPoint(PlayerInputHelper::MousePos());
@@ -60,7 +55,8 @@ void SubscriptionBot::Start() {
 void SubscriptionBot::Update() {
     Player* player = Player::Current();
     AutoBuyerUI* chooser = AutoBuyerUI::Current();
-    if (player && !player->IsTicketOpen() && !AutoBuyerUI::IsActive() && TablePressedThisFrame()) {
+    if (player && !player->IsTicketOpen() && !AutoBuyerUI::IsActive() &&
+        PlayerInputHelper::WasTablePressedThisFrame()) {
         boxCollider.enabled = true;
         const bool hit = WorldBox().Contains(PointerWorldPos());
         boxCollider.enabled = false;
