@@ -6,6 +6,7 @@
 
 #include "engine/backends/null/NullBackend.h"
 #include "engine/backends/sdl/SdlBackend.h"
+#include "engine/backends/sdl/SdlGraphics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -26,6 +27,8 @@ std::unique_ptr<Engine> SoftwareEngine() {
     o.vsync = false;
     auto backend = SdlBackend::Create(o);
     if (!backend) return nullptr;
+    // Every frame is drawn: these measure the drawing, not the skipping of unchanged frames.
+    static_cast<SdlGraphics&>(backend->Graphics()).SetSkipUnchanged(false);
     return std::make_unique<Engine>(std::move(backend));
 }
 

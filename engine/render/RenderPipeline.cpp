@@ -5,10 +5,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenEffect.h"
 #include "engine/render/SortingGroup.h"
+#include "engine/render/SpriteAssets.h"
 
 namespace eng {
 
@@ -29,6 +31,9 @@ struct RenderPipeline::SortEntry {
 };
 
 namespace {
+constexpr uint64_t RELEASE_CHECK_FRAMES = 600;
+constexpr uint64_t RELEASE_AFTER_FRAMES = 1800;
+
 std::unique_ptr<RenderPipeline>& Slot() {
     static std::unique_ptr<RenderPipeline> slot;
     return slot;
@@ -95,6 +100,8 @@ Subscription RenderPipeline::AddLayer(int order, std::string name, std::function
 }
 
 void RenderPipeline::Render() {
+    // Art nobody has drawn for half a minute gives its pixels back (a left scene's, a closed panel's).
+    if (Time::frameCount() % RELEASE_CHECK_FRAMES == 0) SpriteAssets::ReleaseUnused(RELEASE_AFTER_FRAMES);
     auto& st = *state_;
     if (st.dirty) {
         std::erase_if(st.layers, [](const Layer& l) { return l.removed; });

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -11,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/ImageHeader.h"
 
@@ -96,6 +98,42 @@ void ApplyScaleToBorder(Sprite& s, const Source& src, float ppu) {
     float k = ppu / Sprite::DEFAULT_PIXELS_PER_UNIT;
     s.border = {src.authoredBorder.left * k, src.authoredBorder.bottom * k, src.authoredBorder.right * k,
                 src.authoredBorder.top * k};
+}
+
+// The size a sprite will have at `scale` before its pixels exist (SVG: authored x scale; PNG: its own).
+void Expect(Sprite& s, const Source& src, float scale) {
+    int w = src.authoredW, h = src.authoredH;
+    float ppu = Sprite::DEFAULT_PIXELS_PER_UNIT;
+    if (src.format == ImageFormat::Svg) {
+        w = std::max(1, static_cast<int>(std::lround(src.authoredW * scale)));
+        h = std::max(1, static_cast<int>(std::lround(src.authoredH * scale)));
+        ppu = Sprite::DEFAULT_PIXELS_PER_UNIT * static_cast<float>(w) / static_cast<float>(src.authoredW);
+    }
+    s.rect = {0, 0, w, h};
+    s.pixelsPerUnit = ppu;
+    ApplyScaleToBorder(s, src, ppu);
+}
+
+// Rasterizes the file when the sprite is first drawn; the real size may differ from the expected
+// one by a pixel, and the sprite follows it.
+std::function<TextureId()> Maker(IGraphics& g, Source src, float scale, const std::shared_ptr<Sprite>& sprite,
+                                 std::string label) {
+    std::weak_ptr<Sprite> weak = sprite;
+    return [&g, src = std::move(src), scale, weak, label = std::move(label)]() -> TextureId {
+        int w = 0, h = 0;
+        float ppu = Sprite::DEFAULT_PIXELS_PER_UNIT;
+        TextureId id = Render(g, src, scale, w, h, ppu);
+        if (!id) {
+            Log::Error("Could not load sprite " + label);
+            return 0;
+        }
+        if (auto s = weak.lock()) {
+            s->rect = {0, 0, w, h};
+            s->pixelsPerUnit = ppu;
+            ApplyScaleToBorder(*s, src, ppu);
+        }
+        return id;
+    };
 }
 
 float ScaleOf(const Cache& c, const std::string& folder) {
@@ -192,18 +230,14 @@ FolderData& LoadFolder(const std::string& folder) {
     data.renderedScale = ScaleOf(c, folder);
     IGraphics& g = engine->Graphics();
     for (auto& [name, src] : data.sources) {
-        int w = 0, h = 0;
-        float ppu = Sprite::DEFAULT_PIXELS_PER_UNIT;
-        TextureId id = Render(g, src, data.renderedScale, w, h, ppu);
-        if (!id) {
-            Log::Error("Could not load sprite " + folder + "/" + name);
-            continue;
-        }
-        auto tex = Texture::Wrap(g, id, folder + "/" + name);
-        auto sprite = std::make_shared<Sprite>(tex, IntRect{0, 0, tex->Width(), tex->Height()},
-                                               Vec2{0.5f, 0.5f}, ppu, name);
+        auto sprite = std::make_shared<Sprite>();
+        sprite->name = name;
         if (auto pv = pivots.find(name); pv != pivots.end()) sprite->pivot = pv->second;
-        ApplyScaleToBorder(*sprite, src, ppu);
+        // Nothing is rasterized yet: only what gets drawn ever is.
+        Expect(*sprite, src, data.renderedScale);
+        sprite->texture = Texture::Lazy(g, sprite->rect.w, sprite->rect.h,
+                                        Maker(g, src, data.renderedScale, sprite, folder + "/" + name),
+                                        folder + "/" + name);
         data.sprites[name] = sprite;
     }
     return data;
@@ -217,17 +251,10 @@ void Rerender(const std::string& folder, FolderData& data, float scale) {
     for (auto& [name, sprite] : data.sprites) {
         auto src = data.sources.find(name);
         if (src == data.sources.end() || src->second.format != ImageFormat::Svg || !sprite->texture) continue;
-        int w = 0, h = 0;
-        float ppu = sprite->pixelsPerUnit;
-        TextureId id = Render(g, src->second, scale, w, h, ppu);
-        if (!id) {
-            Log::Error("Could not re-render sprite " + folder + "/" + name);
-            continue;
-        }
-        sprite->texture->Replace(id);
-        sprite->rect = {0, 0, sprite->texture->Width(), sprite->texture->Height()};
-        sprite->pixelsPerUnit = ppu;
-        ApplyScaleToBorder(*sprite, src->second, ppu);
+        // Drawn sprites are rasterized again at the new size when next drawn.
+        Expect(*sprite, src->second, scale);
+        sprite->texture->Remake(sprite->rect.w, sprite->rect.h,
+                                Maker(g, src->second, scale, sprite, folder + "/" + name));
     }
     data.renderedScale = scale;
 }
@@ -284,6 +311,20 @@ void SpriteAssets::SetFolderScale(const std::string& folder, float scale) {
         it->second.ownScale = s;
         Rerender(folder, it->second, s);
     }
+}
+
+size_t SpriteAssets::ReleaseUnused(uint64_t unusedFrames) {
+    Cache& c = TheCache();
+    const uint64_t now = Time::frameCount();
+    size_t released = 0;
+    for (auto& [folder, data] : c.folders)
+        for (auto& [name, sprite] : data.sprites) {
+            Texture* t = sprite->texture.get();
+            if (!t || !t->IsLazy() || !t->IsMade() || now - t->LastUsedFrame() < unusedFrames) continue;
+            t->Release();
+            ++released;
+        }
+    return released;
 }
 
 void SpriteAssets::Clear() {

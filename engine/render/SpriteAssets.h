@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,9 @@ namespace eng {
 // (preferred) and PNG files, the name being the file name without its extension. A folder is read
 // whole on its first use and kept; nothing is ever read by a path built from save or table data:
 // callers look names up in the loaded folder.
+//
+// Files are rasterized when a sprite is first drawn (Texture::Lazy), not when the folder loads, and
+// ReleaseUnused gives back the pixels of sprites nobody drew for a while (they come back when drawn).
 //
 // SVGs are rendered at renderScale x their authored size (100 px per world unit), with
 // pixelsPerUnit raised to match, so a sprite's world size does not depend on the scale. Changing
@@ -40,6 +44,9 @@ public:
     static float ScaleForView(float screenHeight, float orthographicSize);
     // A folder rendered at its own scale (cards seen close up); call before or after loading.
     static void SetFolderScale(const std::string& folder, float scale);
+
+    // Gives back the pixels of sprites not drawn in the last `unusedFrames` frames; how many.
+    static size_t ReleaseUnused(uint64_t unusedFrames);
 
     // Forgets every loaded folder (tests; a changed assets path).
     static void Clear();

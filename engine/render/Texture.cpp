@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace eng {
 
@@ -41,9 +42,50 @@ std::shared_ptr<Texture> Texture::Wrap(IGraphics& graphics, TextureId id, std::s
     return t;
 }
 
+std::shared_ptr<Texture> Texture::Lazy(IGraphics& graphics, int width, int height,
+                                       std::function<TextureId()> make, std::string name) {
+    auto t = std::make_shared<Texture>();
+    t->graphics_ = &graphics;
+    t->graphicsLife_ = graphics.LifeToken();
+    t->width_ = width;
+    t->height_ = height;
+    t->make_ = std::move(make);
+    t->name_ = std::move(name);
+    return t;
+}
+
 TextureId Texture::Id() const {
     auto life = graphicsLife_.lock();
-    return (life && *life) ? id_ : 0;
+    if (!life || !*life) return 0;
+    lastUse_ = Time::frameCount();
+    if (!id_ && make_) {
+        id_ = make_();
+        if (id_) {
+            IntRect size = graphics_->TextureSize(id_);
+            width_ = size.w;
+            height_ = size.h;
+        } else {
+            // The maker has logged why; asking again every frame would not help.
+            make_ = nullptr;
+        }
+    }
+    return id_;
+}
+
+void Texture::Release() {
+    if (!make_ || !id_) return;
+    auto life = graphicsLife_.lock();
+    if (life && *life) graphics_->DestroyTexture(id_);
+    id_ = 0;
+}
+
+void Texture::Remake(int width, int height, std::function<TextureId()> make) {
+    auto life = graphicsLife_.lock();
+    if (life && *life && id_) graphics_->DestroyTexture(id_);
+    id_ = 0;
+    width_ = width;
+    height_ = height;
+    make_ = std::move(make);
 }
 
 bool Texture::Update(const IntRect& dirty, const uint8_t* fullRgba) {

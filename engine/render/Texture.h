@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,8 +20,18 @@ public:
     static std::shared_ptr<Texture> Create(int width, int height, const uint8_t* rgba,
                                            TextureAccess access = TextureAccess::Static);
     static std::shared_ptr<Texture> Wrap(IGraphics& graphics, TextureId id, std::string name = "");
+    // A texture whose pixels are made by `make` on first use (Id()), so that art nobody draws is
+    // never rasterized. Width and Height give `width` x `height` until then, the real size after.
+    static std::shared_ptr<Texture> Lazy(IGraphics& graphics, int width, int height,
+                                         std::function<TextureId()> make, std::string name = "");
 
+    // The back-end texture; a lazy texture makes its pixels here. Notes the frame of the use.
     TextureId Id() const;
+    bool IsLazy() const { return static_cast<bool>(make_); }
+    // Whether a back-end texture exists now.
+    bool IsMade() const { return id_ != 0; }
+    // The frame of the last Id() (Time::frameCount()).
+    uint64_t LastUsedFrame() const { return lastUse_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool IsStreaming() const { return access_ == TextureAccess::Streaming; }
@@ -32,12 +44,18 @@ public:
     void SetBlendMode(BlendMode mode);
     // Swaps in another back-end texture (a re-rendered SVG); sprites holding this Texture follow.
     void Replace(TextureId id);
+    // Lazy textures: gives the pixels back now; the next use makes them again.
+    void Release();
+    // Lazy textures: the next use makes new pixels of this size with `make` (a new resolution).
+    void Remake(int width, int height, std::function<TextureId()> make);
 
 private:
     IGraphics* graphics_ = nullptr;
     std::weak_ptr<bool> graphicsLife_;
-    TextureId id_ = 0;
-    int width_ = 0, height_ = 0;
+    mutable TextureId id_ = 0;
+    mutable int width_ = 0, height_ = 0;
+    mutable uint64_t lastUse_ = 0;
+    mutable std::function<TextureId()> make_;
     TextureAccess access_ = TextureAccess::Static;
     std::string name_;
 };

@@ -25,9 +25,6 @@ uint32_t Pack(Color c) {
     return Pack(SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
 }
 
-// Screen pixels a turned sprite must cover to be blitted rather than drawn as triangles.
-constexpr float MIN_TURNED_BLIT_AREA = 24 * 24;
-
 Uint8 Channel(uint32_t packed, int i) {
     return static_cast<Uint8>(packed >> (8 * i));
 }
@@ -416,23 +413,20 @@ void SdlGraphics::RecordSoftwareGeometry(TextureId texture, int first, int count
         if (!(sameColor(c[0].color, c[1].color) && sameColor(c[0].color, c[2].color) &&
               sameColor(c[0].color, c[3].color)))
             continue;
-        // A rectangle (or a mirrored one): e runs along the quad's bottom edge, f up its left edge.
+        // A rectangle turned by a multiple of 90 degrees (or mirrored): e runs along the quad's
+        // bottom edge, f up its left edge. (SDL's turned blits at other angles measured slower than
+        // its triangles: they go through temporary surfaces.)
         float ex = c[1].position.x - c[0].position.x, ey = c[1].position.y - c[0].position.y;
         float fx = c[3].position.x - c[0].position.x, fy = c[3].position.y - c[0].position.y;
         bool eHorizontal = std::fabs(ey) < 0.01f && std::fabs(fx) < 0.01f;
         bool eVertical = std::fabs(ex) < 0.01f && std::fabs(fy) < 0.01f;
-        float el = std::hypot(ex, ey), fl = std::hypot(fx, fy);
-        bool flat = tex && tex->opaque && tex->w == 1 && tex->h == 1 && tex->blend == BlendMode::Blend;
-        // Turned by any other angle: a turned blit costs a few allocations but fills several times
-        // faster than SDL's triangles, for sprites of some size with a real texture.
-        bool turned = !eHorizontal && !eVertical && tex && !flat && el * fl >= MIN_TURNED_BLIT_AREA &&
-                      std::fabs(ex * fx + ey * fy) <= 0.002f * el * fl;
-        if (!(eHorizontal || eVertical || turned)) continue;
+        if (!(eHorizontal || eVertical)) continue;
         if (!(same(c[2].position.x, c[1].position.x + fx) && same(c[2].position.y, c[1].position.y + fy)))
             continue;
-        float w = turned ? el : eHorizontal ? std::fabs(ex) : std::fabs(ey),
-              h = turned ? fl : eHorizontal ? std::fabs(fy) : std::fabs(fx);
+        float w = eHorizontal ? std::fabs(ex) : std::fabs(ey),
+              h = eHorizontal ? std::fabs(fy) : std::fabs(fx);
         if (w < 0.5f || h < 0.5f) continue;
+        bool flat = tex && tex->opaque && tex->w == 1 && tex->h == 1 && tex->blend == BlendMode::Blend;
         float u0 = c[3].tex_coord.x, v0 = c[3].tex_coord.y, u1 = c[1].tex_coord.x, v1 = c[1].tex_coord.y;
         if (!(same(c[0].tex_coord.x, u0) && same(c[0].tex_coord.y, v1) && same(c[2].tex_coord.x, u1) &&
               same(c[2].tex_coord.y, v0)))
@@ -442,8 +436,7 @@ void SdlGraphics::RecordSoftwareGeometry(TextureId texture, int first, int count
         float cx = c[0].position.x + (ex + fx) * 0.5f, cy = c[0].position.y + (ey + fy) * 0.5f;
         // Screen y runs down: an upright quad has e to the right and f upwards (negative y).
         bool mirrored = ex * fy - ey * fx > 0;
-        double angle = std::atan2(ey, ex) * 180.0 / 3.14159265358979323846;
-        if (!turned) angle = std::round(angle);
+        double angle = std::round(std::atan2(ey, ex) * 180.0 / 3.14159265358979323846);
         Command cmd;
         cmd.x = cx - w * 0.5f;
         cmd.y = cy - h * 0.5f;

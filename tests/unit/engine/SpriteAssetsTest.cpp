@@ -71,15 +71,44 @@ TEST_F(SpriteAssetsTest, RenderScaleChangesResolutionNotWorldSizeAndKeepsSprites
     Write("Things/table.svg", Svg(480, 400));
     auto table = SpriteAssets::Get("Things", "table");
     ASSERT_TRUE(table);
+    EXPECT_NE(table->TextureHandle(), 0u);
     Sprite* before = table.get();
     SpriteAssets::SetRenderScale(2);
     EXPECT_EQ(SpriteAssets::Get("Things", "table").get(), before) << "re-rendered in place";
     EXPECT_EQ(table->texture->Width(), 960);
     EXPECT_FLOAT_EQ(table->pixelsPerUnit, 200.0f);
     EXPECT_FLOAT_EQ(table->WorldSize().x, 4.8f);
-    EXPECT_EQ(w.backend().NullGfx().LiveTextures(), 1u) << "the old texture was released";
+    EXPECT_EQ(w.backend().NullGfx().LiveTextures(), 0u) << "the old texture was released";
+    EXPECT_NE(table->TextureHandle(), 0u);
+    EXPECT_EQ(table->texture->Width(), 960);
+    EXPECT_EQ(w.backend().NullGfx().LiveTextures(), 1u);
     EXPECT_FLOAT_EQ(SpriteAssets::ScaleForView(1080, 2.7f), 2.0f);
     EXPECT_FLOAT_EQ(SpriteAssets::ScaleForView(1080, 0.1f), 4.0f) << "clamped";
+}
+
+TEST_F(SpriteAssetsTest, PixelsAreMadeWhenFirstDrawnAndGivenBackWhenLongUnused) {
+    TestWorld w;
+    Write("Things/a.svg", Svg(40, 40));
+    Write("Things/b.svg", Svg(20, 10));
+    WritePng("Things/c.png", 8, 4);
+    auto a = SpriteAssets::Get("Things", "a");
+    auto b = SpriteAssets::Get("Things", "b");
+    auto c = SpriteAssets::Get("Things", "c");
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(w.backend().NullGfx().LiveTextures(), 0u) << "loading a folder rasterizes nothing";
+    EXPECT_EQ(b->texture->Width(), 20) << "sizes are known before the pixels";
+    EXPECT_EQ(c->rect.w, 8);
+    EXPECT_NE(a->TextureHandle(), 0u);
+    EXPECT_NE(c->TextureHandle(), 0u);
+    EXPECT_EQ(w.backend().NullGfx().LiveTextures(), 2u);
+    w.Step(10);
+    EXPECT_NE(a->TextureHandle(), 0u);  // still drawn
+    w.Step(10);
+    EXPECT_EQ(SpriteAssets::ReleaseUnused(15), 1u) << "only the one not drawn for 15 frames";
+    EXPECT_EQ(w.backend().NullGfx().LiveTextures(), 1u);
+    EXPECT_NE(c->TextureHandle(), 0u) << "made again when drawn again";
+    EXPECT_EQ(c->texture->Width(), 8);
+    EXPECT_EQ(w.backend().NullGfx().LiveTextures(), 2u);
 }
 
 TEST_F(SpriteAssetsTest, BadInputLogsAndFallsBack) {
