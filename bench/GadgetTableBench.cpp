@@ -1,7 +1,9 @@
-// Frames of the real game scene with a full table and every gadget at work, against the same table
-// with the gadgets hidden. Each iteration is one frame at 1/60 s; the frame times' median and 99th
-// percentile are reported as counters (microseconds), with the heap allocations of the frames in
-// which nothing was claimed, bought or finished ("quietAllocs", which should be 0).
+// Frames of the real game scene with a full table and every gadget at work (the subscription bot
+// buying into the places the cat frees, the electric fan blowing over the table, the scratch bot
+// working a long queue, the egg timer charged), against the same table with the gadgets hidden. Each
+// iteration is one frame at 1/60 s; the frame times' median and 99th percentile are reported as counters
+// (microseconds), with the heap allocations of the frames in which nothing was claimed, bought or finished
+// ("quietAllocs", which should be 0).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +20,9 @@
 #include "Save System/SaveData.h"
 #include "Save System/SaveManager.h"
 #include "Scenes/GameScenes.h"
+#include "Perks/PerkManager.h"
+#include "Table Objects/Egg Timer/EggTimer.h"
+#include "Table Objects/Fan/Fan.h"
 #include "Table Objects/Scratch Bot/ScratchBot.h"
 #include "Table Objects/Subscription Bot/SubscriptionBot.h"
 #include "Tickets/Scripts/TableItem.h"
@@ -50,19 +55,45 @@ struct GadgetTable {
         ItemSpawner* spawner = ItemSpawner::Current();
         if (!player || !spawner) return;
         PlayerWallet::Current()->SetMoney(1e30);
-        if (gadgets)
+        // Story calls heard and achievements had: the phone and the popups stay quiet, so the frames
+        // measure the table and its gadgets.
+        if (SaveData* save = SaveData::Current(); save && StaticData::Current()) {
+            for (const auto& [id, d] : StaticData::Current()->dialogueData)
+                save->dialoguesPlayed.push_back(id);
+            for (const auto& [id, a] : StaticData::Current()->achievementData)
+                save->achievementsGotten.push_back(id);
+        }
+        if (gadgets) {
+            // The electric fan runs by itself; Dishwasher lets the scratch bot take the Day Job cards.
+            if (PerkManager* perks = PerkManager::Current()) {
+                perks->ActivatePerk(PerkType::ElectricFan, 1);
+                perks->ActivatePerk(PerkType::Dishwasher, 1);
+            }
             for (const char* id : GADGETS) UpgradeShop::Current()->ApplyUpgrade(id);
+        }
         auto sprite = spawner->GetTableItemSprite("Day Job");
         for (int i = 0; player->TableItemCount() < ITEMS; ++i) {
             TableItem* item = spawner->SpawnTableItem("Day Job", sprite, false);
             if (!item) break;
             item->transform().SetPosition(eng::Vec2{-1.9f + (i % 20) * 0.2f, -1.6f + (i / 20) * 0.32f});
         }
-        // The gadgets' first frame (the bot starts with no choice), then the choice.
+        // The gadgets' first frame (the bot starts with no choice), then the choice, a charged egg
+        // timer and a fan that never runs out, and a scratch bot with a long queue.
         w.Step(2);
-        if (gadgets)
+        if (gadgets) {
             if (SubscriptionBot* bot = SubscriptionBot::Current())
                 bot->SetCurrentTicket(StaticData::Current()->GetTicketData("Day Job"), false);
+            if (EggTimer* timer = EggTimer::Current()) {
+                timer->BatteryCapacityMult = 1e6f;
+                EggTimer::SetChargeLeft(1e6f);
+            }
+            if (Fan* fan = Fan::Current()) {
+                fan->BatteryCapacityMult = 1e6f;
+                fan->SetFanMode(true);
+                Fan::SetChargeLeft(1e6f);
+            }
+            if (ScratchBot* bot = ScratchBot::Current()) bot->capacity = 20;
+        }
         w.Step(120);
         ok = true;
     }

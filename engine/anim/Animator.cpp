@@ -13,6 +13,13 @@ namespace eng {
 
 void Animator::SetAnimationSet(std::shared_ptr<const AnimationSet> set) {
     set_ = std::move(set);
+    sprites_.clear();
+    spriteLooked_.clear();
+    if (set_)
+        for (const FrameAnimation& state : set_->states) {
+            sprites_.emplace_back(state.frames.size());
+            spriteLooked_.emplace_back(state.frames.size(), false);
+        }
     state_ = -1;
     frame_ = -1;
     triggers_.clear();
@@ -73,7 +80,11 @@ void Animator::SetFrame(int frame) {
         auto* sr = gameObject()->GetComponent<SpriteRenderer>();
         auto* img = sr ? nullptr : gameObject()->GetComponent<Image>();
         if (sr || img) {
-            auto sprite = SpriteAssets::Get(set_->folder, name);
+            std::shared_ptr<Sprite>& sprite = sprites_[state_][frame_];
+            if (!spriteLooked_[state_][frame_]) {
+                spriteLooked_[state_][frame_] = true;
+                sprite = SpriteAssets::Get(set_->folder, name);
+            }
             if (sprite) {
                 if (sr) sr->sprite = sprite;
                 if (img) img->sprite = sprite;
@@ -110,10 +121,19 @@ void Animator::ApplyTriggers() {
 
 Subscription Animator::BindEvent(const std::string& name, std::function<void()> handler) {
     uint64_t id = ++nextBinding_;
-    bindings_->push_back({id, name, std::move(handler)});
-    std::weak_ptr<std::vector<Binding>> weak = bindings_;
+    bindings_->list.push_back({id, name, std::make_shared<std::function<void()>>(std::move(handler))});
+    std::weak_ptr<Bindings> weak = bindings_;
     return Subscription([weak, id] {
-        if (auto b = weak.lock()) std::erase_if(*b, [id](const Binding& x) { return x.id == id; });
+        auto b = weak.lock();
+        if (!b) return;
+        auto it = std::find_if(b->list.begin(), b->list.end(), [id](const Binding& x) { return x.id == id; });
+        if (it == b->list.end()) return;
+        if (b->firing > 0) {
+            it->fn.reset();
+            b->dirty = true;
+        } else {
+            b->list.erase(it);
+        }
     });
 }
 
@@ -121,18 +141,21 @@ void Animator::Fire(const std::string& name) {
     Weak<Animator> self(this);
     onEvent.Invoke(name);
     if (!self) return;
-    auto bindings = bindings_;
-    // Copy the matching ids: a handler may unbind itself.
-    std::vector<uint64_t> ids;
-    for (auto& b : *bindings)
-        if (b.name == name) ids.push_back(b.id);
-    for (uint64_t id : ids)
-        for (auto& b : *bindings)
-            if (b.id == id) {
-                auto fn = b.fn;
-                if (fn) fn();
-                break;
-            }
+    // Held so a handler that destroys the animator does not pull the list from under the loop.
+    std::shared_ptr<Bindings> keep = bindings_;
+    Bindings& b = *keep;
+    ++b.firing;
+    // The handlers bound when the event began; ones bound now answer from the next event.
+    const size_t count = b.list.size();
+    for (size_t i = 0; i < count && i < b.list.size(); ++i) {
+        if (b.list[i].name != name || !b.list[i].fn) continue;
+        std::shared_ptr<std::function<void()>> fn = b.list[i].fn;
+        if (*fn) (*fn)();
+    }
+    if (--b.firing == 0 && b.dirty) {
+        std::erase_if(b.list, [](const Binding& x) { return !x.fn; });
+        b.dirty = false;
+    }
 }
 
 void Animator::Advance(float seconds) {

@@ -11,6 +11,8 @@
 
 namespace eng {
 
+class Sprite;
+
 // Plays the states of an AnimationSet on its object: frames advance by the frame's time times
 // `speed` (0 holds the frame), triggers move between states, and every event whose time the
 // playhead crosses fires, however many fall into one frame. The shown frame goes to a
@@ -60,6 +62,10 @@ private:
     void SetFrame(int frame);
 
     std::shared_ptr<const AnimationSet> set_;
+    // The frames' sprites, looked up in the set's folder the first time each is shown (per state,
+    // per frame), so playing allocates nothing once every frame has been seen.
+    std::vector<std::vector<std::shared_ptr<Sprite>>> sprites_;
+    std::vector<std::vector<bool>> spriteLooked_;
     int state_ = -1;
     int frame_ = -1;
     float time_ = 0;
@@ -69,9 +75,16 @@ private:
     struct Binding {
         uint64_t id;
         std::string name;
-        std::function<void()> fn;
+        std::shared_ptr<std::function<void()>> fn;  // null once unbound during a fire
     };
-    std::shared_ptr<std::vector<Binding>> bindings_ = std::make_shared<std::vector<Binding>>();
+    // Shared with the subscriptions, which may outlive the animator. Handlers unbound while an event
+    // fires are only cleared then and removed afterwards, so firing needs no copy of the list.
+    struct Bindings {
+        std::vector<Binding> list;
+        int firing = 0;
+        bool dirty = false;
+    };
+    std::shared_ptr<Bindings> bindings_ = std::make_shared<Bindings>();
     uint64_t nextBinding_ = 0;
 };
 

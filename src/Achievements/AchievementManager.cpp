@@ -17,6 +17,8 @@
 #include "Particles/God Rays/ItemUnlockPopup.h"
 #include "Perks/PerkManager.h"
 #include "Player/Player.h"
+#include "Prestige/PrestigePanel.h"
+#include "Prestige/PrestigeUpgradePanel.h"
 #include "Player/PlayerInputHelper.h"
 #include "Player/PlayerWallet.h"
 #include "Progression/ProgressionManager.h"
@@ -371,7 +373,15 @@ void AchievementManager::OnPrestigeUpgradeBought(PrestigeUpgradePanel* /*node*/)
 }
 
 bool AchievementManager::AllShownSkillTreeNodesMaxed() {
-    // The skill tree screen has no node panels yet, so there is nothing shown to count; an empty
-    // tree must not read as a maxed one.
-    return false;
+    // Every node the tree shows, maxed; an empty tree must not read as a maxed one.
+    PrestigePanel* tree = PrestigePanel::Current();
+    if (!tree) return false;
+    int shown = 0;
+    for (const auto& weak : tree->UpgradePanels()) {
+        const PrestigeUpgradePanel* node = weak.Get();
+        if (!node || !node->Data || !node->IsShown()) continue;
+        if (!node->IsMaxed()) return false;
+        ++shown;
+    }
+    return shown > 0;
 }

@@ -1,6 +1,9 @@
 #include "General/AudioManager.h"
 
 #include "General/Helper.h"
+#include "Player/Player.h"
+#include "Player/PlayerScratching.h"
+#include "Tickets/Scripts/Ticket.h"
 #include "engine/audio/AudioLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -102,8 +105,18 @@ void AudioManager::PlayRewardSound(bool jackpot) {
     if (rewardSoundIndex >= count) rewardSoundIndex = 0;
 }
 
+bool AudioManager::OpenTicketStaysQuiet() const {
+    if (openTicketStaysQuiet) return openTicketStaysQuiet();
+    // An auto-scratched card that does not lose money keeps quiet.
+    Player* player = Player::Current();
+    PlayerScratching* scratching = player ? player->Scratching() : nullptr;
+    Ticket* open = scratching ? scratching->CurrentTicket.Get() : nullptr;
+    if (!open || !open->AutoScratched) return false;
+    return open->GetValue(nullptr, /*_includeNonRevealed*/ true, /*_updateMultLabel*/ true) >= 0;
+}
+
 void AudioManager::PlayLoseSound() {
-    if (openTicketStaysQuiet && openTicketStaysQuiet()) return;
+    if (OpenTicketStaysQuiet()) return;
     const auto& list = GetClips("lose");
     if (list.empty()) return;
     int count = static_cast<int>(list.size());

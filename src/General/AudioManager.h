@@ -30,8 +30,9 @@ public:
     std::string ambienceId = "ambience";
 
     // Whether the open ticket stays quiet on a lose step (auto-scratched and not losing money).
-    // The player controller answers it once it exists; unset means "no open ticket".
+    // Unset, the player's open card answers (none open: not quiet).
     std::function<bool()> openTicketStaysQuiet;
+    bool OpenTicketStaysQuiet() const;
 
     void PlaySound(const std::string& id, float volume = 1.0f);
     void PlaySound(const eng::ClipPtr& clip, float volume = 1.0f);

@@ -14,6 +14,7 @@
 #include "General/JsonWriter.h"
 #include "General/StaticData.h"
 #include "Perks/PerkType.h"
+#include "Prestige/SkillTreeLayout.h"
 #include "Tickets/Scripts/SymbolType.h"
 #include "Upgrades/MathOperator.h"
 #include "engine/core/Log.h"
@@ -609,6 +610,20 @@ std::vector<DataCheck::Rule> MakeRules() {
                     if (!Contains(p->description, tag)) f.push_back(std::string("Hotkeys text lacks ") + tag);
             return f;
         });
+    add("P4",
+        "the skill tree layout puts every perk on one node, its death nodes have count 1, its prerequisites "
+        "exist, run in no circle and leave no node unreachable",
+        [](const Input& in, StaticData& d) {
+            const std::string path =
+                eng::Files::Join(eng::Files::Join(in.assetsFolder, "templates"), SkillTreeLayout::FILE_NAME);
+            const auto text = eng::Files::ReadText(path);
+            if (!text)
+                return Faults{"no skill tree layout templates/" + std::string(SkillTreeLayout::FILE_NAME)};
+            Faults f;
+            const SkillTreeLayout layout = SkillTreeLayout::Parse(*text, f);
+            for (std::string& e : layout.Check(d)) f.push_back(std::move(e));
+            return f;
+        });
     add("G1", "there are goals, and the first money-goal row is not \"-\"",
         [](const Input& in, StaticData& d) {
             Faults f;
@@ -1020,7 +1035,7 @@ const std::vector<DataCheck::Rule>& DataCheck::Rules() {
 }
 
 const std::vector<std::string>& DataCheck::PendingSpriteFolders() {
-    static const std::vector<std::string> pending{"Perks", "Challenges", "Cosmetics"};
+    static const std::vector<std::string> pending{"Challenges", "Cosmetics"};
     return pending;
 }
 

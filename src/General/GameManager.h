@@ -1,8 +1,13 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneSingleton.h"
+
+namespace eng {
+class Label;
+}
 
 // The application manager of the persistent scene. Its existence marks that the persistent services
 // are up; its start-up task sets the frame rate and waits for analytics and the games-service sign-in.
@@ -10,7 +15,8 @@ class GameManager : public eng::SceneSingleton<GameManager> {
 public:
     static constexpr int TARGET_FRAME_RATE = 60;
 
-    // The text the version label shows ("v" + version); the label binds to it.
+    // The label that shows the version, and its text ("v" + version).
+    eng::Weak<eng::Label> versionNumberLabel;
     std::string versionNumberText;
     // True while the main menu shows.
     bool IsInMainMenu = false;
@@ -18,6 +24,10 @@ public:
     bool startupFinished = false;
 
     void Awake() override;
+
+    // The manager with its version label: small print in the screen's bottom right corner, over
+    // every scene.
+    static GameManager* Create();
 
 private:
     static eng::Routine StartupTask(eng::Weak<GameManager> self);

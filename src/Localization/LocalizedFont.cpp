@@ -1,7 +1,19 @@
 #include "Localization/LocalizedFont.h"
 
+#include <vector>
+
+#include "Localization/LocalizableUILabel.h"
 #include "Localization/LocalizationManager.h"
 #include "engine/core/GameObject.h"
+
+void LocalizedFont::AddToLocalizedLabels(eng::GameObject* root) {
+    if (!root) return;
+    std::vector<LocalizableUILabel*> labels;
+    root->GetComponentsInChildren<LocalizableUILabel>(labels, /*includeInactive*/ true);
+    for (LocalizableUILabel* l : labels)
+        if (eng::GameObject* g = l->gameObject(); g && !g->GetComponent<LocalizedFont>())
+            g->AddComponent<LocalizedFont>()->label = l;
+}
 
 LocalizableLabel* LocalizedFont::ResolveLabel() {
     if (!label && gameObject()) label = gameObject()->GetComponent<LocalizableLabel>();

@@ -5,6 +5,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+namespace eng {
+class GameObject;
+}
+
 // Swaps one label to its fallback font in languages that have a mapping for it, and back to the
 // authored font in English.
 class LocalizedFont : public eng::Component {
@@ -27,6 +31,11 @@ public:
     void Start() override;
 
     void UpdateLabelFont();
+
+    // Every localized label under `root` (inactive ones included) follows the font mappings: a
+    // LocalizedFont on each one that has none. The scene builders run it once a scene is built;
+    // builders of objects made later (the shop rows) run it on what they made.
+    static void AddToLocalizedLabels(eng::GameObject* root);
     // Takes the label's current font as the authored one (done once, when the label is first found).
     void CaptureAuthoredFont();
 

@@ -23,6 +23,7 @@
 #include "Player/PlayerScratching.h"
 #include "Player/PlayerWallet.h"
 #include "Prestige/PrestigeManager.h"
+#include "Prestige/PrestigePanel.h"
 #include "Progression/ProgressionManager.h"
 #include "Progression/TicketProgressionManager.h"
 #include "Save System/SaveData.h"
@@ -74,6 +75,7 @@ bool Player::PanelOverlayActive() {
     if (p && p->panelOverlayActive) return true;
     if (PauseMenu* pause = PauseMenu::Current(); pause && pause->IsActive()) return true;
     if (SettingsMenu* settings = SettingsMenu::Current(); settings && settings->IsActive()) return true;
+    if (PrestigePanel::IsActive()) return true;
     if (AutoBuyerUI::IsActive()) return true;
     return LoanPanel::IsActive();
 }
@@ -512,6 +514,8 @@ int Player::ItemsOnTableForBankruptcy() const {
 bool Player::CheckDefeat() {
     SaveData* save = Document();
     if (!save) return false;
+    // The run is already ending; a cash-out of the dying table must not ask for a rescue.
+    if (PrestigeManager::IsDying()) return false;
     if (Helper::Round(save->layerOne.money) > 0 || ProgressionManager::BoughtFinalChance()) return false;
     GoneBankrupt();
     return true;

@@ -2,6 +2,11 @@
 #include "Scenes/TableGadgets.h"
 
 #include "Achievements/AchievementBuilder.h"
+#include "Audio/ButtonAudio.h"
+#include "Localization/LocalizableUILabel.h"
+#include "Localization/LocalizedFont.h"
+#include "UI/RatePopup.h"
+#include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
 #include "General/AnalyticsManager.h"
 #include "General/CameraZoomToFit.h"
 #include "General/CursorManager.h"
@@ -30,6 +35,7 @@
 #include "Localization/LocalizationManager.h"
 #include "Music/MusicManager.h"
 #include "Perks/PerkManager.h"
+#include "Prestige/PrestigePanelBuilder.h"
 #include "Particles/God Rays/ItemUnlockPopup.h"
 #include "Progression/ProgressionHud.h"
 #include "General/GameManager.h"
@@ -49,9 +55,18 @@
 
 namespace {
 
+// Once a scene is built: every plain button gets its click and every localized label follows the
+// language's fonts, whichever builder made them.
+void FinishScene(eng::Scene& scene) {
+    for (const auto& root : scene.roots()) {
+        ButtonAudio::AddToButtons(root.get());
+        LocalizedFont::AddToLocalizedLabels(root.get());
+    }
+}
+
 // The long-lived services, kept alive across every later scene load.
-void BuildPersistent(eng::Scene&) {
-    eng::GameObject::Create("GameManager")->AddComponent<GameManager>();
+void BuildPersistent(eng::Scene& scene) {
+    GameManager::Create();
     eng::GameObject::Create("GlobalEvents")->AddComponent<GlobalEvents>();
     eng::GameObject::Create("SceneTransitionManager")->AddComponent<SceneTransitionManager>();
     eng::GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
@@ -64,9 +79,13 @@ void BuildPersistent(eng::Scene&) {
     BugReporter::Create();
     // Usually made by the game scene's first save, which comes before this scene is built.
     if (!CloudSaveQueue::Current()) eng::GameObject::Create("CloudSaveQueue")->AddComponent<CloudSaveQueue>();
+    FinishScene(scene);
 }
 
-void BuildMainMenu(eng::Scene&) { eng::GameObject::Create("PersistentInitializer")->AddComponent<PersistentInitializer>(); }
+void BuildMainMenu(eng::Scene& scene) {
+    eng::GameObject::Create("PersistentInitializer")->AddComponent<PersistentInitializer>();
+    FinishScene(scene);
+}
 
 // A flat colour as a one-pixel sprite (drawn sliced to any size).
 std::shared_ptr<eng::Sprite> FlatSprite(eng::Color color, const char* name) {
@@ -124,7 +143,7 @@ void BuildTable() {
 
     eng::Canvas* hud = eng::UIFactory::CreateCanvas("Table HUD", {1920, 1080}, 0.5f, 10);
     BuildTicketShopPanel(hud->gameObject());
-    BuildProgressionHud(hud->gameObject());
+    ProgressionManager* progression = BuildProgressionHud(hud->gameObject());
     BuildPauseMenu(hud->gameObject());
     eng::RectTransform* moneyGroup = eng::UIFactory::CreateRect(hud->gameObject(), "Money", {}, {520, 110});
     moneyGroup->SetAnchors({0, 1}, {0, 1});
@@ -153,6 +172,9 @@ void BuildTable() {
     full->bold = true;
     full->raycastTarget = false;
     full->color = eng::Color::FromRGBA8(0xE8, 0x4A, 0x3C);
+    full->gameObject()->AddComponent<LocalizableUILabel>();
+    full->gameObject()->AddComponent<LocalizedStringWithValue>()->localizedString =
+        LocalizationManager::GetLocalizedStringReference("table_full");
     full->gameObject()->SetActive(false);
     player->tableFullLabel = full;
 
@@ -164,6 +186,7 @@ void BuildTable() {
     player->jackpotPopup = jackpot;
     player->jackpotPopupJPCountLabel = jackpot->descriptionLabel;
     player->totalBankruptcyPopup = ItemUnlockPopup::Create(popups->gameObject(), "Total Bankruptcy Popup");
+    RatePopup::Create(popups->gameObject());
 
     eng::Canvas* cursorCanvas = eng::UIFactory::CreateCanvas("Cursor", {1920, 1080}, 0.5f, 30000);
     auto* cursorManager = cursorCanvas->gameObject()->AddComponent<CursorManager>();
@@ -177,6 +200,7 @@ void BuildTable() {
     cursorManager->secondaryCursorImage = makeCursor("Secondary Cursor Image");
     BuildTableGadgets();
     LoanPanelBuilder::Build();
+    PrestigePanelBuilder::Build(hud->gameObject(), progression);
 
     // The cloud save's reload request, over everything of the scene but the cursor and the wipe.
     eng::Canvas* conflict =
@@ -188,13 +212,14 @@ void BuildTable() {
 #endif
 }
 
-void BuildGame(eng::Scene&) {
+void BuildGame(eng::Scene& scene) {
     eng::GameObject::Create("PersistentInitializer")->AddComponent<PersistentInitializer>();
     eng::GameObject::Create("StaticData")->AddComponent<StaticData>();
     eng::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
     eng::GameObject::Create("AutoSaver")->AddComponent<AutoSaver>();
     eng::GameObject::Create("PerkManager")->AddComponent<PerkManager>();
     BuildTable();
+    FinishScene(scene);
 }
 
 }  // namespace

@@ -22,24 +22,8 @@
 
 namespace {
 
-// The icons are drawn 1.2 units wide; on the table a gadget takes about half of that.
-constexpr float GADGET_SCALE = 0.55f;
 // Above the felt, below the items (their sorting orders count up from 1).
 constexpr int GADGET_SORTING_ORDER = -100;
-constexpr int MAT_SORTING_ORDER = -5000;
-
-// A hidden object at `position` showing the gadget's upgrade icon, with its component.
-template <class T>
-T* Gadget(const std::string& name, eng::Vec2 position, int sortingOrder = GADGET_SORTING_ORDER) {
-    eng::GameObject* obj = eng::GameObject::Create(name);
-    obj->SetActive(false);
-    obj->transform().SetPosition(eng::Vec3{position, 0});
-    obj->transform().localScale = {GADGET_SCALE, GADGET_SCALE};
-    auto* renderer = obj->AddComponent<eng::SpriteRenderer>();
-    renderer->sprite = eng::SpriteAssets::Find("Upgrades", name);
-    renderer->sortingOrder = sortingOrder;
-    return obj->AddComponent<T>();
-}
 
 // Drawn 1.0 x 1.3 units; on the table the can stands about as tall as a lying ticket is long.
 constexpr float TRASH_CAN_SCALE = 0.7f;
@@ -112,7 +96,7 @@ void BuildTableGadgets() {
     BuildFan();
     BuildStickyMat();
     BuildMundo({-0.95f, 1.3f});
-    BuildSubscriptionBot({2.95f, 1.38f});
+    BuildSubscriptionBot({2.95f, 1.52f});
     BuildEggTimer();
     BuildTheMachine({2.95f, 0.27f});
     // The book's panel belongs to the screen, not the table; it stays shown and does nothing until

@@ -32,10 +32,32 @@ void ButtonProgressBar::Start() {
     SetBar(0);
 }
 
+void ButtonProgressBar::TakeDefaultSounds() {
+    // Every hold sounds the same unless its builder chose otherwise; the sound manager loads its
+    // clips after the scenes are built, so they are taken at the first press.
+    AudioManager* audio = AudioManager::Current();
+    if (!audio) return;
+    if (!onActionSound) {
+        const auto& done = audio->GetClips(HOLD_COMPLETE_SOUND);
+        if (!done.empty()) onActionSound = done.front();
+    }
+    eng::AudioSource* source = audioSource.Get();
+    if (!source) {
+        source = gameObject()->AddComponent<eng::AudioSource>();
+        source->loop = true;
+        audioSource = source;
+    }
+    if (!source->clip) {
+        const auto& held = audio->GetClips(HOLD_SOUND);
+        if (!held.empty()) source->clip = held.front();
+    }
+}
+
 void ButtonProgressBar::OnPointerDown(eng::PointerEventData&) {
     if (!IsInteractable()) return;
     isPressed = true;
     elapsedPressTime = 0;
+    TakeDefaultSounds();
     if (auto* source = audioSource.Get()) source->Play();
 }
 

@@ -22,10 +22,14 @@ class ButtonProgressBar : public eng::Component,
                           public eng::IPointerDownHandler,
                           public eng::IPointerUpHandler {
 public:
+    // What a hold plays when its builder set no sounds of its own.
+    static constexpr const char* HOLD_SOUND = "buttonHold";
+    static constexpr const char* HOLD_COMPLETE_SOUND = "buttonHoldComplete";
+
     float duration = 1.5f;
     eng::Weak<ProgressBar> progressBar;
-    eng::Weak<eng::AudioSource> audioSource;  // the hold sound, looping while held
-    eng::ClipPtr onActionSound;
+    eng::Weak<eng::AudioSource> audioSource;  // the hold sound, looping while held; made when unset
+    eng::ClipPtr onActionSound;               // unset: the kit's completion sound
     eng::Weak<eng::Button> button;
     bool isPressed = false;
     float elapsedPressTime = 0;
@@ -44,4 +48,5 @@ public:
 
 private:
     void SetBar(float value);
+    void TakeDefaultSounds();
 };

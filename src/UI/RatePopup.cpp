@@ -1,6 +1,11 @@
 #include "UI/RatePopup.h"
 
+#include <cstdlib>
+
+#include "Localization/LocalizableUILabel.h"
+#include "Localization/LocalizationManager.h"
 #include "Save System/SaveData.h"
+#include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -8,6 +13,54 @@
 #include "engine/platform/Prefs.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIFactory.h"
+
+namespace {
+void Localize(eng::Label* label, const char* key) {
+    label->gameObject()->AddComponent<LocalizableUILabel>();
+    auto* text = label->gameObject()->AddComponent<LocalizedStringWithValue>();
+    text->localizedString = LocalizationManager::GetLocalizedStringReference(key);
+    label->text = text->localizedString.GetLocalizedString();
+}
+}  // namespace
+
+RatePopup* RatePopup::Create(eng::GameObject* parent) {
+    using eng::UIFactory;
+    eng::RectTransform* root = UIFactory::CreateRect(parent, "Rate Popup", {}, {0, 0});
+    root->Stretch(0);
+    eng::Image* frame = UIFactory::CreateImage(root->gameObject(), "Panel", "Panel", {0, 40}, {820, 420});
+    frame->color = {0.16f, 0.12f, 0.1f, 0.97f};
+    eng::GameObject* panel = frame->gameObject();
+
+    eng::Label* title = UIFactory::CreateLabel(panel, "Title", "", 52, {0, 130}, {760, 80});
+    title->bold = true;
+    title->color = {1.0f, 0.84f, 0.3f, 1};
+    Localize(title, "rate_title");
+    eng::Label* description = UIFactory::CreateLabel(panel, "Description", "", 32, {0, 20}, {740, 130});
+    description->wrap = true;
+    Localize(description, "rate_description");
+
+    eng::Button* rate = UIFactory::CreateButton(panel, "Rate", "", "Button_Green", {-190, -130}, {320, 100});
+    eng::Button* later =
+        UIFactory::CreateButton(panel, "Not Now", "", "Button_Blue", {190, -130}, {320, 100});
+    for (auto [button, key] : {std::pair{rate, "rate_button"}, std::pair{later, "rate_continue"}})
+        if (eng::Label* text = button->gameObject()->GetComponentInChildren<eng::Label>(true)) {
+            text->autoSize = true;
+            text->minSize = 20;
+            text->maxSize = 36;
+            Localize(text, key);
+        }
+
+    auto* popup = root->gameObject()->AddComponent<RatePopup>();
+    popup->panel = panel;
+    popup->rateButton = rate;
+    popup->continueButton = later;
+    panel->SetActive(false);
+    return popup;
+}
 
 void RatePopup::Start() {
     EnsureInitialised();
@@ -27,10 +80,14 @@ void RatePopup::EnsureInitialised() {
         });
     if (auto* p = panel.Get()) startingScale = p->transform().localScale;
     if (eng::Prefs::GetInt(RATE_SHOWN_PREF, 0) == 1) shown = true;
+    if (storeRatingUrl.empty())
+        if (const char* url = std::getenv(STORE_URL_VARIABLE)) storeRatingUrl = url;
 }
 
 void RatePopup::Update() {
     if (shown) return;
+    // Asking for a rating nobody can give would only be in the way.
+    if (storeRatingUrl.empty()) return;
     // The prompt lives in scenes that can run before a save is loaded; no document, no prompt yet.
     if (!SaveData::HasSaveFileLoaded()) return;
     const SaveData* save = SaveData::Current();

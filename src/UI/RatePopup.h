@@ -9,7 +9,8 @@
 
 namespace eng {
 class Button;
-}
+class GameObject;
+}  // namespace eng
 
 // Asks once per installation, after two hours of play, for a store rating. The prompt waits for a
 // minute of game time after start-up, so a long-time player is not greeted by it on launch.
@@ -17,6 +18,8 @@ class RatePopup : public eng::Component {
 public:
     static constexpr const char* RATE_SHOWN_PREF = "rate_shown";
     static constexpr double MIN_SECONDS_SINCE_START = 60.0;
+    // A build (or a tester) sets the store's rating page here when the field is left empty.
+    static constexpr const char* STORE_URL_VARIABLE = "ST_STORE_RATING_URL";
 
     eng::Weak<eng::GameObject> panel;
     eng::Weak<eng::Button> rateButton;
@@ -28,8 +31,13 @@ public:
     eng::Vec2 startingScale{1, 1};
     bool shown = false;
     int64_t _timeToShowMs = 7200000;
-    // The store's rating page of the app (configuration); empty: the button only closes the prompt.
+    // The store's rating page of the app (configuration). Without one there is nothing to rate on,
+    // so the prompt never shows.
     std::string storeRatingUrl;
+
+    // The prompt as the game scene shows it: a small panel with a title, a line of text and the two
+    // buttons, switched off until it is due.
+    static RatePopup* Create(eng::GameObject* parent);
 
     void Show();
     void Hide();

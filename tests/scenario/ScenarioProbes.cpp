@@ -19,6 +19,9 @@
 #include "Player/PlayerWallet.h"
 #include "Save System/SaveData.h"
 #include "Save System/TicketProgressionData.h"
+#include "Table Objects/Scratch Bot/ScratchBot.h"
+#include "Tickets/Scripts/TableItem.h"
+#include "UI/Dialogue/DialogueManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/null/TestWorld.h"
@@ -210,6 +213,8 @@ const std::map<std::string, Probe>& Probes() {
              for (const auto& [rect, label] : found) labels.push_back(label);
              return labels;
          })},
+        {"callQueued",
+         WithArg([](const std::string& id) { return json(DialogueManager::IsQueuedOrPlaying(id)); })},
         {"fileExists",
          {true,
           [](const json&, const std::string& arg, json& out, std::string& error) {
@@ -246,6 +251,32 @@ const std::map<std::string, Probe>& Probes() {
               }
               return true;
           }}},
+        // The save document as the running game holds it now ("pointer": "/layerOne/souls"), so a
+        // reload can be checked against what was written before it.
+        {"liveSave",
+         {false,
+          [](const json& cond, const std::string&, json& out, std::string&) {
+              out = nullptr;
+              SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+              if (!save) return true;
+              json doc = json::parse(save->ToJson(), nullptr, false);
+              if (doc.is_discarded()) return true;
+              try {
+                  out = doc.at(json::json_pointer(cond.value("pointer", "")));
+              } catch (const std::exception&) {
+                  out = nullptr;
+              }
+              return true;
+          }}},
+        // Finished tickets waiting on the scratch bot's output.
+        {"finishedTickets", Plain([] {
+             ScratchBot* bot = ScratchBot::Current();
+             int n = 0;
+             if (bot)
+                 for (const auto& weak : bot->ScratchedTickets)
+                     if (weak.Get() && !weak.Get()->IsMarkedForDestroy()) ++n;
+             return json(n);
+         })},
     };
     return probes;
 }

@@ -37,7 +37,8 @@
 // A click, press or drag on a control that something covers fails.
 //
 // CONDITION: {"probe": NAME, "arg": "...", "equals" | "notEquals" | "atLeast" | "atMost" | "contains": v}
-//            or "sameAs": "key" (equal to the value remembered under that key)
+//            or "sameAs" / "notSameAs": "key" (equal to / other than the value remembered under that
+//            key), or "moreThan": "key" (a number above the one remembered)
 // Probes (ScenarioProbes.cpp):
 //   activeScene, loadedSceneCount, persistentServicesUp, time, timeScale, quitRequested,
 //   transition ("none", "clear", "covering", "covered", "uncovering"),
@@ -48,8 +49,11 @@
 //   panelOpen (arg: object name or path end, "Pause Menu/Panel"; active and not faded out),
 //   openTicket (id of the open card, ""), fileExists / fileText (arg: path in the data folder),
 //   fileJson (arg: path, "pointer": "/a/b"; null when absent),
+//   liveSave ("pointer": "/layerOne/souls"; the running game's save document, null when absent),
+//   finishedTickets (tickets waiting on the scratch bot's output),
 //   onMap (arg: a TARGET string, or "target": {...}; on the map and, for a control, reachable),
-//   controlLabels (arg: object name; labels of the controls below it, top to bottom, left to right).
+//   controlLabels (arg: object name; labels of the controls below it, top to bottom, left to right),
+//   callQueued (arg: dialogue id; queued or playing on the phone).
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -97,6 +101,24 @@ bool Check(const json& cond, std::string& detail) {
         }
         detail += " (remembered " + it->second.dump() + ")";
         return value == it->second;
+    }
+    if (cond.contains("notSameAs")) {
+        auto it = g_remembered.find(cond["notSameAs"].get<std::string>());
+        if (it == g_remembered.end()) {
+            detail += " (nothing remembered as " + cond["notSameAs"].dump() + ")";
+            return false;
+        }
+        detail += " (remembered " + it->second.dump() + ")";
+        return value != it->second;
+    }
+    if (cond.contains("moreThan")) {
+        auto it = g_remembered.find(cond["moreThan"].get<std::string>());
+        if (it == g_remembered.end() || !it->second.is_number()) {
+            detail += " (no number remembered as " + cond["moreThan"].dump() + ")";
+            return false;
+        }
+        detail += " (remembered " + it->second.dump() + ")";
+        return value.is_number() && value.get<double>() > it->second.get<double>();
     }
     if (cond.contains("notEquals")) return value != cond["notEquals"];
     if (cond.contains("atLeast"))

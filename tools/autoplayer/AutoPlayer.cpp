@@ -4,8 +4,18 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 
 #include "General/StaticData.h"
+#include "Perks/PerkData.h"
+#include "Perks/PerkManager.h"
+#include "Prestige/PrestigeManager.h"
+#include "Prestige/PrestigePanel.h"
+#include "Prestige/PrestigeUpgradeInfoPanel.h"
+#include "Prestige/PrestigeUpgradePanel.h"
+#include "UI/ButtonProgressBar.h"
+#include "UI/Popup.h"
+#include "engine/core/Log.h"
 #include "Player/Player.h"
 #include "Player/PlayerScratching.h"
 #include "Player/PlayerWallet.h"
@@ -30,9 +40,67 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIMap.h"
 
+struct ErrorCounter : eng::ILogSink {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    void Write(const eng::LogEntry& entry) override {
+        if (entry.type != eng::LogType::Error) return;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (lines.size() < 200) lines.push_back(entry.message);
+    }
+};
+
 namespace {
 
 constexpr int FPS = 60;
+// The detectors' patience, in game seconds.
+constexpr float DEATH_WITHOUT_TREE = 60;
+constexpr float RING_UNANSWERED = 30;
+constexpr float PANEL_OPEN = 120;
+constexpr float NOTHING_CHANGES = 600;
+constexpr float BROKE_WITHOUT_RESCUE = 60;
+
+// The tree's nodes in the order this player buys them: income first, then experience, then the rest.
+const std::vector<std::string> NODE_PRIORITY{"Muscle Memory",
+                                             "Allowance",
+                                             "Honest Work",
+                                             "Shopping Spree",
+                                             "Beginners Luck",
+                                             "Soft Hands",
+                                             "Quick Learner",
+                                             "Clean Freak",
+                                             "Completionist",
+                                             "Less is More",
+                                             "Big Winner",
+                                             "Learn by Doing",
+                                             "Self Made Millionaire",
+                                             "Smart Investment",
+                                             "Stacker",
+                                             "Ignorance is Bliss",
+                                             "Jackpot Power",
+                                             "Hotkeys",
+                                             "Tool Belt",
+                                             "Recycling",
+                                             "Refund",
+                                             "Collector",
+                                             "Built Different",
+                                             "Experienced",
+                                             "Fine Dining",
+                                             "Loan Shark",
+                                             "PlateMaster5000",
+                                             "Super Lucky",
+                                             "Booster Kit",
+                                             "Hands Off",
+                                             "Electric Fan",
+                                             "Dishwasher",
+                                             "Picky Eater",
+                                             "Time Travel",
+                                             "Magic",
+                                             "Challenges"};
+
+bool IsFinalChanceRow(const std::string& id) {
+    return Ticket::IsFinalChanceTicket(id);
+}
 
 // The middle of the part of a control that shows (the same rectangle the UI map gives tools).
 eng::Vec2 CanvasCentreOnScreen(eng::GameObject* object) {
@@ -91,7 +159,11 @@ void AutoPlayer::Frame() {
     auto end = std::chrono::steady_clock::now();
     frameTimes_.push_back(std::chrono::duration<float>(end - start).count());
     ++frames_;
-    if (frames_ % FPS == 0) samples_.push_back({frames_ / float(FPS), Money()});
+    if (frames_ % FPS == 0) {
+        samples_.push_back({frames_ / float(FPS), Money()});
+        // The invariants and detectors hold every game second, whatever step is under way.
+        Observe();
+    }
 }
 
 void AutoPlayer::Wait(int frames) {
@@ -145,6 +217,14 @@ bool AutoPlayer::BuyTicket() {
         if (!row || row->IsLocked || !row->IsTicketRow() || !row->gameObject()->activeInHierarchy()) continue;
         if (tooHard_.count(row->Data.id)) continue;
         const double price = row->CalculatePrice();
+        if (IsFinalChanceRow(row->Data.id)) {
+            // The run's end: bought with the policy's margin, and then before anything else.
+            if (policy_.finalChanceMargin <= 0 || wallet->Money() < price * policy_.finalChanceMargin)
+                continue;
+            best = row;
+            bestPrice = price;
+            break;
+        }
         if (!wallet->CanAfford(price) || price <= bestPrice) continue;
         best = row;
         bestPrice = price;
@@ -153,6 +233,7 @@ bool AutoPlayer::BuyTicket() {
     const std::string id = best->Data.id;
     const int before = player->TableItemCount();
     Log("buy " + id + " for " + std::to_string(bestPrice));
+    if (IsFinalChanceRow(id)) CurrentAct().moneyAtFinalChance = wallet->Money();
     Click(CanvasCentreOnScreen(best->gameObject()));
     if (!WaitFor([&] { return Player::Current() && Player::Current()->TableItemCount() > before; }, FPS)) {
         Log("the row press bought nothing");
@@ -188,7 +269,7 @@ bool AutoPlayer::BuyUpgrade() {
             ShopPanel* row = weak.Get();
             if (!row || row->IsLocked || row->AllBought || !ScratchUpgrade(id)) continue;
             const double price = row->CalculatePrice();
-            if (price <= 0 || price * 3 > wallet->Money()) continue;
+            if (price <= 0 || price > wallet->Money() * policy_.upgradeShare) continue;
             if (!best || price < bestPrice) {
                 best = row;
                 bestPrice = price;
@@ -388,6 +469,9 @@ bool AutoPlayer::AnswerPhone() {
     DialogueManager* dm = DialogueManager::Current();
     if (!phone || !dm || !phone->IsRinging()) return false;
     Log("answering the phone");
+    Wait(static_cast<int>(Policy::CALL_ANSWER_DELAY * FPS));
+    if (!phone->IsRinging()) return true;
+    if (pickupTriedAt_ < 0) pickupTriedAt_ = frames_;
     eng::Weak<DialogueManager> weak(dm);
     Click(WorldToScreen(phone->transform().position().xy()));
     if (!WaitFor([&] { return DialogueManager::IsActive(); }, FPS / 2)) return true;
@@ -473,13 +557,281 @@ void AutoPlayer::ReloadAndCompare() {
     Log(reloadMismatch_.empty() ? "reload kept the table" : "reload: " + reloadMismatch_);
 }
 
+AutoPlayer::Policy AutoPlayer::Policy::Named(const std::string& name, float farmMinutes) {
+    Policy p;
+    p.name = name;
+    if (name == "reckless") {
+        // No margin anywhere: the last money goes on the table, loans come, and the bank closes.
+        p.finalChanceMargin = 1;
+        p.upgradeShare = 1;
+    } else if (name == "farming") {
+        // Banks the run with the prestige button instead of risking the Final Chance.
+        p.finalChanceMargin = 0;
+        p.prestigeButtonAfter = farmMinutes * 60;
+    }
+    return p;
+}
+
+float AutoPlayer::GameTime() const {
+    return frames_ / float(FPS);
+}
+
+AutoPlayer::ActStats& AutoPlayer::CurrentAct() {
+    const int act =
+        SaveData::HasSaveFileLoaded() && SaveData::Current() ? SaveData::Current()->currentAct : 1;
+    for (ActStats& a : acts_)
+        if (a.act == act) return a;
+    acts_.push_back({});
+    acts_.back().act = act;
+    return acts_.back();
+}
+
+void AutoPlayer::Fault(std::vector<std::string>& into, const std::string& text) {
+    char at[32];
+    std::snprintf(at, sizeof at, "%.0f s: ", GameTime());
+    // One line per kind of fault is enough to find it; the count would only repeat it.
+    for (const std::string& seen : into)
+        if (seen.find(text) != std::string::npos) return;
+    into.push_back(at + text);
+    Log("FAULT " + text);
+}
+
+void AutoPlayer::Observe() {
+    const int second = frames_ / FPS;
+    if (second == lastObservedSecond_) return;
+    lastObservedSecond_ = second;
+    SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+    if (!save) return;
+    ActStats& act = CurrentAct();
+    act.gameTime += static_cast<float>(frames_ - lastObservedFrame_) / FPS;
+    lastObservedFrame_ = frames_;
+    reachedAct_ = std::max(reachedAct_, save->currentAct);
+
+    // Invariants.
+    const double money = save->layerOne.money;
+    if (!std::isfinite(money)) Fault(invariantFailures_, "money is not finite");
+    if (save->layerOne.loans.size() > 3) Fault(invariantFailures_, "more than three loans");
+    if (save->currentAct < 1 || save->currentAct > PrestigeManager::MAX_FULL_GAME_ACT)
+        Fault(invariantFailures_, "act " + std::to_string(save->currentAct));
+    if (save->prestigeCurrency < 0) Fault(invariantFailures_, "negative prestige currency");
+    for (const auto& [id, progress] : save->layerOne.ticketProgressionDict)
+        if (progress.level > PerkManager::GetTicketMaxLevel(id))
+            Fault(invariantFailures_, id + " above its level cap");
+    if (errors_) {
+        std::lock_guard<std::mutex> lock(errors_->mutex);
+        for (const std::string& line : errors_->lines) Fault(errorLines_, line);
+        errors_->lines.clear();
+    }
+
+    // Statistics: loans, bankruptcies, deaths and currency as they change.
+    if (lastLoanCount_ >= 0 && save->loanCount > lastLoanCount_)
+        act.loans += save->loanCount - lastLoanCount_;
+    lastLoanCount_ = save->loanCount;
+    DialogueManager* dm = DialogueManager::Current();
+    const bool bankruptcyCall = dm && dm->currentDialogue && dm->currentDialogue->id == "totalBankruptcy";
+    if (bankruptcyCall && !bankruptcyCallSeen_) ++act.bankruptcies;
+    bankruptcyCallSeen_ = bankruptcyCall;
+    const bool dying = PrestigeManager::IsDying();
+    if (dying && !wasDying_ && !(PrestigeManager::Current() && PrestigeManager::Current()->isPrestiging)) {
+        if (save->deathByFinalChance)
+            ++act.deathsFinalChance;
+        else
+            ++act.deathsOther;
+    }
+    wasDying_ = dying;
+    if (lastCurrency_ >= 0 && save->prestigeCurrency > lastCurrency_ && save->isPrestiging)
+        act.currencyEarned += save->prestigeCurrency - lastCurrency_;
+    if (lastCurrency_ >= 0 && save->prestigeCurrency < lastCurrency_)
+        act.currencySpent += lastCurrency_ - save->prestigeCurrency;
+    lastCurrency_ = save->prestigeCurrency;
+
+    // Soft-lock detectors.
+    const bool tree = PrestigePanel::IsActive();
+    if (dying && !tree) {
+        if (dyingSince_ < 0) dyingSince_ = frames_;
+        if (frames_ - dyingSince_ > DEATH_WITHOUT_TREE * FPS &&
+            !(PrestigeManager::Current() && PrestigeManager::Current()->isPrestiging))
+            Fault(softLocks_, "a death with no tree for 60 s");
+    } else {
+        dyingSince_ = -1;
+    }
+    Phone* phone = Phone::Current();
+    if (pickupTriedAt_ >= 0 && phone && phone->IsRinging() &&
+        frames_ - pickupTriedAt_ > RING_UNANSWERED * FPS)
+        Fault(softLocks_, "a ring unanswered 30 s after a pickup");
+    if (!phone || !phone->IsRinging()) pickupTriedAt_ = -1;
+    const bool unasked = Player::PanelOverlayActive() && !(tree && dying);
+    if (unasked) {
+        if (panelSince_ < 0) panelSince_ = frames_;
+        if (frames_ - panelSince_ > PANEL_OPEN * FPS) Fault(softLocks_, "a panel open for 120 s");
+    } else {
+        panelSince_ = -1;
+    }
+    Player* player = Player::Current();
+    const bool rescueComing = (player && player->rescuePending) ||
+                              DialogueManager::IsQueuedOrPlaying("bankrupt") ||
+                              DialogueManager::IsQueuedOrPlaying("totalBankruptcy");
+    bool loanOnTable = false;
+    if (player)
+        for (auto& weak : player->TableItems())
+            if (TableItem* item = weak.Get(); item && item->Data.id == "Loan") loanOnTable = true;
+    if (money <= 0 && player && player->TableItemCount() == 0 && !rescueComing && !loanOnTable && !dying) {
+        if (brokeSince_ < 0) brokeSince_ = frames_;
+        if (frames_ - brokeSince_ > BROKE_WITHOUT_RESCUE * FPS)
+            Fault(softLocks_, "broke with an empty table and no Loan card coming");
+    } else {
+        brokeSince_ = -1;
+    }
+    char digest[160];
+    std::snprintf(digest, sizeof digest, "%.17g|%d|%d|%d|%d|%zu", money,
+                  player ? player->TableItemCount() : -1, save->currentAct, save->prestigeCount,
+                  save->prestigeCurrency, save->dialoguesPlayed.size());
+    if (lastDigest_ != digest) {
+        lastDigest_ = digest;
+        unchangedSince_ = frames_;
+    } else if (frames_ - unchangedSince_ > NOTHING_CHANGES * FPS) {
+        Fault(softLocks_, "10 game minutes with no change");
+        unchangedSince_ = frames_;
+    }
+}
+
+void AutoPlayer::ClickThroughCall() {
+    // At least a frame: the panel may still be sliding out after its last line.
+    Frame();
+    DialogueManager* dm = DialogueManager::Current();
+    if (!dm) return;
+    eng::Weak<DialogueManager> weak(dm);
+    eng::RectTransform* panel = dm->panel.Get();
+    const eng::Vec2 at = CanvasCentreOnScreen(panel ? panel->gameObject() : nullptr);
+    for (int i = 0;
+         i < 100 && weak.Get() && weak.Get()->currentDialogue && DialogueManager::IsActive() && !Done();
+         ++i) {
+        Click(at);
+        Wait(FPS / 5);
+        Observe();
+    }
+}
+
+void AutoPlayer::PlayTree() {
+    PrestigePanel* tree = PrestigePanel::Current();
+    SaveData* save = SaveData::Current();
+    if (!tree || !save) return;
+    Wait(static_cast<int>(Policy::CONFIRM_DELAY * FPS));  // the board slides in
+    for (int round = 0; round < 200 && !Done(); ++round) {
+        PrestigeUpgradePanel* pick = nullptr;
+        for (const std::string& id : NODE_PRIORITY) {
+            PrestigeUpgradePanel* node = tree->FindNode(id);
+            if (!node || !node->IsShown() || node->IsMaxed() || node->CurrentPrice > save->prestigeCurrency)
+                continue;
+            pick = node;
+            break;
+        }
+        if (!pick) break;
+        const std::string id = pick->Data->id;
+        const int before = pick->BoughtCount();
+        eng::Button* hit = pick->button.Get();
+        Click(CanvasCentreOnScreen(hit ? hit->gameObject() : nullptr));
+        Wait(static_cast<int>(Policy::NODE_PRESS_DELAY * FPS));
+        PrestigeUpgradeInfoPanel* info = tree->infoPanel.Get();
+        eng::Button* buy = info ? info->button.Get() : nullptr;
+        if (buy && buy->gameObject()->activeInHierarchy()) Click(CanvasCentreOnScreen(buy->gameObject()));
+        Wait(static_cast<int>(Policy::NODE_PRESS_DELAY * FPS));
+        if (pick->BoughtCount() <= before) {
+            Log("the tree would not sell " + id);
+            break;
+        }
+        ++nodesBought_;
+        Log("tree: bought " + id + " level " + std::to_string(pick->BoughtCount()));
+    }
+    Observe();
+    eng::Button* next = tree->prestigeButton.Get();
+    if (!next) return;
+    Log("tree: next run");
+    Click(CanvasCentreOnScreen(next->gameObject()));
+    Wait(static_cast<int>(Policy::CONFIRM_DELAY * FPS));
+    Popup* confirm = tree->prestigeConfirmPopup.Get();
+    eng::Button* yes = confirm ? confirm->button.Get() : nullptr;
+    if (yes && yes->gameObject()->activeInHierarchy()) Click(CanvasCentreOnScreen(yes->gameObject()));
+    eng::Weak<PrestigeManager> old(PrestigeManager::Current());
+    WaitFor([&] { return !old.Get() && PrestigeManager::Current() && AllLanded(); }, 6 * FPS);
+    skipped_.clear();
+    tooHard_.clear();
+    runStartFrame_ = frames_;
+    ++CurrentAct().runs;
+    Log("new run in act " + std::to_string(SaveData::Current() ? SaveData::Current()->currentAct : 0));
+}
+
+bool AutoPlayer::HoldPrestigeButton() {
+    PrestigeManager* manager = PrestigeManager::Current();
+    ButtonProgressBar* hold = manager ? manager->prestigeButton.Get() : nullptr;
+    if (!hold || !hold->gameObject()->activeInHierarchy()) return false;
+    const eng::Vec2 at = CanvasCentreOnScreen(hold->gameObject());
+    Log("holding the prestige button");
+    world_.PointerMove(at);
+    Frame();
+    world_.PointerDown(at);
+    Wait(static_cast<int>((hold->duration + 0.3f) * FPS));
+    world_.PointerUp(at);
+    Frame();
+    return PrestigeManager::IsDying();
+}
+
+void AutoPlayer::ReloadCheck() {
+    WaitFor([&] { return AllLanded(); }, 5 * FPS);
+    const TableState before = Capture();
+    if (SaveManager* saves = SaveManager::Current()) saves->Save();
+    Frame();
+    world_.LoadScene("Game");
+    skipped_.clear();
+    Frame();
+    WaitFor([&] { return AllLanded(); }, 10 * FPS);
+    ++reloads_;
+    const std::string mismatch = Compare(before, Capture());
+    if (!mismatch.empty()) Fault(reloadMismatches_, mismatch);
+    Log(mismatch.empty() ? "reload kept the table" : "reload: " + mismatch);
+}
+
 void AutoPlayer::Run(bool reloadHalfway) {
+    errors_ = std::make_shared<ErrorCounter>();
+    eng::Log::AddSink(errors_);
     world_.LoadScene("Game");
     WaitFor([&] { return Player::Current() && TicketShop::Current() && AllLanded(); }, 2 * FPS);
     Wait(FPS / 2);
     startMoney_ = Money();
     samples_.push_back({frames_ / float(FPS), startMoney_});
+    ++CurrentAct().runs;
+    nextReloadFrame_ = reloadEvery_ > 0 ? static_cast<int>(reloadEvery_ * FPS) : -1;
     while (!Done()) {
+        Observe();
+        SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+        if (untilAct_ > 0 && save && save->currentAct >= untilAct_) {
+            Log("reached act " + std::to_string(save->currentAct));
+            break;
+        }
+        if (PrestigePanel::IsActive() && PrestigePanel::Current()->IsPrestige) {
+            PlayTree();
+            continue;
+        }
+        if (PrestigeManager::IsDying()) {
+            // The death call is picked up by the death itself; its lines are the player's to read.
+            if (DialogueManager::IsActive())
+                ClickThroughCall();
+            else
+                Wait(10);
+            continue;
+        }
+        if (DialogueManager::IsActive()) {
+            ClickThroughCall();
+            continue;
+        }
+        if (nextReloadFrame_ >= 0 && frames_ >= nextReloadFrame_ && !OpenTicket()) {
+            nextReloadFrame_ = frames_ + static_cast<int>(reloadEvery_ * FPS);
+            ReloadCheck();
+            continue;
+        }
+        if (policy_.prestigeButtonAfter > 0 && frames_ - runStartFrame_ > policy_.prestigeButtonAfter * FPS &&
+            !OpenTicket() && HoldPrestigeButton())
+            continue;
         if (reloadHalfway && !reloaded_ && frames_ >= maxFrames_ / 2 && !OpenTicket() && PickTicketItem()) {
             ReloadAndCompare();
             continue;
@@ -489,6 +841,7 @@ void AutoPlayer::Run(bool reloadHalfway) {
             // Left open by an earlier step: finish it, or put it back when it cannot be done.
             const std::string id = open->Data() ? open->Data()->id : "";
             if (ScratchOpenTicket(open) && CashOut(open)) continue;
+            if (PrestigeManager::IsDying()) continue;
             if (Ticket* still = OpenTicket(); still && still->scratchStrengthTooLowLabelVisible) {
                 Log("too hard to scratch: " + id);
                 tooHard_.insert(id);
@@ -514,4 +867,6 @@ void AutoPlayer::Run(bool reloadHalfway) {
             Wait(5);
         }
     }
+    Observe();
+    eng::Log::RemoveSink(errors_);
 }

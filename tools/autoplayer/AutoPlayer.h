@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -17,8 +18,10 @@ class Ticket;
 // Plays the real game scene headless, through the pointer only: buys the dearest ticket it can pay
 // for by clicking its shop row, nudges it on the table, clicks it open, scratches every window with
 // strokes, clicks the cash-out button, and again. Catalogs that land on the table are opened, and
-// coins, their sizes and scratch luck are bought on the upgrades tab once they cost little enough. Every wait is counted in frames of the world's fixed
-// step, so a run is the same for the same seed.
+// coins, their sizes and scratch luck are bought on the upgrades tab once they cost little enough.
+// Whole runs too: the Final Chance is bought with a margin (the policy's), the death call is clicked
+// through, nodes are bought on the skill tree by priority and the next run is confirmed. Every wait is
+// counted in frames of the world's fixed step, so a run is the same for the same seed.
 class AutoPlayer {
 public:
     struct Sample {
@@ -34,7 +37,41 @@ public:
         std::vector<std::pair<std::string, int>> levels;  // sorted
     };
 
+    // How a whole run is played.
+    struct Policy {
+        std::string name = "default";
+        // The Final Chance is bought once the money reaches this many times its price (0: never).
+        double finalChanceMargin = 2;
+        // An upgrade is bought once it costs at most this share of the money.
+        double upgradeShare = 1.0 / 3;
+        // The table's prestige button is held once the run is this old (game seconds; 0: never).
+        float prestigeButtonAfter = 0;
+        // The named constants of the report: how long the player takes.
+        static constexpr float CALL_ANSWER_DELAY = 0.5f;  // before a click on a ringing phone
+        static constexpr float NODE_PRESS_DELAY = 0.3f;   // between two presses on the tree
+        static constexpr float CONFIRM_DELAY = 0.7f;      // before a click on a popup that scales in
+        static Policy Named(const std::string& name, float farmMinutes);
+    };
+    struct ActStats {
+        int act = 0;
+        float gameTime = 0;
+        double moneyAtFinalChance = -1;
+        int runs = 0;
+        int loans = 0;
+        int bankruptcies = 0;
+        int deathsFinalChance = 0;
+        int deathsOther = 0;
+        int restartsInFirstRun = 0;
+        int currencyEarned = 0;
+        int currencySpent = 0;
+    };
+
     AutoPlayer(eng::TestWorld& world, float gameSeconds, bool verbose, eng::Vec2 screenSize);
+    void SetPolicy(Policy policy) { policy_ = std::move(policy); }
+    // Stops once a run of this act has begun (0: only the time limit).
+    void SetUntilAct(int act) { untilAct_ = act; }
+    // Saves, reloads and compares the table every this many game seconds (0: never).
+    void SetReloadEvery(float seconds) { reloadEvery_ = seconds; }
 
     // Plays until the game time is used up. With `reloadHalfway`, saves and reloads the scene at half
     // time and records whether the table came back as it was.
@@ -57,6 +94,16 @@ public:
     bool Reloaded() const { return reloaded_; }
     // Empty when the reload kept everything; otherwise what differed.
     const std::string& ReloadMismatch() const { return reloadMismatch_; }
+
+    const std::vector<ActStats>& Acts() const { return acts_; }
+    const std::vector<std::string>& SoftLocks() const { return softLocks_; }
+    const std::vector<std::string>& InvariantFailures() const { return invariantFailures_; }
+    const std::vector<std::string>& ErrorLines() const { return errorLines_; }
+    const std::vector<std::string>& ReloadMismatches() const { return reloadMismatches_; }
+    int Reloads() const { return reloads_; }
+    int ReachedAct() const { return reachedAct_; }
+    int NodesBought() const { return nodesBought_; }
+    const Policy& GetPolicy() const { return policy_; }
 
     static TableState Capture();
     static std::string Compare(const TableState& before, const TableState& after);
@@ -85,6 +132,18 @@ private:
     // Picks up a ringing phone with a click on it and clicks through the call's lines.
     bool AnswerPhone();
     void ReloadAndCompare();
+    // One save, reload and comparison without buying first.
+    void ReloadCheck();
+    // Per game second: the invariants, the soft-lock detectors and the act statistics.
+    void Observe();
+    void Fault(std::vector<std::string>& into, const std::string& text);
+    ActStats& CurrentAct();
+    // Clicks through the lines of a call already picked up.
+    void ClickThroughCall();
+    // Buys nodes by priority on the tree in prestige mode, then starts the next run.
+    void PlayTree();
+    bool HoldPrestigeButton();
+    float GameTime() const;
 
     eng::Vec2 WorldToScreen(eng::Vec2 world) const;
 
@@ -108,4 +167,30 @@ private:
     std::set<std::string> tooHard_;
     // Items a click did not open; weak, so a new item at a freed address is not taken for one.
     std::vector<eng::Weak<TableItem>> skipped_;
+
+    Policy policy_;
+    int untilAct_ = 0;
+    float reloadEvery_ = 0;
+    int nextReloadFrame_ = 0;
+    int reloads_ = 0;
+    std::vector<std::string> reloadMismatches_;
+    std::vector<ActStats> acts_;
+    std::vector<std::string> softLocks_, invariantFailures_, errorLines_;
+    std::shared_ptr<struct ErrorCounter> errors_;
+    int reachedAct_ = 1;
+    int nodesBought_ = 0;
+    int lastObservedSecond_ = -1;
+    int lastObservedFrame_ = 0;
+    // What the detectors remember.
+    int runStartFrame_ = 0;
+    int dyingSince_ = -1;
+    int pickupTriedAt_ = -1;
+    int panelSince_ = -1;
+    int brokeSince_ = -1;
+    int unchangedSince_ = 0;
+    std::string lastDigest_;
+    int lastLoanCount_ = -1;
+    int lastCurrency_ = -1;
+    bool wasDying_ = false;
+    bool bankruptcyCallSeen_ = false;
 };

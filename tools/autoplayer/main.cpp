@@ -1,8 +1,13 @@
 // Plays the real game headless through the pointer, for tests and measurements.
 //   autoplayer [--seconds N] [--seed N] [--report FILE] [--check] [--verbose]
+//              [--policy default|reckless|farming] [--farm-minutes N] [--until act:N] [--reload-every S]
 // --check: fails unless money grew (its peak passed the start: the end of a run may fall on a
 // purchase), a money goal unlocked a ticket beyond the first, and a save and reload halfway kept
 // money, table and levels.
+// --until act:N stops once a run of act N has begun (and fails when the time ran out first);
+// --reload-every S saves, reloads and compares the table every S game seconds. A whole-run report
+// (per act: game time, money at the Final Chance, loans, bankruptcies, deaths, currency) is printed
+// and written with --report; a soft lock, a broken invariant or an error line fails the run.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +42,9 @@ double Percentile(std::vector<float> sorted, double p) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: autoplayer [--seconds N] [--seed N] [--report FILE] [--check] [--verbose]\n");
+                 "usage: autoplayer [--seconds N] [--seed N] [--report FILE] [--check] [--verbose]\n"
+                 "                  [--policy default|reckless|farming] [--farm-minutes N] [--until act:N]\n"
+                 "                  [--reload-every S]\n");
     return 2;
 }
 
@@ -47,6 +54,10 @@ int main(int argc, char** argv) {
     float seconds = 180;
     unsigned long long seed = 1;
     std::string reportPath;
+    std::string policyName = "default";
+    float farmMinutes = 10;
+    int untilAct = 0;
+    float reloadEvery = 0;
     bool check = false, verbose = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -57,6 +68,20 @@ int main(int argc, char** argv) {
             seed = std::strtoull(argv[++i], nullptr, 10);
         } else if (arg == "--report" && hasValue) {
             reportPath = argv[++i];
+        } else if (arg == "--policy" && hasValue) {
+            policyName = argv[++i];
+            if (policyName != "default" && policyName != "reckless" && policyName != "farming")
+                return Usage();
+        } else if (arg == "--farm-minutes" && hasValue) {
+            farmMinutes = std::strtof(argv[++i], nullptr);
+        } else if (arg == "--until" && hasValue) {
+            const std::string until = argv[++i];
+            if (until.rfind("act:", 0) != 0) return Usage();
+            untilAct = std::atoi(until.c_str() + 4);
+            if (untilAct < 1 || untilAct > 5) return Usage();
+        } else if (arg == "--reload-every" && hasValue) {
+            reloadEvery = std::strtof(argv[++i], nullptr);
+            if (!(reloadEvery > 0)) return Usage();
         } else if (arg == "--check") {
             check = true;
         } else if (arg == "--verbose") {
@@ -75,6 +100,9 @@ int main(int argc, char** argv) {
     RegisterGameScenes(world->scenes());
 
     AutoPlayer player(*world, seconds, verbose, options.screenSize);
+    player.SetPolicy(AutoPlayer::Policy::Named(policyName, farmMinutes));
+    player.SetUntilAct(untilAct);
+    player.SetReloadEvery(reloadEvery);
     player.Run(check);
 
     const double money = player.Money();
@@ -86,6 +114,29 @@ int main(int argc, char** argv) {
         "frame p50 %.3f ms p95 %.3f ms p99 %.3f ms, peak %ld kB\n",
         seconds, seed, player.StartMoney(), money, player.TicketsBought(), player.TicketsCashed(),
         player.Frames(), p50 * 1e3, p95 * 1e3, p99 * 1e3, peakKb);
+    std::printf(
+        "policy %s (final chance margin %.2f, upgrade share %.2f, prestige button after %.0f s); "
+        "delays: call %.2f s, tree press %.2f s, confirm %.2f s\n",
+        player.GetPolicy().name.c_str(), player.GetPolicy().finalChanceMargin,
+        player.GetPolicy().upgradeShare, player.GetPolicy().prestigeButtonAfter,
+        AutoPlayer::Policy::CALL_ANSWER_DELAY, AutoPlayer::Policy::NODE_PRESS_DELAY,
+        AutoPlayer::Policy::CONFIRM_DELAY);
+    for (const auto& a : player.Acts())
+        std::printf(
+            "act %d: %.0f s over %d run(s), money at the Final Chance %s, %d loans, %d bankruptcies, "
+            "deaths %d by Final Chance / %d other, currency +%d -%d\n",
+            a.act, a.gameTime, a.runs,
+            a.moneyAtFinalChance < 0 ? "-"
+                                     : std::to_string(static_cast<long long>(a.moneyAtFinalChance)).c_str(),
+            a.loans, a.bankruptcies, a.deathsFinalChance, a.deathsOther, a.currencyEarned, a.currencySpent);
+    std::printf(
+        "reached act %d; %d tree nodes bought; %d reloads; soft locks %zu, invariant failures %zu, "
+        "error lines %zu, reload mismatches %zu\n",
+        player.ReachedAct(), player.NodesBought(), player.Reloads(), player.SoftLocks().size(),
+        player.InvariantFailures().size(), player.ErrorLines().size(), player.ReloadMismatches().size());
+    for (const auto* list :
+         {&player.SoftLocks(), &player.InvariantFailures(), &player.ErrorLines(), &player.ReloadMismatches()})
+        for (const auto& line : *list) std::printf("  %s\n", line.c_str());
 
     if (!reportPath.empty()) {
         nlohmann::json report;
@@ -107,6 +158,33 @@ int main(int argc, char** argv) {
         report["frameTimeMs"] = {{"p50", p50 * 1e3}, {"p95", p95 * 1e3}, {"p99", p99 * 1e3}};
         report["peakMemoryKb"] = peakKb;
         if (check) report["reloadMismatch"] = player.ReloadMismatch();
+        report["policy"] = {{"name", player.GetPolicy().name},
+                            {"finalChanceMargin", player.GetPolicy().finalChanceMargin},
+                            {"upgradeShare", player.GetPolicy().upgradeShare},
+                            {"prestigeButtonAfter", player.GetPolicy().prestigeButtonAfter}};
+        report["delays"] = {{"callAnswer", AutoPlayer::Policy::CALL_ANSWER_DELAY},
+                            {"treePress", AutoPlayer::Policy::NODE_PRESS_DELAY},
+                            {"confirm", AutoPlayer::Policy::CONFIRM_DELAY}};
+        nlohmann::json acts = nlohmann::json::array();
+        for (const auto& a : player.Acts())
+            acts.push_back({{"act", a.act},
+                            {"gameTime", a.gameTime},
+                            {"runs", a.runs},
+                            {"moneyAtFinalChance", a.moneyAtFinalChance},
+                            {"loans", a.loans},
+                            {"bankruptcies", a.bankruptcies},
+                            {"deathsByFinalChance", a.deathsFinalChance},
+                            {"deathsOther", a.deathsOther},
+                            {"currencyEarned", a.currencyEarned},
+                            {"currencySpent", a.currencySpent}});
+        report["acts"] = acts;
+        report["reachedAct"] = player.ReachedAct();
+        report["nodesBought"] = player.NodesBought();
+        report["reloads"] = player.Reloads();
+        report["softLocks"] = player.SoftLocks();
+        report["invariantFailures"] = player.InvariantFailures();
+        report["errorLines"] = player.ErrorLines();
+        report["reloadMismatches"] = player.ReloadMismatches();
         std::ofstream out(reportPath);
         out << report.dump(2) << "\n";
         if (!out) {
@@ -115,8 +193,17 @@ int main(int argc, char** argv) {
         }
     }
 
+    bool wholeRunOk =
+        player.SoftLocks().empty() && player.InvariantFailures().empty() && player.ReloadMismatches().empty();
+    if (untilAct > 0 && player.ReachedAct() < untilAct) {
+        std::fprintf(stderr, "autoplayer: act %d not reached (act %d at the end)\n", untilAct,
+                     player.ReachedAct());
+        wholeRunOk = false;
+    }
+    if (!player.ErrorLines().empty() && (untilAct > 0 || reloadEvery > 0)) wholeRunOk = false;
+    if (!wholeRunOk && !check) return 1;
     if (check) {
-        bool ok = true;
+        bool ok = wholeRunOk;
         double peak = money;
         for (const auto& sample : player.MoneyOverTime()) peak = std::max(peak, sample.money);
         if (!(peak > player.StartMoney())) {

@@ -33,10 +33,6 @@ SaveData* Document() {
     return SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
 }
 
-float EggTimerMultiplier() {
-    return EggTimer::Multiplier();
-}
-
 bool TablePressedThisFrame() {
     return PlayerInputHelper::WasMousePressedThisFrame() && !Player::PanelOverlayActive() &&
            !eng::EventSystem::IsPointerOverUI();
@@ -71,7 +67,7 @@ bool Mundo::CanClaim() const {
 }
 
 float Mundo::Speed() const {
-    return claimSpeed * ClaimSpeedMult * EggTimerMultiplier();
+    return claimSpeed * ClaimSpeedMult * EggTimer::Multiplier();
 }
 
 eng::Rect Mundo::WorldBox() const {

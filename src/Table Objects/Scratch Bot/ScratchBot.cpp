@@ -190,7 +190,8 @@ void ScratchBot::PlayTooHardWarning() {
     if (warningPlayedOnce && frame == warningFrame) return;
     warningPlayedOnce = true;
     warningFrame = frame;
-    label->SetText(ticketTooHardWarningString.GetLocalizedString());
+    if (const std::string& text = ticketTooHardWarningString.GetLocalizedString(); label->Text() != text)
+        label->SetText(text);
     eng::Transform& t = label->transform();
     eng::Tweens::Complete(&t);
     eng::Tweens::PunchScale(t, eng::Vec2{WARNING_PUNCH, WARNING_PUNCH}, WARNING_PUNCH_DURATION, 10, 1);

@@ -19,10 +19,6 @@
 
 namespace {
 
-float EggTimerMultiplier() {
-    return EggTimer::Multiplier();
-}
-
 bool TablePressedThisFrame() {
     return PlayerInputHelper::WasMousePressedThisFrame() && !Player::PanelOverlayActive() &&
            !eng::EventSystem::IsPointerOverUI();
@@ -37,7 +33,7 @@ eng::Vec2 PointerWorldPos() {
 }  // namespace
 
 float SubscriptionBot::SpeedMult() const {
-    return ProcessingSpeedMult * EggTimerMultiplier();
+    return ProcessingSpeedMult * EggTimer::Multiplier();
 }
 
 eng::Rect SubscriptionBot::WorldBox() const {

@@ -23,7 +23,7 @@ namespace {
 constexpr const char* FOLDER = "Subscription Bot";
 constexpr int SORTING_ORDER = -100;
 // Drawn 1 x 1 unit; it stands in the column right of the table with the machine below it.
-constexpr float SCALE = 0.9f;
+constexpr float SCALE = 0.85f;
 // The ticket art is drawn 4 x 5.6 units; the bot's window shows it 0.3 units wide.
 constexpr float WINDOW_SCALE = 0.075f;
 // Over the table's HUD with the other full-screen panels, under the reward popups.

@@ -1,7 +1,6 @@
 #include "UI/Pause Menu/PauseMenu.h"
 
 #include "Ending/EndingManager.h"
-#include "General/AudioManager.h"
 #include "Player/Player.h"
 #include "Prestige/PrestigeManager.h"
 #include "Save System/SaveData.h"
@@ -10,7 +9,6 @@
 #include "UI/ButtonProgressBar.h"
 #include "UI/Pause Menu/WarningPopup.h"
 #include "UI/Settings/SettingsMenu.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -24,16 +22,6 @@ void Bind(eng::Component* owner, eng::Event<>& event, F action) {
     owner->subscriptions += event.Subscribe([self, action] {
         if (auto* me = self.Get()) (me->*action)();
     });
-}
-// The hold buttons' sounds come from the sound manager, which is up once the menu can open.
-void FillHoldSounds(ButtonProgressBar* hold) {
-    AudioManager* sounds = AudioManager::Current();
-    if (!hold || !sounds) return;
-    const auto& done = sounds->GetClips("buttonHoldComplete");
-    if (!hold->onActionSound && !done.empty()) hold->onActionSound = done.front();
-    const auto& held = sounds->GetClips("buttonHold");
-    if (eng::AudioSource* source = hold->audioSource.Get(); source && !source->clip && !held.empty())
-        source->clip = held.front();
 }
 }  // namespace
 
@@ -78,10 +66,10 @@ bool PauseMenu::IsActive() const {
 void PauseMenu::Show() {
     if (EndingManager::IsEnding()) return;
     if (Player* player = Player::Current(); player && player->HasEndingStarted()) return;
+    // Between a death and its storing in the save there is no way out: a save from the menu would
+    // forget the lost run. Once stored, the skill tree's settings button may open the menu.
+    if (PrestigeManager::IsDying() && !(SaveData::Current() && SaveData::Current()->isPrestiging)) return;
     RefreshAbandonButton();
-    FillHoldSounds(abandonRunButton.Get());
-    FillHoldSounds(resetProgressButton.Get());
-    if (WarningPopup* warning = warningPopup.Get()) FillHoldSounds(warning->proceedButton.Get());
     if (auto* p = panel.Get()) p->SetActive(true);
     eng::Time::SetTimeScale(0);
 }
@@ -97,13 +85,16 @@ void PauseMenu::RefreshAbandonButton() {
     // Abandoning only makes sense once there is a skill tree to fall back to.
     ButtonProgressBar* abandon = abandonRunButton.Get();
     if (!abandon) return;
-    const bool shown = SaveData::Current() && SaveData::Current()->prestigeCount > 0;
+    // A run already dying has nothing left to abandon.
+    const bool shown =
+        SaveData::Current() && SaveData::Current()->prestigeCount > 0 && !PrestigeManager::IsDying();
     abandon->gameObject()->SetActive(shown);
 }
 
 void PauseMenu::AbandonRun() {
     Hide();
-    if (PrestigeManager* prestige = PrestigeManager::Current()) prestige->Death(false, false, false, nullptr, false);
+    if (PrestigeManager* prestige = PrestigeManager::Current())
+        prestige->Death(false, false, false, nullptr, false);
 }
 
 void PauseMenu::ResetProgress() {

@@ -14,6 +14,7 @@
 #include "UI/Ticket Shop/Scripts/ShopPanel.h"
 #include "UI/Dialogue/DialogueManager.h"
 #include "UI/Ticket Shop/Scripts/TicketShop.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/backends/null/TestWorld.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Files.h"
@@ -106,9 +107,11 @@ TEST(LoanScene, PayingOffWithTheLastMoneyOnAnEmptyTableBringsTheBankruptCall) {
     loans->ActivateLoan("Income reduction", 1, 300);
     w.Step();
 
+    eng::AudioRecorder& heard = eng::Audio::Get().Recorder();
     Click(w, loans->loanPanelButton.Get()->gameObject());
     w.StepSeconds(1.0f);  // the panel flies in
     ASSERT_TRUE(LoanPanel::IsActive());
+    EXPECT_EQ(heard.Count("buttonClick"), 1u);  // a plain button clicks
     eng::GameObject* pay = loans->loanGroups[0].Get()->payOffButton.Get()->gameObject();
     const eng::Vec2 at = ScreenCentre(pay);
     w.PointerMove(at);
@@ -121,6 +124,10 @@ TEST(LoanScene, PayingOffWithTheLastMoneyOnAnEmptyTableBringsTheBankruptCall) {
     EXPECT_TRUE(SaveData::Current()->layerOne.loans.empty());
     EXPECT_DOUBLE_EQ(PlayerWallet::Current()->Money(), 0);
     EXPECT_TRUE(DialogueManager::IsQueuedOrPlaying("bankrupt"));
+    // The hold sounds while held and when it completes, like every other hold.
+    EXPECT_EQ(heard.Count("buttonHold"), 1u);
+    EXPECT_EQ(heard.Count("buttonHoldComplete"), 1u);
+    EXPECT_EQ(heard.Count("moneyLost"), 1u);
 }
 
 }  // namespace

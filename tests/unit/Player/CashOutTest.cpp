@@ -192,7 +192,7 @@ TEST_F(TableFixture, TheBankruptcyLadder) {
             if (weak.Get() && weak.Get()->Id() == "Loan") ++loanItems;
         EXPECT_EQ(loanItems, c.loanItems);
         w.StepSeconds(1.1f);
-        EXPECT_EQ(prestige->bankruptcyDeaths, c.deaths);
+        EXPECT_EQ(prestige->isDying, c.deaths == 1);
         if (c.loans == 2) {
             EXPECT_TRUE(save->layerOne.bankruptcyWarningGiven);
         }
@@ -244,7 +244,7 @@ TEST_F(TableFixture, ATotalBankruptcyCallHungUpOnIsAskedForAgainAndEndsTheRunOnc
     EXPECT_EQ(calls::Requested(dialogue), std::vector<std::string>{"totalBankruptcy"});
     EXPECT_EQ(calls::AnswerAll(w, dialogue), std::vector<std::string>{"totalBankruptcy"});
     w.StepSeconds(1.1f);
-    EXPECT_EQ(prestige->bankruptcyDeaths, 1);
+    EXPECT_TRUE(prestige->isDying);
     player->CheckDefeat();
     EXPECT_TRUE(calls::Requested(dialogue).empty());
 }

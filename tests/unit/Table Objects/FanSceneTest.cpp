@@ -9,6 +9,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIFactory.h"
 #include "engine/ui/RectTransform.h"
 #include "unit/Table Objects/GadgetSceneFixture.h"
 
@@ -138,6 +140,21 @@ TEST_F(FanScene, TheHandFanStopsUnderThePauseMenuAndOverTheInterface) {
     PauseMenu::Current()->Show();
     w.Step(2);
     EXPECT_EQ(fan->AnimatorSpeed(), 0);
+}
+
+TEST_F(FanScene, HoldingTheHandFanUnderAPanelDoesNotBlow) {
+    // A panel of the interface lying over the fan takes the pointer.
+    eng::Canvas* canvas = eng::UIFactory::CreateCanvas("Cover", {1920, 1080}, 0.5f, 100);
+    eng::Image* cover =
+        eng::UIFactory::CreateImage(canvas->gameObject(), "Cover Panel", "", {}, {4000, 4000});
+    cover->raycastTarget = true;
+    w.Step();
+    TableItem* loose = Put("Pocket Change", {0.8f, -0.2f});
+    const eng::Vec2 from = Pos(loose);
+    Press(FanPoint());
+    w.StepSeconds(0.5f);
+    EXPECT_EQ(fan->AnimatorSpeed(), 0);
+    EXPECT_EQ(Pos(loose), from);
 }
 
 TEST_F(FanScene, TheElectricFanRunsOnItsChargeUntilStoppedAndKeepsRunningUnderThePauseMenu) {

@@ -200,11 +200,12 @@ TEST_F(MundoScene, ASuperJackpotChanceSendsItsSuperTicketOntoTheMat) {
 }
 
 TEST_F(MundoScene, AClaimThatEmptiesTheWalletIsABadKitty) {
-    PlayerWallet::Current()->SetMoney(3);
+    PlayerWallet::Current()->SetMoney(4);
     ASSERT_TRUE(WaitGone(Finished("Day Job", "Broken")));
-    EXPECT_FALSE(AchievementManager::AchievementGotten("Bad kitty")) << "1 left";
+    EXPECT_FALSE(AchievementManager::AchievementGotten("Bad kitty")) << "2 left";
+    // Down to exactly 0 is the boundary.
     ASSERT_TRUE(WaitGone(Finished("Day Job", "Broken")));
-    EXPECT_DOUBLE_EQ(Money(), -1);
+    EXPECT_DOUBLE_EQ(Money(), 0);
     EXPECT_TRUE(AchievementManager::AchievementGotten("Bad kitty"));
 }
 

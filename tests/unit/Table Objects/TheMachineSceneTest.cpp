@@ -13,6 +13,7 @@
 #include "Localization/LocalizationManager.h"
 #include "Player/Player.h"
 #include "Player/PlayerScratching.h"
+#include "Prestige/PrestigeManager.h"
 #include "GameSceneGadgetKit.h"
 #include "Table Objects/The Machine/TarnwickButton.h"
 #include "Table Objects/The Machine/TheMachine.h"
@@ -221,22 +222,33 @@ TEST_F(TheMachineScene, OneSoulSavesOneLostFinalChanceAndNotTwo) {
     EXPECT_FALSE(machine->TryConsumeSoul(second));
     EXPECT_EQ(Run().souls, 1);
 
-    // The first card is cashed out with its soul.
-    Player::Current()->HideTicket();
-    w.Step();
+    // Without a soul the second card ends the run.
+    EXPECT_TRUE(PrestigeManager::IsDying());
+}
+
+TEST_F(TheMachineScene, ALostFinalChanceCashedOutWithItsSoulSpendsItAndTheRunGoesOn) {
+    Run().souls = 1;
+    Ticket* first = LoseFinalChance();
+    ASSERT_NE(first, nullptr);
     eng::Weak<Ticket> firstW(first);
-    for (const auto& weak : Player::Current()->TableItems())
-        if (TableItem* item = weak.Get();
-            item && Player::Current()->GetTicketInstance(item, false) == first) {
-            Player::Current()->OpenTicket(item, false);
-            break;
-        }
     ASSERT_EQ(PlayerScratching::Current()->CurrentTicket.Get(), first);
     first->RequestCashOut();
     w.Step();
     EXPECT_EQ(Run().souls, 0);
     EXPECT_FALSE(firstW.Get() && !firstW.Get()->IsMarkedForDestroy());
     EXPECT_EQ(machine->soulsLabel.Get()->text, "0");
+    EXPECT_FALSE(PrestigeManager::IsDying());
+}
+
+// Souls only count while the machine stands on the table.
+TEST_F(TheMachineScene, AHiddenMachineSavesNoLostCard) {
+    Run().souls = 3;
+    machine->gameObject()->SetActive(false);
+    Ticket* card = LoseFinalChance();
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->CanCashOut());
+    EXPECT_FALSE(machine->TryConsumeSoul(card));
+    EXPECT_EQ(machine->ReservedSouls(), 0);
 }
 
 TEST_F(TheMachineScene, AddedSoulsShowOnTheLabelAndOtherCashOutsSpendNone) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "Save System/SaveData.h"
 #include "UI/Popup.h"
 #include "UI/RatePopup.h"
@@ -130,6 +132,7 @@ struct RatePopupTest : UIKitFixture {
         rate->panel = panel;
         rate->rateButton = rateButton;
         rate->continueButton = continueButton;
+        rate->storeRatingUrl = "https://store.example/rate";
     }
 };
 
@@ -162,6 +165,16 @@ TEST_F(RatePopupTest, ExactlyTwoHoursOrAnEarlierAnswerNeverAsks) {
     EXPECT_TRUE(rate->shown);
 }
 
+TEST_F(RatePopupTest, WithoutAStorePageThePromptNeverShows) {
+    unsetenv(RatePopup::STORE_URL_VARIABLE);
+    Build(9000000);
+    rate->storeRatingUrl.clear();
+    w.StepSeconds(61);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(rate->shown);
+    EXPECT_EQ(Prefs::GetInt("rate_shown", 0), 0);
+}
+
 TEST_F(RatePopupTest, NoSaveDocumentMeansNoPromptAndNoErrors) {
     Build(0, false);
     w.StepSeconds(61);
@@ -171,7 +184,6 @@ TEST_F(RatePopupTest, NoSaveDocumentMeansNoPromptAndNoErrors) {
 
 TEST_F(RatePopupTest, RateButtonOpensTheConfiguredPageAndCloses) {
     Build(7200001);
-    rate->storeRatingUrl = "https://store.example/rate";
     w.Step();
     rate->Show();
     w.StepSeconds(0.5f);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "General/DataCheck.h"
+#include "Prestige/SkillTreeLayout.h"
 #include "General/DesignTables.h"
 #include "engine/backends/null/TestWorld.h"
 #include "engine/platform/Files.h"
@@ -158,6 +159,15 @@ const std::vector<Breakage>& Breakages() {
         {"P2", "a perk that cannot be bought",
          [](BrokenAssets& a) { a.Doc(T::Perks)["Honest Work"]["count"] = 0; }},
         {"P3", "ten Tool Belt levels", [](BrokenAssets& a) { a.Doc(T::Perks)["Tool Belt"]["count"] = 10; }},
+        {"P4", "a skill tree whose root waits for its own child",
+         [](BrokenAssets& a) {
+             std::ifstream in(fs::path(ShippedAssets()) / "templates" / SkillTreeLayout::FILE_NAME);
+             ojson tree = ojson::parse(in);
+             for (auto& node : tree["nodes"])
+                 if (node["perk"] == "MuscleMemory") node["unlockedAfter"] = ojson::array({"HonestWork"});
+             fs::create_directories(a.Assets() / "templates");
+             Files::WriteText((a.Assets() / "templates" / SkillTreeLayout::FILE_NAME).string(), tree.dump(2));
+         }},
         {"G1", "no goals", [](BrokenAssets& a) { a.Doc(T::ProgressionGoals) = ojson::array(); }},
         {"G2", "goals out of order",
          [](BrokenAssets& a) { std::swap(a.Doc(T::ProgressionGoals)[0], a.Doc(T::ProgressionGoals)[1]); }},

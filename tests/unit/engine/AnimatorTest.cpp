@@ -111,6 +111,27 @@ TEST_F(AnimatorFixture, PlayAndAHeldStateFireNothing) {
     EXPECT_EQ(events, V{"C"});
 }
 
+// Handlers unbound while their event fires are skipped from then on, and a handler may unbind itself.
+TEST_F(AnimatorFixture, HandlersMayUnbindThemselvesAndOthersWhileTheEventFires) {
+    int first = 0, second = 0, third = 0;
+    Subscription a, b, c;
+    a = anim->BindEvent("A", [&] {
+        ++first;
+        a.Reset();
+        b.Reset();
+    });
+    b = anim->BindEvent("A", [&] { ++second; });
+    c = anim->BindEvent("A", [&] { ++third; });
+    anim->Advance(0.15f);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(third, 1);
+    anim->Advance(0.4f);  // round again to A
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(third, 2);
+}
+
 TEST_F(AnimatorFixture, AnEventHandlerMayChangeTheState) {
     Subscription s = anim->BindEvent("A", [&] { anim->Play("Sleep"); });
     anim->Advance(0.3f);
