@@ -17,6 +17,7 @@
 #include "Player/PlayerScratching.h"
 #include "Player/PlayerWallet.h"
 #include "Prestige/PrestigeManager.h"
+#include "Prestige/PrestigePanel.h"
 #include "Save System/SaveData.h"
 #include "Save System/SaveManager.h"
 #include "Table Objects/The Machine/TheMachine.h"
@@ -120,7 +121,7 @@ eng::Button* DebugTools::SpawnDebugButton(const std::string& text, std::function
     eng::Button* button = debugButtonPrefab && parent ? debugButtonPrefab(parent) : nullptr;
     if (button) {
         button->gameObject()->SetName(text);
-        if (eng::Label* label = button->gameObject()->GetComponentInChildren<eng::Label>())
+        if (eng::Label* label = button->gameObject()->GetComponentInChildren<eng::Label>(true))
             label->SetText(text);
         subscriptions += button->onClick.Subscribe(callback);
         if (spawnHidden) button->gameObject()->SetActive(false);
@@ -201,6 +202,7 @@ void DebugTools::ResetMoney() {
 
 void DebugTools::AddPrestigeCurrency() {
     if (SaveData* save = SaveData::Current()) save->prestigeCurrency += 100;
+    if (PrestigePanel* skillTree = PrestigePanel::Current()) skillTree->UpdatePrestigeCurrencyLabel(true);
 }
 
 void DebugTools::AddTokens() {

@@ -25,13 +25,14 @@ namespace {
 constexpr float COLUMN_WIDTH = 340;
 constexpr float ROW_WIDTH = 300;
 constexpr float ROW_HEIGHT = 64;
-const eng::Color GREY{0.62f, 0.62f, 0.62f, 1};
+// The kit's grey button face, a shade darker, so the panel never passes for part of the game.
+const eng::Color GREY{0.85f, 0.85f, 0.85f, 1};
 
 eng::Button* GreyButton(eng::GameObject* parent, const std::string& text) {
     eng::Button* button =
-        UIFactory::CreateButton(parent, text, text, "Button_Blue", {}, {ROW_WIDTH, ROW_HEIGHT});
+        UIFactory::CreateButton(parent, text, text, "Button_Blue_Disabled", {}, {ROW_WIDTH, ROW_HEIGHT});
     if (auto* face = button->GetComponent<eng::Image>()) face->color = GREY;
-    if (auto* label = button->gameObject()->GetComponentInChildren<eng::Label>()) {
+    if (auto* label = button->gameObject()->GetComponentInChildren<eng::Label>(true)) {
         label->fontSize = 28;
         label->bold = true;
     }

@@ -185,8 +185,11 @@ TEST_F(DebugPanel, ShiftRShowsAndHidesTheColumnOfFifteenButtonsAndFiveActs) {
     ASSERT_EQ(tools->skipToActButtons.size(), 5u);
     for (const char* name : {"Money", "Reset Money", "JP", "Tokens", "Instant Death", "Add Super Jackpot",
                              "Unlock Tickets", "Simulate Ticket", "Cycle Language", "Reset Achievements",
-                             "Hide mult label", "Start Ending", "Souls", "Add loan", "All Achievements"})
-        EXPECT_NE(ButtonNamed(name), nullptr) << name;
+                             "Hide mult label", "Start Ending", "Souls", "Add loan", "All Achievements"}) {
+        eng::Button* button = ButtonNamed(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->gameObject()->GetComponentInChildren<eng::Label>(true)->text, name);
+    }
     EXPECT_FALSE(ButtonNamed("Unlock Tickets")->gameObject()->activeSelf());
     EXPECT_FALSE(ButtonNamed("Reset Achievements")->gameObject()->activeSelf());
     EXPECT_TRUE(ButtonNamed("Money")->gameObject()->activeSelf());
