@@ -2,6 +2,7 @@
 
 #include "General/WristProtectionManager.h"
 #include "Localization/LocalizationManager.h"
+#include "Onboarding/OnboardingManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -33,6 +34,11 @@ void WristProtectionPopup::Hide() {
 void WristProtectionPopup::Choose(WristProtectionMode mode) {
     WristProtectionManager::SetMode(mode);
     Hide();
+    // The tutorial's first hint waits for this choice.
+    if (OnboardingManager* onboarding = OnboardingManager::Current()) {
+        bool allCompleted = false;
+        onboarding->UpdateState(allCompleted);
+    }
 }
 
 WristProtectionPopup* WristProtectionPopup::Create(eng::GameObject* parent) {

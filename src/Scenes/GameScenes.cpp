@@ -19,6 +19,7 @@
 #include "Player/PlayerScratching.h"
 #include "Player/PlayerWallet.h"
 #include "Loans/LoanPanelBuilder.h"
+#include "Onboarding/OnboardingManager.h"
 #include "Table Objects/Phone/PhoneBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
@@ -144,6 +145,7 @@ void BuildTable() {
     eng::Canvas* hud = eng::UIFactory::CreateCanvas("Table HUD", {1920, 1080}, 0.5f, 10);
     BuildTicketShopPanel(hud->gameObject());
     ProgressionManager* progression = BuildProgressionHud(hud->gameObject());
+    OnboardingManager::Build(hud->gameObject());
     BuildPauseMenu(hud->gameObject());
     eng::RectTransform* moneyGroup = eng::UIFactory::CreateRect(hud->gameObject(), "Money", {}, {520, 110});
     moneyGroup->SetAnchors({0, 1}, {0, 1});

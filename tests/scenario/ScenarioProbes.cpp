@@ -13,6 +13,8 @@
 #include "General/GlobalEvents.h"
 #include "General/UIMapWriter.h"
 #include "Music/MusicManager.h"
+#include "Onboarding/OnboardingHint.h"
+#include "Onboarding/OnboardingManager.h"
 #include "Music/MusicPlayer.h"
 #include "Particles/Scratch Particles/ScratchParticleManager.h"
 #include "Player/Player.h"
@@ -173,6 +175,14 @@ const std::map<std::string, Probe>& Probes() {
         {"playerState", Plain([] {
              Player* player = Player::Current();
              return player ? json(static_cast<int>(player->State)) : json(nullptr);
+         })},
+        {"onboardingHint", Plain([] {
+             // The tutorial pointer a player can see now, by its object name ("" for none).
+             OnboardingManager* m = OnboardingManager::Current();
+             if (!m) return json("");
+             for (auto* hint : {m->buyTicketHint.Get(), m->openTicketHint.Get(), m->scratchTicketHint.Get()})
+                 if (hint && hint->IsVisible()) return json(hint->gameObject()->name());
+             return json("");
          })},
         {"panelOverlay", Plain([] { return json(Player::PanelOverlayActive()); })},
         {"panelOpen", WithArg([](const std::string& name) {

@@ -53,7 +53,8 @@
 //   finishedTickets (tickets waiting on the scratch bot's output),
 //   onMap (arg: a TARGET string, or "target": {...}; on the map and, for a control, reachable),
 //   controlLabels (arg: object name; labels of the controls below it, top to bottom, left to right),
-//   callQueued (arg: dialogue id; queued or playing on the phone).
+//   callQueued (arg: dialogue id; queued or playing on the phone),
+//   onboardingHint (object name of the tutorial pointer that can be seen now, "" for none).
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
