@@ -115,6 +115,12 @@ void AudioMixer::Render(float* out, int frames) {
     }
 }
 
+uint64_t AudioMixer::StepFor(float pitch, int clipRate) const {
+    const double step = static_cast<double>(pitch) * clipRate / sampleRate_;
+    const auto fixed = static_cast<uint64_t>(std::llround(step * FIXED_ONE));
+    return fixed == 0 ? 1 : fixed;
+}
+
 void AudioMixer::MixVoice(Voice& v, float* out, int n, int64_t blockStart, const float* busGain,
                           bool& finished) {
     const AudioClip* clip = v.clip_.get();
@@ -133,9 +139,7 @@ void AudioMixer::MixVoice(Voice& v, float* out, int n, int64_t blockStart, const
         }
         if (wanted >= blockStart + n) return;  // not yet
         first = wanted > blockStart ? static_cast<int>(wanted - blockStart) : 0;
-        double step = static_cast<double>(v.pitch_) * clip->SampleRate() / sampleRate_;
-        v.step_ = static_cast<uint64_t>(std::llround(step * FIXED_ONE));
-        if (v.step_ == 0) v.step_ = 1;
+        v.step_ = StepFor(v.pitch_.load(std::memory_order_relaxed), clip->SampleRate());
         v.position_ = 0;
         v.startedAt_.store(blockStart + first, std::memory_order_release);
         v.state_.store(static_cast<int>(Voice::State::Playing), std::memory_order_release);
@@ -156,7 +160,11 @@ void AudioMixer::MixVoice(Voice& v, float* out, int n, int64_t blockStart, const
     const uint64_t end = static_cast<uint64_t>(length) << 32;
     const bool loop = v.loop_;
     uint64_t pos = v.position_;
-    const uint64_t step = v.step_;
+    // A new pitch glides in across this block: the reading speed moves evenly to its new value.
+    uint64_t step = v.step_;
+    const uint64_t targetStep = StepFor(v.pitch_.load(std::memory_order_relaxed), clip->SampleRate());
+    const int64_t stepDelta =
+        count > 0 ? (static_cast<int64_t>(targetStep) - static_cast<int64_t>(step)) / count : 0;
     constexpr float FRAC = static_cast<float>(1.0 / FIXED_ONE);
 
     for (int i = first; i < n; ++i) {
@@ -183,8 +191,10 @@ void AudioMixer::MixVoice(Voice& v, float* out, int n, int64_t blockStart, const
             out[2 * i + 1] += s * g;
         }
         pos += step;
+        step = static_cast<uint64_t>(static_cast<int64_t>(step) + stepDelta);
     }
     v.position_ = pos;
+    v.step_ = targetStep;
     v.gain_ = target;
     if (!loop && pos >= end) finished = true;
     if (stopping) finished = true;

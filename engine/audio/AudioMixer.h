@@ -48,6 +48,8 @@ public:
 private:
     void MixVoice(Voice& v, float* out, int frames, int64_t blockStart, const float* busGain, bool& finished);
     void TakeIncoming();
+    // The 32.32 fixed-point reading step of a clip at a pitch.
+    uint64_t StepFor(float pitch, int clipRate) const;
 
     int sampleRate_;
     std::atomic<int64_t> framesRendered_{0};

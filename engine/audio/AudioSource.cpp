@@ -12,6 +12,11 @@ void AudioSource::SetVolume(float v) {
     for (auto& s : oneShots_) s.voice->SetVolume(volume_ * s.scale);
 }
 
+void AudioSource::SetPitch(float p) {
+    pitch = p;
+    if (main_ && main_->IsPlaying()) main_->SetPitch(p);
+}
+
 void AudioSource::Play() {
     StartMain(-1.0);
 }

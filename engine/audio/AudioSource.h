@@ -9,8 +9,9 @@
 namespace eng {
 
 // A component that plays clips on one bus: its own clip (Play, PlayScheduled, optionally looping) and
-// any number of overlapping one-shots. The pitch is read when a voice starts; the volume applies at
-// once to everything the source is playing.
+// any number of overlapping one-shots. `pitch` is read when a voice starts; SetPitch also glides the
+// source's own playing clip to it (one-shots keep theirs). The volume applies at once to everything
+// the source is playing.
 class AudioSource : public Component {
 public:
     ClipPtr clip;
@@ -20,6 +21,8 @@ public:
     float pitch = 1.0f;
 
     float volume() const { return volume_; }
+    // Sets `pitch` and bends the source's own clip to it while it plays (a loop follows a stroke).
+    void SetPitch(float p);
     void SetVolume(float v);
 
     // Starts `clip` now, replacing what the source's own clip was playing.

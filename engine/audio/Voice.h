@@ -12,7 +12,8 @@ class AudioMixer;
 
 // One playing (or scheduled) clip. The main thread holds it through a VoicePtr and may read its state,
 // change its volume or stop it at any time; everything else belongs to the mixer.
-// Pitch is fixed when the voice is made: a voice keeps the pitch it started with.
+// A voice starts at the pitch it was made with; SetPitch changes it while it plays, glided over one
+// mixed block so the change never clicks.
 class Voice {
 public:
     enum class State { Scheduled = 0, Playing = 1, Finished = 2 };
@@ -21,7 +22,11 @@ public:
 
     const ClipPtr& Clip() const { return clip_; }
     AudioBus Bus() const { return bus_; }
-    float Pitch() const { return pitch_; }
+    float Pitch() const { return pitch_.load(std::memory_order_relaxed); }
+    // Takes effect on the next mixed block, the reading speed ramped across it.
+    void SetPitch(float pitch) { pitch_.store(ClampPitch(pitch), std::memory_order_relaxed); }
+    // A pitch of 0 would never end; keep it in a range the resampler handles.
+    static float ClampPitch(float pitch) { return pitch > 0.01f ? (pitch < 8.0f ? pitch : 8.0f) : 0.01f; }
     bool Loops() const { return loop_; }
     // The output frame it was asked to start on (-1: as soon as possible).
     int64_t RequestedStartFrame() const { return requestedStart_; }
@@ -44,10 +49,10 @@ private:
     // Fixed after construction.
     ClipPtr clip_;
     AudioBus bus_;
-    float pitch_;
     bool loop_;
     int64_t requestedStart_;
     // Shared.
+    std::atomic<float> pitch_;
     std::atomic<float> volume_;
     std::atomic<bool> stopRequested_{false};
     std::atomic<int> state_{0};

@@ -126,7 +126,11 @@ Ticket* ItemSpawner::SpawnTicket(const std::string& id) {
     }
     if (id != "Day Job") {
         SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
-        if (save && !save->layerOne.firstTicketOpened) save->layerOne.firstTicketOpened = true;
+        if (save && !save->layerOne.firstTicketOpened) {
+            save->layerOne.firstTicketOpened = true;
+            // The run's first card is the one "Jackpot on First Ticket" asks about.
+            ticket->IsFirstTicketOpenedThisPrestige = true;
+        }
     }
     return ticket;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "General/WristProtectionPopup.h"
 #include "Localization/LocalizationManager.h"
 #include "Player/PlayerInputHelper.h"
 #include "engine/input/Input.h"

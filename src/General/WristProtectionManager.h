@@ -9,6 +9,7 @@ namespace eng {
 class Button;
 class Label;
 }  // namespace eng
+class WristProtectionPopup;
 
 // The scratch input mode. The mode itself lives in the preferences, so every scene reads it (the main
 // menu's cursor too); this component is its control on the table: a label with the mode's name, two
@@ -25,6 +26,8 @@ public:
     std::vector<std::string> modeStrings{"WristProtection_Classic", "WristProtection_Hover",
                                          "WristProtection_ClickAndHold"};
     int totalModes = TOTAL_MODES;
+    // The choice of all three modes, opened from the label.
+    eng::Weak<WristProtectionPopup> popup;
     // What the label shows now.
     std::string modeText;
 

@@ -4,6 +4,7 @@
 #include "Localization/LocalizationManager.h"
 #include "Onboarding/OnboardingManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Palette.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -47,9 +48,12 @@ WristProtectionPopup* WristProtectionPopup::Create(eng::GameObject* parent) {
     eng::RectTransform* panelRect = eng::UIFactory::CreateStretched(root->gameObject(), "Panel");
     eng::UIFactory::CreateBackdrop(panelRect->gameObject());
     eng::UIFactory::CreateImage(panelRect->gameObject(), "Frame", "PopupFrame", {0, 0}, {900, 520});
-    eng::UIFactory::CreateLabel(panelRect->gameObject(), "Title",
-                                LocalizationManager::GetString("WristProtection_Title"), 44, {0, 170},
-                                {800, 80});
+    eng::Label* title = eng::UIFactory::CreateLabel(panelRect->gameObject(), "Title",
+                                                    LocalizationManager::GetString("WristProtection_Title"),
+                                                    44, {0, 170}, {800, 80});
+    // Dark ink on the light frame.
+    title->color = eng::Palette::OUTLINE;
+    title->bold = true;
     const char* entries[] = {"WristProtection_Classic", "WristProtection_Hover",
                              "WristProtection_ClickAndHold"};
     eng::Button* buttons[3];

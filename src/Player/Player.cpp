@@ -33,7 +33,10 @@
 #include "Table Objects/Subscription Bot/SubscriptionBot.h"
 #include "Tickets/Scripts/SymbolSlot.h"
 #include "Tickets/Scripts/TableItem.h"
+#include "Tickets/Scripts/TicketInfoPanel.h"
 #include "Tickets/Scripts/Ticket.h"
+#include "UI/Ticket Shop/Scripts/ShopPanel.h"
+#include "Upgrades/UpgradeShop.h"
 #include "UI/Dialogue/DialogueManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -141,6 +144,10 @@ bool Player::IsDoubleClick(float lastClickTime) const {
     return static_cast<float>(eng::Time::unscaledTime()) - lastClickTime <= doubleClickThreshold;
 }
 
+bool Player::IsStillClick() const {
+    return (PlayerInputHelper::MousePos() - holdStartScreenPos).Length() <= holdClickPixels;
+}
+
 std::string Player::PoolKey(const TableItem& item) {
     return item.AutoScratched ? item.Id() + SCRATCHED_SUFFIX : item.Id();
 }
@@ -232,6 +239,10 @@ void Player::HoveringStep() {
         return;
     }
     holdStartPos = mouseWorldPos;
+    holdStartScreenPos = PlayerInputHelper::MousePos();
+    holdClickPixels = clickToOpenMoveThreshold;
+    if (eng::Camera* cam = eng::Camera::Main())
+        holdClickPixels *= (cam->WorldToScreenPoint({1, 0}) - cam->WorldToScreenPoint({0, 0})).Length();
     const eng::Vec3 p = hovered->transform().position();
     holdItemOffset = eng::Vec2{p.x, p.y} - mouseWorldPos;
     hovered->col.enabled = false;
@@ -254,7 +265,7 @@ void Player::HoldingStep() {
         PlayerInputHelper::WasMouseReleasedThisFrame() || !PlayerInputHelper::IsMousePressed();
     if (released) {
         item->col.enabled = true;
-        if ((mouseWorldPos - holdStartPos).Length() <= clickToOpenMoveThreshold) {
+        if (IsStillClick()) {
             OpenTicket(item, true);
             // Refused (a death under way): the hold must still end.
             if (State == PlayerState::HoldingItem) ChangeState(PlayerState::HoveringItems);
@@ -322,6 +333,8 @@ void Player::OpenTicket(TableItem* tableItem, bool playOpenSound) {
     if (auto* group = ticket->GetComponent<eng::SortingGroup>())
         group->sortingOrder = OPEN_TICKET_SORTING_ORDER;
     ticket->GetMult(true);
+    // The odds follow luck, perks and loans bought since the card was last shown.
+    if (TicketInfoPanel* panel = ticket->infoPanel.Get()) panel->UpdateData(ticket);
     ticket->scratchStrengthTooLowLabelVisible = false;
     ticketOpenedThisFrame = true;
     TicketOpenedThisPress = true;
@@ -397,6 +410,8 @@ void Player::CashOutTicket(Ticket* ticket, bool autoClaimed, bool isUserAction) 
     } else {
         bool hasJackpot = false;
         amount = ticket->GetValue(&hasJackpot, ticket->AutoScratched, false);
+        // A card cashed unseen (the cat, the bot's finished ones) still counts its jackpot.
+        if (hasJackpot) ticket->OnJackpot(false);
     }
     if (purse) purse->AddMoney(amount, id);
     if (!autoClaimed) Play("cashOut");
@@ -405,8 +420,16 @@ void Player::CashOutTicket(Ticket* ticket, bool autoClaimed, bool isUserAction) 
     if (GlobalEvents* events = GlobalEvents::Current())
         events->OnTicketCashedOut.Invoke(ticket, amount, isUserAction);
     const bool wasAutoScratched = ticket->AutoScratched;
+    // The card's own listeners hear the cash-out last, once it has left the table; its object lives
+    // to the end of the frame. Called between frames, a destroy is immediate, so they hear it first.
+    const eng::Engine* engine = eng::Engine::Instance();
+    const bool destroyDeferred = engine && engine->InFrame();
+    if (!destroyDeferred) ticket->OnCashedOut.Invoke();
+    eng::Weak<Ticket> cashed(ticket);
     DiscardTicket(ticket, false, isUserAction);
     if (!autoClaimed && wasAutoScratched && id != Ticket::FINAL_CHANCE_WIN_ID) OpenNextAutoScratchedTicket();
+    if (destroyDeferred)
+        if (Ticket* t = cashed.Get()) t->OnCashedOut.Invoke();
 }
 
 void Player::DiscardTicket(Ticket* ticket, bool wasTrashed, bool isUserAction) {
@@ -493,6 +516,13 @@ void Player::DropTableItemInTrash(TableItem* tableItem, bool autoTrashed) {
         // Bought again from the upgrade shop.
         if (SaveData* save = Document())
             if (auto* upgrade = save->layerOne.upgradeDataDict.Find(id)) upgrade->buyCount = 0;
+        // Its row shows it on sale again at once: price, an empty bar, not sold out.
+        if (UpgradeShop* shop = UpgradeShop::Current())
+            if (ShopPanel* row = shop->GetPanel(id)) {
+                row->UpdateAllBought(false, true);
+                row->SetLevelProgress(0, 0, false);
+                row->CalculatePrice();
+            }
         return;
     }
     DialogueManager::Queue("trashingStoryItem", false, [id] {
@@ -587,9 +617,9 @@ void Player::ResetGame() {
 
 void Player::ShowJackpotPopup(Ticket* ticket) {
     if (eng::Label* count = jackpotPopupJPCountLabel.Get()) {
-        const double amount = ticket && ticket->Data()
-                                  ? PrestigeManager::GetPrestigeCurrencyAmountForTicket(*ticket->Data(), false)
-                                  : 0;
+        const double amount = ticket && ticket->Data() ? PrestigeManager::GetPrestigeCurrencyAmountForTicket(
+                                                             *ticket->Data(), false)
+                                                       : 0;
         count->SetText("+" + BigNumFormatter::ToFormattedString(amount));
     }
     if (ItemUnlockPopup* popup = jackpotPopup.Get()) popup->Show(nullptr, jackpotString.GetLocalizedString());

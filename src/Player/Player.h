@@ -32,6 +32,9 @@ public:
     static constexpr float TABLE_MIN_Y = -1.8f;
     static constexpr float TABLE_MAX_Y = 1.8f;
 
+    // How far the pointer may move between press and release for a click that opens an item, in
+    // world units at the zoom of the press. Measured on the screen: the camera may still be easing
+    // after a cash-out, which moves the world under a perfectly still pointer.
     float clickToOpenMoveThreshold = 0.02f;
     float doubleClickThreshold = 0.2f;
     float symbolHighlightDelay = 0.07f;
@@ -60,6 +63,9 @@ public:
     float tableFullLabelFadeDuration = 0.7f;
     eng::Weak<TableItem> currentHoveredTableItem;
     eng::Vec2 holdStartPos{};
+    // The press that started the hold, in screen pixels, and the click threshold in pixels then.
+    eng::Vec2 holdStartScreenPos{};
+    float holdClickPixels = 0;
     eng::Vec2 holdItemOffset{};
     eng::Vec2 mousePressStartPos{};
     std::map<std::string, eng::Weak<Ticket>> ticketInstanceDict;
@@ -98,6 +104,8 @@ public:
     bool IsHoldingItem() const;
     eng::Vec2 GetClampedTableItemPos() const;
     bool IsDoubleClick(float lastClickTime) const;
+    // The pointer has stayed within the click threshold on the screen since the hold began.
+    bool IsStillClick() const;
     // The pool key of an item or a ticket: the ticket id, "_Scratched" added for finished ones.
     static std::string PoolKey(const TableItem& item);
     static std::string PoolKey(const Ticket& ticket);

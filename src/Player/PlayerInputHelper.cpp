@@ -1,6 +1,7 @@
 #include "Player/PlayerInputHelper.h"
 
 #include "Perks/PerkManager.h"
+#include "Player/Player.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -69,6 +70,16 @@ bool PlayerInputHelper::WasMouseReleasedThisFrame() {
 }
 eng::Vec2 PlayerInputHelper::MousePos() {
     return eng::Input::PointerPosition();
+}
+
+bool PlayerInputHelper::IsTablePointerBlocked() {
+    return Player::PanelOverlayActive() || (eng::Engine::Instance() && eng::EventSystem::IsPointerOverUI());
+}
+bool PlayerInputHelper::WasTablePressedThisFrame() {
+    return WasMousePressedThisFrame() && !IsTablePointerBlocked();
+}
+bool PlayerInputHelper::WasTableReleasedThisFrame() {
+    return WasMouseReleasedThisFrame() && !IsTablePointerBlocked();
 }
 
 bool PlayerInputHelper::TextFieldHasFocus() {

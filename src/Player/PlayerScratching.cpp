@@ -150,7 +150,9 @@ void PlayerScratching::UpdateScratchAudio() {
     // The three loops of "scratchLoop": the coin biting, the coin sliding off, the ending's muffled one.
     const std::vector<eng::ClipPtr>& loops = audio->GetClips("scratchLoop");
     if (loops.empty()) return;
-    const size_t index = currentClip == ScratchClip::CantScratch ? 1 : currentClip == ScratchClip::Filtered ? 2 : 0;
+    const size_t index = currentClip == ScratchClip::CantScratch ? 1
+                         : currentClip == ScratchClip::Filtered  ? 2
+                                                                 : 0;
     source->clip = loops[std::min(index, loops.size() - 1)];
     source->loop = true;
     source->pitch = scratchPitch;
@@ -178,7 +180,8 @@ void PlayerScratching::Start() {
 void PlayerScratching::Update() {
     // Every change of the scratch volume is a short fade (game time), so strokes never click.
     if (scratchVolume != scratchTargetVolume) {
-        const float step = scratchVolumeFadeDuration > 0 ? eng::Time::deltaTime() / scratchVolumeFadeDuration : 1.0f;
+        const float step =
+            scratchVolumeFadeDuration > 0 ? eng::Time::deltaTime() / scratchVolumeFadeDuration : 1.0f;
         scratchVolume = eng::math::MoveTowards(scratchVolume, scratchTargetVolume, step);
         if (eng::AudioSource* source = scratchSource.Get()) source->SetVolume(scratchVolume);
     }
@@ -226,6 +229,8 @@ void PlayerScratching::UpdateScratching() {
         const eng::Vec2 dir = len > 1e-5f ? CurrentScratchVelocity / len : eng::Vec2{};
         scratchPitch = scratchSoundMinPitch + (scratchSoundMaxPitch - scratchSoundMinPitch) *
                                                   eng::math::Clamp01(dir.x * 0.5f + 0.5f);
+        // The loop bends to the stroke as it plays, without restarting.
+        if (eng::AudioSource* source = scratchSource.Get()) source->SetPitch(scratchPitch);
         if (overTicket) SetScratchVolume(eng::math::Clamp01(len * scratchSoundVelocityMult), false);
     } else {
         SetScratchVolume(0, false);

@@ -13,6 +13,8 @@
 #include "General/DebugTools.h"
 #include "General/DebugToolsBuilder.h"
 #include "General/ItemSpawner.h"
+#include "General/WristProtectionBuilder.h"
+#include "Particles/Scratch Particles/ScratchParticleManager.h"
 #include "Player/Player.h"
 #include "Player/PlayerClickAndHoldScratch.h"
 #include "Player/PlayerScratchTool.h"
@@ -140,6 +142,7 @@ void BuildTable() {
 
     auto* spawner = eng::GameObject::Create("ItemSpawner")->AddComponent<ItemSpawner>();
     spawner->tableItemParent = items;
+    eng::GameObject::Create("ScratchParticleManager")->AddComponent<ScratchParticleManager>();
     BuildPhone();
 
     eng::Canvas* hud = eng::UIFactory::CreateCanvas("Table HUD", {1920, 1080}, 0.5f, 10);
@@ -188,6 +191,7 @@ void BuildTable() {
     player->jackpotPopup = jackpot;
     player->jackpotPopupJPCountLabel = jackpot->descriptionLabel;
     player->totalBankruptcyPopup = ItemUnlockPopup::Create(popups->gameObject(), "Total Bankruptcy Popup");
+    BuildWristProtection(hud->gameObject(), popups->gameObject());
     RatePopup::Create(popups->gameObject());
 
     eng::Canvas* cursorCanvas = eng::UIFactory::CreateCanvas("Cursor", {1920, 1080}, 0.5f, 30000);

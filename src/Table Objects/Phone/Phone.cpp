@@ -16,7 +16,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/EventSystem.h"
 
 namespace {
 
@@ -81,7 +80,8 @@ void Phone::StartRinging() {
     });
     if (handset) {
         eng::Transform& t = handset->transform();
-        ringLoop.Append(eng::Tweens::LocalMoveY(t, startPos.y + liftHeight, liftUpTime).SetEase(eng::Ease::OutQuad));
+        ringLoop.Append(
+            eng::Tweens::LocalMoveY(t, startPos.y + liftHeight, liftUpTime).SetEase(eng::Ease::OutQuad));
         ringLoop.AppendInterval(ringDuration);
         ringLoop.Append(eng::Tweens::LocalMoveY(t, startPos.y, fallDownTime).SetEase(eng::Ease::InQuad));
     } else {
@@ -167,10 +167,8 @@ void Phone::Update() {
         PickupCall();
         return;
     }
-    // A press on a panel or button over the phone belongs to the interface.
-    if (PlayerInputHelper::WasMousePressedThisFrame() && HitTest(Player::MouseWorldPos()) &&
-        !eng::EventSystem::IsPointerOverUI())
-        OnClicked();
+    // The table's pointer rule: a press on a panel or button over the phone belongs to the interface.
+    if (PlayerInputHelper::WasTablePressedThisFrame() && HitTest(Player::MouseWorldPos())) OnClicked();
 }
 
 void Phone::OnClicked() {

@@ -10,6 +10,7 @@
 #include "General/ItemSpawner.h"
 #include "General/StaticData.h"
 #include "General/SuperJackpotManager.h"
+#include "Ending/EndingManager.h"
 #include "Perks/PerkManager.h"
 #include "Player/Player.h"
 #include "Player/PlayerInputHelper.h"
@@ -77,6 +78,12 @@ void CallAfter(float seconds, std::function<void()> action, eng::Object* owner) 
 
 // ---- queries ----
 
+bool TrashCan::EndingRefuses(const Ticket* open) {
+    Player* player = Player::Current();
+    if ((player && player->HasEndingStarted()) || EndingManager::IsEnding()) return true;
+    return open && open->Data() && open->Data()->id == Ticket::SUPER_FINAL_CHANCE_WIN_ID;
+}
+
 bool TrashCan::IsDead() {
     SaveData* save = Document();
     return save && save->layerOne.trashCanDead;
@@ -140,8 +147,13 @@ void TrashCan::Start() {
 
 void TrashCan::Update() {
     if (SuperJackpotManager::IsActive() || IsDead()) return;
+    // The table's pointer rule: under a panel or over interface the can sees nothing, so a release
+    // under the pause menu (or a press on "Resume") never reaches it.
+    const bool blocked = PlayerInputHelper::IsTablePointerBlocked();
+    const bool wasDown = pointerDownLastFrame;
+    pointerDownLastFrame = !blocked && PlayerInputHelper::IsMousePressed();
     const eng::Vec2 pointer = PointerWorldPos();
-    if (!ContainsPoint(pointer)) {
+    if (blocked || !ContainsPoint(pointer)) {
         ShowOverlay(false);
         SetClosed(true);
         return;
@@ -151,13 +163,14 @@ void TrashCan::Update() {
     Ticket* open = OpenTicket(player);
     TableItem* held = nullptr;
     const bool holding = !open && player->TryGetHeldTableItem(held) && held && !held->IsMarkedForDestroy();
-    const bool pressed = PlayerInputHelper::WasMousePressedThisFrame();
-    // The player controller treats a release its snapshot missed as one; so must the can.
-    bool released = PlayerInputHelper::WasMouseReleasedThisFrame() || !PlayerInputHelper::IsMousePressed();
+    const bool pressed = PlayerInputHelper::WasTablePressedThisFrame();
+    // The player controller treats a release its snapshot missed as one; so must the can, but only
+    // for a pointer it saw held down: a release that happened under a panel is not one over the can.
+    bool released =
+        PlayerInputHelper::WasTableReleasedThisFrame() || (wasDown && !PlayerInputHelper::IsMousePressed());
     // A click on an item that happens to lie over the can opens it, as anywhere on the table.
-    if (released && holding && (pointer - player->holdStartPos).Length() <= player->clickToOpenMoveThreshold)
-        released = false;
-    const bool allowed = !ChallengeManager::CantUseTrashCan() && !player->HasEndingStarted();
+    if (released && holding && player->IsStillClick()) released = false;
+    const bool allowed = !ChallengeManager::CantUseTrashCan() && !EndingRefuses(open);
 
     if (allowed) {
         ShowOverlay(false);
@@ -216,6 +229,8 @@ void TrashCan::TrashTicket(Ticket* ticket) {
     Player* player = Player::Current();
     // Only the open ticket: the discard takes the open ticket's item off the table with it.
     if (!player || OpenTicket(player) != ticket) return;
+    // The button and the hotkey too: binning the winning ticket would strand the ending.
+    if (EndingRefuses(ticket)) return;
     Play("trash", 0.7f);
     if (GlobalEvents* events = GlobalEvents::Current()) events->OnTicketTrashed.Invoke(ticket);
     CheckRefund(ticket);

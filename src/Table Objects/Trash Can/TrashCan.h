@@ -59,6 +59,8 @@ public:
     static bool IsDead();
     // Out on the table and not wrecked.
     static bool IsActive();
+    // The ending has begun, or the open ticket is the winning super ticket: nothing may be binned.
+    static bool EndingRefuses(const Ticket* open);
     // The opening in world units.
     eng::Vec2 CenterPos() const;
 
@@ -97,5 +99,7 @@ private:
     void PressTrashButton();
 
     bool buttonBound = false;
+    // The pointer was down, and the table's to take, when the can last looked.
+    bool pointerDownLastFrame = false;
     bool dying = false;
 };

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "Challenges/ChallengeManager.h"
+#include "General/AudioManager.h"
 #include "General/WristProtectionManager.h"
 #include "Player/Player.h"
 #include "Player/PlayerInputHelper.h"
 #include "Player/PlayerScratching.h"
 #include "Tickets/Scripts/Ticket.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -167,9 +169,15 @@ void SymbolSlot::Reveal() {
         iconSpriteName = data->SharedID();
     const Ticket* t = ticket.Get();
     if (!(t && t->AutoScratched)) {
-        // "bubblePop" at a random pitch; the pitch is drawn here so that the random sequence is the
-        // same whether or not sound plays.
-        lastPopPitch = eng::Random::Range(0.8f, 1.2f);
+        // "bubblePop" at a random pitch. One draw either way, so the random sequence is the same
+        // whether or not sound plays.
+        AudioManager* audio = AudioManager::Current();
+        if (eng::AudioSource* source = audio ? audio->randomPitchSfxSource.Get() : nullptr) {
+            audio->PlayRandomPitchSound("bubblePop", 0.8f, 1.2f, 0.7f);
+            lastPopPitch = source->pitch;
+        } else {
+            lastPopPitch = eng::Random::Range(0.8f, 1.2f);
+        }
         ++revealPopCount;
         Highlight(eng::Color::White());
     }

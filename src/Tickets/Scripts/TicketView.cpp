@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Label.h"
 
 void TicketView::LateUpdate() {
@@ -43,6 +44,13 @@ void TicketView::Sync() {
         if (l->gameObject()->activeSelf() != t->multLabelEnabled)
             l->gameObject()->SetActive(t->multLabelEnabled);
         if (l->Text() != t->multLabelText) l->SetText(t->multLabelText);
+        if (shownMultPunches != t->multLabelPunchCount) {
+            shownMultPunches = t->multLabelPunchCount;
+            // A punch already swinging ends first, so the label always comes back to its own size.
+            eng::Transform& tr = l->transform();
+            eng::Tweens::Complete(&tr);
+            eng::Tweens::PunchScale(tr, {multPunchScale, multPunchScale}, multPunchDuration, 10, 1);
+        }
     }
     if (eng::WorldText* l = scratchStrengthTooLowLabel.Get()) {
         if (l->gameObject()->activeSelf() != t->scratchStrengthTooLowLabelVisible)

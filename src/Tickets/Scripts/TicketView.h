@@ -28,6 +28,9 @@ public:
     eng::Weak<eng::Label> cashOutButtonLabel;
     // The card's size in world units (the art is scaled to it; a missing art is a quad this big).
     float cardWidth = 3, cardHeight = 4;
+    // The multiplier label's scale punch when the multiplier changes.
+    float multPunchScale = 0.2f;
+    float multPunchDuration = 0.4f;
     // Entry of the too-weak warning.
     std::string tooWeakEntry = "ticket_coin_too_weak";
 
@@ -39,5 +42,7 @@ private:
     void SetBgSprite(const std::string& name);
     std::string shownBg;
     bool bgSet = false;
+    // The ticket's multiplier punches already played on the label.
+    int shownMultPunches = 0;
     std::shared_ptr<eng::Sprite> plainCard;
 };

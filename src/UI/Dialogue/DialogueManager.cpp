@@ -59,6 +59,10 @@ void DialogueManager::EnsureInitialised() {
     if (eng::RectTransform* outside = outsideScreenPos.Get()) outsidePos_ = outside->anchoredPosition;
     if (eng::RectTransform* p = panel.Get()) {
         startPos = p->anchoredPosition;
+        // The marker and the panel need not share pivot or anchors: the panel waits where its
+        // rectangle lies on the marker's, not at the marker's anchored numbers.
+        if (eng::RectTransform* outside = outsideScreenPos.Get())
+            outsidePos_ = startPos + (outside->WorldRect().Center() - p->WorldRect().Center());
         p->anchoredPosition = outsidePos_;
         p->gameObject()->SetActive(false);
     }

@@ -145,13 +145,19 @@ TEST_F(PhoneOnTheTable, TheIdlePhoneCallsTheLenderOnceMoneyTroubleHasBeenHeard) 
     EXPECT_EQ(Loans(), 1);
 }
 
-TEST_F(PhoneOnTheTable, SpaceDoesNotPickUpOverAnOpenTicketOrAPanelButAClickDoes) {
+TEST_F(PhoneOnTheTable, NeitherSpaceNorAClickPicksUpUnderAPanelAndOnlyAClickOverAnOpenTicket) {
     dm->QueueDialogue("notBankrupt", false, nullptr, false);
     ASSERT_TRUE(w.StepUntil([&] { return phone->IsRinging(); }, 6));
     player->panelOverlayActive = true;
     w.PressKey(eng::Key::Space);
     EXPECT_TRUE(phone->IsRinging());
     player->panelOverlayActive = false;
+    // Nor a click on it under the pause menu (the table's pointer rule).
+    w.PressKey(eng::Key::Escape);
+    ASSERT_TRUE(Player::PanelOverlayActive());
+    ClickPhone();
+    EXPECT_TRUE(phone->IsRinging());
+    w.PressKey(eng::Key::Escape);
 
     ItemSpawner* spawner = ItemSpawner::Current();
     TableItem* item = spawner->SpawnTableItem("Day Job", spawner->GetTableItemSprite("Day Job"), false);
@@ -194,13 +200,16 @@ TEST_F(PhoneOnTheTable, ThePhoneSitsRightOfTheFeltAndTheSpeechPanelClearOfTheSho
 
     dm->QueueDialogue("notBankrupt", false, nullptr, false);
     ASSERT_TRUE(w.StepUntil([&] { return phone->IsRinging(); }, 6));
-    ClickPhone();
-    w.StepSeconds(1);
     eng::RectTransform* panel = dm->panel.Get();
     ASSERT_NE(panel, nullptr);
-    const eng::Rect panelRect = panel->WorldRect();
     eng::Canvas* canvas = panel->gameObject()->GetComponentInParent<eng::Canvas>();
     const eng::Rect canvasRect = canvas->GetComponent<eng::RectTransform>()->WorldRect();
+    // The panel flies in from wholly below the screen's bottom edge, not from a nudge away.
+    ClickPhone();
+    ASSERT_TRUE(panel->gameObject()->activeInHierarchy());
+    EXPECT_LE(panel->WorldRect().y + panel->WorldRect().h, canvasRect.y + 40);
+    w.StepSeconds(1);
+    const eng::Rect panelRect = panel->WorldRect();
     EXPECT_GE(panelRect.y, canvasRect.y);
     EXPECT_LE(panelRect.x + panelRect.w, canvasRect.x + canvasRect.w);
     eng::GameObject* hud = nullptr;
@@ -213,6 +222,16 @@ TEST_F(PhoneOnTheTable, ThePhoneSitsRightOfTheFeltAndTheSpeechPanelClearOfTheSho
     EXPECT_FALSE(panelRect.Overlaps(shop->GetComponent<eng::RectTransform>()->WorldRect()));
     // Readable: a good part of the screen's width.
     EXPECT_GT(panelRect.w, canvasRect.w * 0.5f);
+
+    // And leaves the screen whole when the call ends.
+    calls::Finish(dm);
+    w.StepSeconds(0.3f);
+    if (panel->gameObject()->activeInHierarchy()) {
+        EXPECT_LT(panel->WorldRect().y, canvasRect.y) << "on its way down";
+    }
+    w.StepSeconds(1);
+    EXPECT_FALSE(panel->gameObject()->activeInHierarchy());
+    EXPECT_LE(panel->WorldRect().y + panel->WorldRect().h, canvasRect.y);
 }
 
 }  // namespace

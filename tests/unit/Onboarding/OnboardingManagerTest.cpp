@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "General/ItemSpawner.h"
+#include "General/WristProtectionManager.h"
 #include "General/WristProtectionPopup.h"
 #include "Onboarding/OnboardingHint.h"
 #include "Onboarding/OnboardingManager.h"
@@ -138,8 +139,11 @@ TEST_F(Onboarding, APlayerWithDayJobExperienceOrNoRecordGetsNoTutorial) {
 
 TEST_F(Onboarding, TheFirstHintWaitsForTheInputModePopup) {
     w.LoadScene("Game");
-    eng::Canvas* canvas = eng::UIFactory::CreateCanvas("Popup Canvas");
-    WristProtectionPopup* popup = WristProtectionPopup::Create(canvas->gameObject());
+    // The scene's own popup, the one the mode control opens.
+    WristProtectionManager* modes = WristProtectionManager::Current();
+    ASSERT_NE(modes, nullptr);
+    WristProtectionPopup* popup = modes->popup.Get();
+    ASSERT_NE(popup, nullptr);
     popup->Show();
     w.StepSeconds(8);
     EXPECT_EQ(M()->currentHint.Get(), nullptr);

@@ -1,4 +1,5 @@
 // The pool of ticket objects, cash-out, discard and trash, and the bankruptcy ladder.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,45 @@ TEST_F(TableFixture, CachedSymbolsFillOnlyANewCard) {
     EXPECT_EQ(player->GetTicketInstance(other, true), ticket);
     EXPECT_EQ(ticket->Symbols()[0]->Data(), pick);
     EXPECT_TRUE(ticket->Symbols()[1]->IsScratched());
+}
+
+TEST_F(TableFixture, AJackpotCashedUnseenStillCountsAndTheCardHearsItsOwnCashOut) {
+    const SymbolData* jackpot = nullptr;
+    for (const SymbolData* s : *registry->GetSymbols("Pocket Change"))
+        if (s->type == SymbolType::Jackpot) jackpot = s;
+    ASSERT_NE(jackpot, nullptr);
+    // A finished card of the scratch bot, cashed by the cat: no window was ever revealed on screen.
+    TableItem* item = Put("Pocket Change", {0, 0});
+    item->AutoScratched = true;
+    item->CachedSymbols = {jackpot, jackpot, jackpot};
+    Ticket* ticket = player->GetTicketInstance(item, false);
+    ASSERT_NE(ticket, nullptr);
+    ASSERT_FALSE(ticket->IsJackpot);
+    std::vector<std::string> heard;
+    auto onJackpot = GlobalEvents::Current()->OnJackpot.Subscribe(
+        [&](Ticket* t) { heard.push_back("jackpot " + t->Data()->id); });
+    auto onHub = GlobalEvents::Current()->OnTicketCashedOut.Subscribe(
+        [&](Ticket*, double, bool) { heard.push_back("hub cash-out"); });
+    auto onCard = ticket->OnCashedOut.Subscribe([&] { heard.push_back("card cash-out"); });
+    // Between frames the card is destroyed at once, so it hears its cash-out before it goes.
+    player->CashOutTicket(ticket, true, false);
+    EXPECT_EQ(heard, (std::vector<std::string>{"jackpot Pocket Change", "hub cash-out", "card cash-out"}));
+    const auto& gotten = save->layerOne.jackpotsGotten;
+    EXPECT_NE(std::find(gotten.begin(), gotten.end(), "Pocket Change"), gotten.end());
+}
+
+TEST_F(TableFixture, TheRunsFirstCardOtherThanADayJobIsTheFirstTicketOfThePrestige) {
+    Ticket* job = spawner->SpawnTicket("Day Job");
+    ASSERT_NE(job, nullptr);
+    EXPECT_FALSE(job->IsFirstTicketOpenedThisPrestige);
+    EXPECT_FALSE(save->layerOne.firstTicketOpened);
+    Ticket* first = spawner->SpawnTicket("Pocket Change");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsFirstTicketOpenedThisPrestige);
+    EXPECT_TRUE(save->layerOne.firstTicketOpened);
+    Ticket* second = spawner->SpawnTicket("Clover Patch");
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->IsFirstTicketOpenedThisPrestige);
 }
 
 TEST_F(TableFixture, DiscardLeavesAnEntryOfAnotherCardAlone) {

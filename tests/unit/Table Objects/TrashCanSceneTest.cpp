@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "Ending/EndingManager.h"
 #include "General/ItemSpawner.h"
+#include "Perks/PerkManager.h"
+#include "UI/Pause Menu/PauseMenu.h"
 #include "Player/Player.h"
 #include "Player/PlayerScratching.h"
 #include "Player/PlayerWallet.h"
@@ -20,6 +23,7 @@
 #include "engine/backends/null/TestWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -85,6 +89,17 @@ protected:
         }
         w.PointerUp(Screen(to));
         w.Step();
+    }
+    // A still click on the item: it opens.
+    Ticket* Open(TableItem* item) {
+        const eng::Vec3 p = item->transform().position();
+        w.PointerMove(Screen({p.x, p.y}));
+        w.Step();
+        w.PointerDown(Screen({p.x, p.y}));
+        w.Step();
+        w.PointerUp(Screen({p.x, p.y}));
+        w.Step();
+        return PlayerScratching::Current()->CurrentTicket.Get();
     }
     bool PlayedClipOf(const std::string& id) {
         for (const std::string& name : eng::Audio::Get().Recorder().ClipNames())
@@ -157,6 +172,101 @@ TEST_F(TrashCanScene, TheOpenCardsButtonIsClickedWithThePointer) {
     w.Step();
     EXPECT_EQ(PlayerScratching::Current()->CurrentTicket.Get(), nullptr);
     EXPECT_TRUE(Gone(itemW));
+}
+
+TEST_F(TrashCanScene, UnderThePauseMenuTheCanIgnoresTheReleaseOfAHeldTicketAndThePressOnIt) {
+    TableItem* item = Put("Pocket Change", {0.5f, 0});
+    eng::Weak<TableItem> itemW(item);
+    ASSERT_NE(item, nullptr);
+    const eng::Vec3 p = item->transform().position();
+    w.PointerMove(Screen({p.x, p.y}));
+    w.Step();
+    w.PointerDown(Screen({p.x, p.y}));
+    w.Step();
+    w.PointerMove(Screen({p.x + 0.3f, p.y}));
+    w.Step();
+    ASSERT_TRUE(Player::Current()->IsHoldingItem());
+    w.PressKey(eng::Key::Escape);
+    ASSERT_TRUE(PauseMenu::Current()->IsActive());
+    w.PointerMove(Screen(CanPos()));
+    w.Step();
+    w.PointerUp(Screen(CanPos()));
+    w.Step(3);
+    EXPECT_FALSE(Gone(itemW)) << "released under the menu";
+    w.PressKey(eng::Key::Escape);
+    ASSERT_FALSE(PauseMenu::Current()->IsActive());
+    w.Step(3);
+    EXPECT_FALSE(Gone(itemW)) << "the pointer is up over the can after the menu closed";
+    EXPECT_FALSE(Player::Current()->IsHoldingItem());
+
+    // An open card and a press on the can's spot under the menu (where "Resume" might be).
+    Ticket* card = Open(itemW.Get());
+    ASSERT_NE(card, nullptr);
+    w.PressKey(eng::Key::Escape);
+    w.PointerMove(Screen(CanPos()));
+    w.Step();
+    w.PointerDown(Screen(CanPos()));
+    w.Step();
+    w.PressKey(eng::Key::Escape);
+    w.PointerUp(Screen(CanPos()));
+    w.Step(3);
+    EXPECT_EQ(PlayerScratching::Current()->CurrentTicket.Get(), card);
+    EXPECT_FALSE(Gone(itemW));
+}
+
+TEST_F(TrashCanScene, OnceTheEndingRunsNeitherTheCanNorTheHotkeyTakesTheOpenTicket) {
+    PerkManager::Current()->ActivatePerk(PerkType::Hotkeys, 1, nullptr);
+    TableItem* item = Put("Pocket Change", {0.5f, 0});
+    eng::Weak<TableItem> itemW(item);
+    ASSERT_NE(item, nullptr);
+    Ticket* card = Open(item);
+    ASSERT_NE(card, nullptr);
+    auto* ending = eng::GameObject::Create("Ending")->AddComponent<EndingManager>();
+    ending->isEnding = true;
+    w.Step();
+    w.PressKey(eng::Key::X);
+    EXPECT_EQ(PlayerScratching::Current()->CurrentTicket.Get(), card);
+    TrashCan::Current()->TrashTicket(card);
+    EXPECT_EQ(PlayerScratching::Current()->CurrentTicket.Get(), card);
+    w.PointerMove(Screen(CanPos()));
+    w.Step();
+    w.PointerDown(Screen(CanPos()));
+    w.Step();
+    EXPECT_TRUE(TrashCan::Current()->cantTrashOverlay.Get()->activeSelf());
+    w.PointerUp(Screen(CanPos()));
+    w.Step();
+    EXPECT_FALSE(Gone(itemW));
+
+    ending->isEnding = false;
+    if (!PlayerScratching::Current()->CurrentTicket.Get()) {
+        ASSERT_EQ(Open(itemW.Get()), card);
+    }
+    w.PressKey(eng::Key::X);
+    w.Step();
+    EXPECT_TRUE(Gone(itemW)) << "the hotkey works again";
+}
+
+TEST_F(TrashCanScene, TrashingTheBadgeCollectionPutsItsUpgradeOnSaleAgainAtOnce) {
+    ShopPanel* row = UpgradeShop::Current()->GetPanel("Badge Collection");
+    ASSERT_NE(row, nullptr);
+    row->SetLocked(false);
+    row->TryBuy(-1);
+    ASSERT_TRUE(row->AllBought);
+    TableItem* badges = nullptr;
+    ASSERT_TRUE(w.StepUntil(
+        [&] {
+            for (auto& weak : Player::Current()->TableItems())
+                if (TableItem* item = weak.Get(); item && item->Id() == "Badge Collection") badges = item;
+            return badges != nullptr;
+        },
+        3));
+    w.StepSeconds(1.5f);
+    eng::Weak<TableItem> badgesW(badges);
+    Drop(badges, CanPos());
+    ASSERT_TRUE(Gone(badgesW));
+    EXPECT_FALSE(row->AllBought) << "the row is on sale again without a reload";
+    EXPECT_TRUE(row->button.Get()->IsInteractable());
+    EXPECT_TRUE(row->TryBuy(-1));
 }
 
 }  // namespace

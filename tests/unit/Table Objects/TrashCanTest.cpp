@@ -306,6 +306,10 @@ TEST_F(TrashCanFixture, APressOnTheCanTrashesTheOpenTicketUnlessTheEndingHasStar
     EXPECT_EQ(Open(), winCard);
     EXPECT_TRUE(can->cantTrashOverlay.Get()->activeSelf());
     EXPECT_EQ(Played(), Names{"no1"});
+    // Nor by the card's button or the hotkey: the winning ticket must reach the ending.
+    can->TrashTicket(winCard);
+    EXPECT_EQ(Open(), winCard);
+    EXPECT_EQ(Played(), Names{});
 }
 
 TEST_F(TrashCanFixture, TheHotkeyNeedsThePerkAndAnActiveCanAndPlaysTheLid) {

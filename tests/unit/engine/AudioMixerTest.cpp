@@ -115,6 +115,31 @@ TEST(AudioMixer, PitchResamplesByReadingFasterOrSlower) {
     EXPECT_NEAR(out[1980], clip->Left(990), 1e-6f);
 }
 
+TEST(AudioMixer, APlayingVoiceGlidesToANewPitchWithinOneBlock) {
+    AudioMixer m;
+    auto clip = Ramp("r", 48000, 0.0f, 0.00001f);
+    auto voice = std::make_shared<Voice>(clip, AudioBus::SFX, 1.0f, 1.0f, true, 0);
+    m.Submit(voice);
+    auto before = RenderLeft(m, 1000, 500);
+    voice->SetPitch(2.0f);
+    EXPECT_FLOAT_EQ(voice->Pitch(), 2.0f);
+    auto glide = RenderLeft(m, 500, 500);
+    auto after = RenderLeft(m, 1000, 500);
+    // One sample step per output frame before, two after; in between the step grows evenly.
+    EXPECT_NEAR(before[999] - before[998], 0.00001f, 1e-7f);
+    EXPECT_NEAR(after[500] - after[499], 0.00002f, 1e-7f);
+    float last = glide[0] - before[999];
+    for (size_t i = 1; i < glide.size(); ++i) {
+        const float d = glide[i] - glide[i - 1];
+        ASSERT_GE(d, last - 1e-7f) << "the speed never drops back at frame " << i;
+        ASSERT_LT(d - last, 0.000001f) << "no jump at frame " << i;
+        last = d;
+    }
+    // The pitch stays in the resampler's range.
+    voice->SetPitch(0);
+    EXPECT_GT(voice->Pitch(), 0);
+}
+
 TEST(AudioMixer, ScheduledStartsLandOnTheirFrameAndLateOnesStartAtOnce) {
     AudioMixer m;
     auto v = std::make_shared<Voice>(Constant(0.5f, 100), AudioBus::SFX, 1.0f, 1.0f, false, 1000);
