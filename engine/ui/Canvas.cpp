@@ -143,7 +143,8 @@ void Canvas::GetSorted(std::vector<Canvas*>& out) {
     out.clear();
     for (auto& w : Registry())
         if (Canvas* c = w.Get(); c && c->isActiveAndEnabled()) out.push_back(c);
-    // World canvases under the overlay ones, each kind in its own drawing order.
+    // World canvases under the overlay ones, each kind in its own drawing order; the creation order
+    // breaks ties, so a plain sort is stable and needs no scratch buffer (this runs every frame).
     auto key = [](Canvas* c, int& layer, int& order) {
         layer = 0;
         order = c->sortingOrder;
@@ -153,7 +154,7 @@ void Canvas::GetSorted(std::vector<Canvas*>& out) {
                 order = r->sortingOrder;
             }
     };
-    std::stable_sort(out.begin(), out.end(), [&](Canvas* a, Canvas* b) {
+    std::sort(out.begin(), out.end(), [&](Canvas* a, Canvas* b) {
         if (a->IsWorldSpace() != b->IsWorldSpace()) return a->IsWorldSpace();
         int la, oa, lb, ob;
         key(a, la, oa);

@@ -21,12 +21,6 @@ SaveData* Document() {
     return SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
 }
 
-// A press on the table: not while a full-screen panel is open, not on a button.
-bool TablePressedThisFrame() {
-    return PlayerInputHelper::WasMousePressedThisFrame() && !Player::PanelOverlayActive() &&
-           !eng::EventSystem::IsPointerOverUI();
-}
-
 void Play(const char* id) {
     if (AudioManager* audio = AudioManager::Current()) audio->PlaySound(id, 1);
 }
@@ -78,7 +72,7 @@ void EggTimer::Start() {
 
 void EggTimer::Update() {
     float charge = ChargeLeft();
-    if (TablePressedThisFrame() && IsMouseOverlapping(Player::MouseWorldPos()))
+    if (PlayerInputHelper::WasTablePressedThisFrame() && IsMouseOverlapping(Player::MouseWorldPos()))
         charge = std::min(charge + BatteryChargePerClick(), BatteryCapacity());
     charge = std::max(0.0f, charge - eng::Time::deltaTime());
     SetChargeLeft(charge);

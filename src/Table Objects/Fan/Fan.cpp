@@ -29,11 +29,6 @@ void Play(const char* id) {
     if (AudioManager* audio = AudioManager::Current()) audio->PlaySound(id, 1);
 }
 
-// A press on the table: not while a full-screen panel is open, not on a button.
-bool TablePressedThisFrame() {
-    return PlayerInputHelper::WasMousePressedThisFrame() && !Player::PanelOverlayActive() &&
-           !eng::EventSystem::IsPointerOverUI();
-}
 }  // namespace
 
 // ---- state ----
@@ -142,7 +137,7 @@ void Fan::Update() {
 }
 
 void Fan::ElectricStep() {
-    if (TablePressedThisFrame() && IsMouseOverlapping()) {
+    if (PlayerInputHelper::WasTablePressedThisFrame() && IsMouseOverlapping()) {
         SetChargeLeft(BatteryCapacity());
         if (SaveData* save = Document()) save->layerOne.fanPaused = false;
         SetAnimatorSpeed(animationSpeed);

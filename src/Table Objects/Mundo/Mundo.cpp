@@ -25,17 +25,11 @@
 #include "engine/core/Random.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/EventSystem.h"
 
 namespace {
 
 SaveData* Document() {
     return SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
-}
-
-bool TablePressedThisFrame() {
-    return PlayerInputHelper::WasMousePressedThisFrame() && !Player::PanelOverlayActive() &&
-           !eng::EventSystem::IsPointerOverUI();
 }
 
 bool Live(const eng::Weak<TableItem>& weak) {
@@ -115,7 +109,7 @@ void Mundo::Update() {
     if (IsDead() || dying_) return;
     eng::Animator* paw = animator.Get();
     if (paw && !paused && CanClaim()) paw->speed = Speed();
-    if (!TablePressedThisFrame()) return;
+    if (!PlayerInputHelper::WasTablePressedThisFrame()) return;
     boxCollider.enabled = true;
     const bool hit = WorldBox().Contains(Player::MouseWorldPos());
     boxCollider.enabled = false;

@@ -15,14 +15,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/EventSystem.h"
 
 namespace {
-
-bool TablePressedThisFrame() {
-    return PlayerInputHelper::WasMousePressedThisFrame() && !Player::PanelOverlayActive() &&
-           !eng::EventSystem::IsPointerOverUI();
-}
 
 // The pointer on the table this very frame, through the main camera.
 eng::Vec2 PointerWorldPos() {
@@ -60,7 +54,8 @@ void SubscriptionBot::Start() {
 void SubscriptionBot::Update() {
     Player* player = Player::Current();
     AutoBuyerUI* chooser = AutoBuyerUI::Current();
-    if (player && !player->IsTicketOpen() && !AutoBuyerUI::IsActive() && TablePressedThisFrame()) {
+    if (player && !player->IsTicketOpen() && !AutoBuyerUI::IsActive() &&
+        PlayerInputHelper::WasTablePressedThisFrame()) {
         boxCollider.enabled = true;
         const bool hit = WorldBox().Contains(PointerWorldPos());
         boxCollider.enabled = false;

@@ -235,6 +235,11 @@ TEST_F(MundoScene, AFinalChanceKillsTheCatForTheRunAndStaysOnTheOutput) {
 
 TEST_F(MundoScene, AClickPutsTheCatToSleepAndAnotherWakesIt) {
     const eng::Vec3 p = cat->transform().position();
+    // Under a full-screen panel the table, the cat included, takes no press.
+    Player::Current()->panelOverlayActive = true;
+    ClickWorld({p.x, p.y});
+    EXPECT_FALSE(cat->paused);
+    Player::Current()->panelOverlayActive = false;
     ClickWorld({p.x, p.y});
     EXPECT_TRUE(cat->paused);
     EXPECT_TRUE(cat->sleepOverlay.Get()->gameObject()->activeInHierarchy());
