@@ -22,6 +22,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -53,6 +54,7 @@ struct Options {
     std::string uiMap;
     std::string assetsDir;
     std::string screenshotDir;
+    std::string renderer = "auto";
     bool devTools = false;
 };
 
@@ -74,6 +76,7 @@ void PrintHelp() {
         "  --ui-map FILE     write where the controls and table items are to FILE (JSON), every half\n"
         "                    second and at exit\n"
         "  --screenshot-dir DIR  on the signal USR1, save the next frame as DIR/shot-N.png (N from 1)\n"
+        "  --renderer NAME   auto (default), software, opengl or opengles2\n"
 #if SCRATCH_TABLE_DEV_TOOLS
         "  --dev-tools       turn on the developer tools (Shift+R shows the debug panel, F4 a screenshot)\n"
 #endif
@@ -158,6 +161,16 @@ int ParseArgs(int argc, char** argv, Options& o) {
             const char* v = needValue("--ui-map");
             if (!v) return 3;
             o.uiMap = v;
+        } else if (a == "--renderer") {
+            const char* v = needValue("--renderer");
+            if (!v) return 3;
+            if (!eng::SdlBackend::IsRendererChoice(v)) {
+                std::fprintf(
+                    stderr,
+                    "scratch-table: --renderer takes auto, software, opengl or opengles2, got \"%s\"\n", v);
+                return 3;
+            }
+            o.renderer = v;
         } else {
             std::fprintf(stderr, "scratch-table: unknown option \"%s\" (see --help)\n", a.c_str());
             return 3;
@@ -209,6 +222,7 @@ int main(int argc, char** argv) {
     if (!options.headless) {
         eng::SdlBackendOptions so;
         so.dataPath = options.dataDir;
+        so.renderer = options.renderer;
         backend = eng::SdlBackend::Create(so);
         if (!backend) {
             std::fprintf(stderr, "scratch-table: could not open a window (try --headless)\n");
@@ -273,9 +287,11 @@ int main(int argc, char** argv) {
         } else {
             double now = be->Now();
             delta = now - last;
-            int target = eng::Time::targetFrameRate();
-            if (target > 0 && delta < 1.0 / target) {
-                be->Sleep(1.0 / target - delta);
+            double wait =
+                eng::FramePacer::SleepBefore(delta, eng::Time::targetFrameRate(),
+                                             be->LastFrameWaitedForDisplay(), be->DisplayRefreshRate());
+            if (wait > 0) {
+                be->Sleep(wait);
                 now = be->Now();
                 delta = now - last;
             }
@@ -288,6 +304,12 @@ int main(int argc, char** argv) {
             eng::Screenshot::CaptureNextFrame(
                 (std::filesystem::path(options.screenshotDir) / ("shot-" + std::to_string(screenshotsTaken) + ".png"))
                     .string());
+        }
+        if (frame == 0 && !options.headless) {
+            double launched = eng::Platform::SecondsSinceLaunch();
+            if (launched >= 0)
+                eng::Log::Info("First frame " + std::to_string(static_cast<int>(launched * 1000)) +
+                               " ms after launch");
         }
         ++frame;
     }

@@ -36,6 +36,13 @@ public:
     virtual void SetWindowTitle(const char*) {}
     // The platform's own pointer; hidden while the game draws its own cursor.
     virtual void SetSystemCursorVisible(bool) {}
+    // False while nobody can see the picture (a minimized or hidden window): the frame is not drawn.
+    virtual bool CanDraw() const { return true; }
+    // Whether the last frame's present waited for the display (vertical sync); a frame that was not
+    // presented, or presented without sync, leaves the pacing to the main loop.
+    virtual bool LastFrameWaitedForDisplay() const { return false; }
+    // The display's refresh rate in Hz, 0 when unknown.
+    virtual int DisplayRefreshRate() const { return 0; }
 };
 
 }  // namespace eng

@@ -86,7 +86,8 @@ void Engine::RunFrame(float realDelta) {
     RunRoutines();
     RunHooks(FramePhase::Tween);
     RunUpdates(true);
-    if (!backend_->IsHeadless()) {
+    // Nobody sees a minimized or hidden window: the logic runs on, the picture is not made.
+    if (!backend_->IsHeadless() && backend_->CanDraw()) {
         IGraphics& g = backend_->Graphics();
         g.BeginFrame(Color::FromRGBA8(20, 24, 22));
         RunHooks(FramePhase::Render);

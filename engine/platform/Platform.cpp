@@ -1,7 +1,10 @@
 #include "engine/platform/Platform.h"
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -74,6 +77,26 @@ std::string Platform::AssetsPath() {
     }
     AssetsOverride() = (fs::path(ST_SOURCE_DIR) / "assets").string();
     return AssetsOverride();
+}
+
+double Platform::SecondsSinceLaunch() {
+#ifdef __linux__
+    // Field 22 of /proc/self/stat: the start in clock ticks after boot (the same base as CLOCK_BOOTTIME).
+    std::ifstream in("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t paren = stat.rfind(')');
+    if (paren == std::string::npos) return -1;
+    size_t pos = paren + 2;
+    for (int field = 3; field < 22 && pos != std::string::npos; ++field) pos = stat.find(' ', pos) + 1;
+    if (pos == 0 || pos >= stat.size()) return -1;
+    double startTicks = std::stod(stat.substr(pos, stat.find(' ', pos) - pos));
+    timespec now{};
+    if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9 -
+           startTicks / static_cast<double>(sysconf(_SC_CLK_TCK));
+#else
+    return -1;
+#endif
 }
 
 }  // namespace eng

@@ -70,6 +70,8 @@ public:
     // The folder that holds the shipped assets ("assets" beside the executable or in the source tree).
     static std::string AssetsPath();
     static void SetAssetsPath(std::string path);
+    // Wall seconds since the process was started (start-up measurements); -1 when unknown.
+    static double SecondsSinceLaunch();
 };
 
 }  // namespace eng

@@ -77,6 +77,10 @@ TEST(CommandLine, HelpVersionAndBadOptions) {
     EXPECT_EQ(badFrames.code, 2);
     ExeResult missing = Execute({"--seed"});
     EXPECT_EQ(missing.code, 2);
+    ExeResult badRenderer = Execute({"--headless", "--frames", "1", "--renderer", "vulkan"});
+    EXPECT_EQ(badRenderer.code, 2);
+    EXPECT_NE(badRenderer.output.find("auto, software, opengl or opengles2"), std::string::npos);
+    EXPECT_NE(help.output.find("--renderer"), std::string::npos);
     ExeResult noMap = Execute({"--headless", "--ui-map"});
     EXPECT_EQ(noMap.code, 2);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/backends/sdl/SdlAudioDevice.h"
+#include "engine/backends/sdl/RendererChoice.h"
 #include "engine/backends/sdl/SdlGraphics.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -117,46 +118,154 @@ private:
 
 struct SdlBackend::Impl {
     SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;  // the off-screen target
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlGraphics> graphics;
     std::shared_ptr<SdlPlatform> platform;
+    std::string rendererName;
     bool vsync = true;
+    bool vsyncWorks = false;  // the renderer's present really waits for the display
     Uint64 freq = 1;
 };
+
+namespace {
+
+int DriverIndex(const std::string& name) {
+    for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && name == info.name) return i;
+    }
+    return -1;
+}
+
+// GL_RENDERER of the context an OpenGL renderer has just made current.
+std::string GlRendererString() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return "";
+    const unsigned char* text = getString(0x1F01);  // GL_RENDERER
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+SDL_Renderer* CreateSoftware(SDL_Window* window) {
+    // SDL would otherwise open a hidden OpenGL window to decide how to back the software renderer's
+    // window surface; shared memory is what it picks without a GPU anyway.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, DriverIndex("software"), SDL_RENDERER_SOFTWARE);
+}
+
+// Picks and makes the renderer; fills `name` and `why` for the log line.
+SDL_Renderer* CreateRenderer(SDL_Window* window, const std::string& choice, bool vsync, std::string& name,
+                             std::string& why) {
+    Uint32 accelerated = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* r = nullptr;
+    if (choice == "opengl" || choice == "opengles2") {
+        int index = DriverIndex(choice);
+        if (index < 0)
+            why = choice + " is not available here";
+        else if (!(r = SDL_CreateRenderer(window, index, accelerated)))
+            why = choice + " failed: " + SDL_GetError();
+        else
+            why = "asked for; " + GlRendererString();
+    } else if (choice != "software" && !RendererChoice::HasGpuDevice()) {
+        // Without a GPU device any OpenGL is a software rasterizer; loading one just to ask costs
+        // a hundred megabytes and a dozen threads.
+        why = "no GPU device";
+    } else if (choice != "software") {
+        r = SDL_CreateRenderer(window, -1, accelerated);
+        if (!r) {
+            why = std::string("no GPU renderer: ") + SDL_GetError();
+        } else {
+            SDL_RendererInfo info;
+            std::string driver = SDL_GetRendererInfo(r, &info) == 0 ? info.name : "";
+            if (driver.rfind("opengl", 0) == 0) {
+                std::string gl = GlRendererString();
+                if (RendererChoice::IsSoftwareRasterizer(gl)) {
+                    // Software OpenGL costs more than SDL's own software renderer for this kind of picture.
+                    SDL_DestroyRenderer(r);
+                    r = nullptr;
+                    why = "OpenGL here is " + gl + ", a software rasterizer";
+                } else {
+                    why = gl;
+                }
+            }
+        }
+    } else {
+        why = "asked for";
+    }
+    if (!r) {
+        r = CreateSoftware(window);
+        if (!r) {
+            why += std::string("; the software renderer failed too: ") + SDL_GetError();
+            return nullptr;
+        }
+    }
+    SDL_RendererInfo info;
+    name = SDL_GetRendererInfo(r, &info) == 0 ? info.name : "unknown";
+    return r;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    const std::string choice = options.offscreen ? "software" : options.renderer;
+    if (!RendererChoice::IsChoice(choice)) {
+        Log::Error("Unknown renderer \"" + choice + "\" (auto, software, opengl or opengles2)");
+        return nullptr;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Log::Error(std::string("Could not start SDL: ") + SDL_GetError());
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    options.width, options.height, flags);
-    if (!impl->window) {
-        Log::Error(std::string("Could not open a window: ") + SDL_GetError());
-        SDL_Quit();
-        return nullptr;
+    std::string why;
+    if (options.offscreen) {
+        impl->surface =
+            SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_RGB888);
+        impl->renderer = impl->surface ? SDL_CreateSoftwareRenderer(impl->surface) : nullptr;
+        impl->rendererName = "software";
+        why = "off-screen";
+    } else {
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // An OpenGL window from the start saves SDL from making the window again for the renderer.
+        if (choice == "opengl" || choice == "opengles2") flags |= SDL_WINDOW_OPENGL;
+        impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.width, options.height, flags);
+        if (!impl->window) {
+            Log::Error(std::string("Could not open a window: ") + SDL_GetError());
+            SDL_Quit();
+            return nullptr;
+        }
+        impl->renderer = CreateRenderer(impl->window, choice, options.vsync, impl->rendererName, why);
     }
-    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    impl->renderer = SDL_CreateRenderer(impl->window, -1, rflags);
-    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->renderer) {
-        Log::Error(std::string("Could not create a renderer: ") + SDL_GetError());
-        SDL_DestroyWindow(impl->window);
+        Log::Error(std::string("Could not create a renderer: ") + SDL_GetError() + " " + why);
+        if (impl->window) SDL_DestroyWindow(impl->window);
+        if (impl->surface) SDL_FreeSurface(impl->surface);
         SDL_Quit();
         return nullptr;
     }
+    Log::Info("Renderer: " + impl->rendererName + (why.empty() ? "" : " (" + why + ")"));
+    SDL_RendererInfo info;
     impl->vsync = options.vsync;
+    impl->vsyncWorks = options.vsync && SDL_GetRendererInfo(impl->renderer, &info) == 0 &&
+                       (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     impl->graphics = std::make_unique<SdlGraphics>(impl->window, impl->renderer);
     impl->platform = std::make_shared<SdlPlatform>(options.dataPath);
     impl->freq = SDL_GetPerformanceFrequency();
     SDL_StartTextInput();
     Audio::SetDeviceFactory(&MakeSdlAudioDevices);  // the audio system opens the sound card on first use
     return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
+}
+
+bool SdlBackend::IsRendererChoice(const std::string& name) {
+    return RendererChoice::IsChoice(name);
+}
+const std::string& SdlBackend::RendererName() const {
+    return impl_->rendererName;
 }
 
 SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -166,6 +275,7 @@ SdlBackend::~SdlBackend() {
     impl_->graphics.reset();
     if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
+    if (impl_->surface) SDL_FreeSurface(impl_->surface);
     SDL_Quit();
 }
 
@@ -217,10 +327,27 @@ void SdlBackend::PumpEvents() {
                 Input::Push(e);
                 break;
             case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    e.type = InputEvent::Type::FocusLost;
-                    Input::Push(e);
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        e.type = InputEvent::Type::FocusLost;
+                        Input::Push(e);
+                        break;
+                    // The window system may have lost the picture: draw it again even if unchanged.
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        impl_->graphics->Invalidate();
+                        break;
+                    default:
+                        break;
                 }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                impl_->graphics->Invalidate();
                 break;
             default: break;
         }
@@ -237,12 +364,32 @@ void SdlBackend::Sleep(double seconds) {
 }
 void SdlBackend::SetVSync(bool on) {
     impl_->vsync = on;
-    SDL_RenderSetVSync(impl_->renderer, on ? 1 : 0);
+    // The software renderer has no vertical sync: then the main loop keeps the pace.
+    impl_->vsyncWorks = SDL_RenderSetVSync(impl_->renderer, on ? 1 : 0) == 0 && on;
 }
-bool SdlBackend::VSync() const { return impl_->vsync; }
+
+bool SdlBackend::CanDraw() const {
+    if (!impl_->window) return true;
+    return (SDL_GetWindowFlags(impl_->window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+bool SdlBackend::LastFrameWaitedForDisplay() const {
+    return impl_->vsyncWorks && impl_->graphics->LastFramePresented();
+}
+
+int SdlBackend::DisplayRefreshRate() const {
+    if (!impl_->window) return 0;
+    SDL_DisplayMode m;
+    int display = SDL_GetWindowDisplayIndex(impl_->window);
+    return display >= 0 && SDL_GetCurrentDisplayMode(display, &m) == 0 ? m.refresh_rate : 0;
+}
+bool SdlBackend::VSync() const {
+    return impl_->vsync;
+}
 
 std::vector<DisplayMode> SdlBackend::DisplayModes() const {
     std::vector<DisplayMode> modes;
+    if (!impl_->window) return modes;
     int display = SDL_GetWindowDisplayIndex(impl_->window);
     if (display < 0) display = 0;
     int count = SDL_GetNumDisplayModes(display);
@@ -254,6 +401,10 @@ std::vector<DisplayMode> SdlBackend::DisplayModes() const {
 }
 
 DisplayMode SdlBackend::CurrentResolution() const {
+    if (!impl_->window) {
+        Vec2 size = impl_->graphics->ScreenSize();
+        return {static_cast<int>(size.x), static_cast<int>(size.y), 0};
+    }
     int w = 0, h = 0;
     SDL_GetWindowSize(impl_->window, &w, &h);
     SDL_DisplayMode m;
@@ -263,11 +414,11 @@ DisplayMode SdlBackend::CurrentResolution() const {
 }
 
 bool SdlBackend::IsFullscreen() const {
-    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+    return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void SdlBackend::SetResolution(int width, int height, bool fullscreen) {
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0 || !impl_->window) return;
     // Full screen keeps the desktop's mode and scales the picture: no mode switch, no black flicker.
     if (SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log::Error(std::string("Could not change full screen: ") + SDL_GetError());
@@ -277,7 +428,9 @@ void SdlBackend::SetResolution(int width, int height, bool fullscreen) {
     }
 }
 
-void SdlBackend::SetWindowTitle(const char* title) { SDL_SetWindowTitle(impl_->window, title); }
+void SdlBackend::SetWindowTitle(const char* title) {
+    if (impl_->window) SDL_SetWindowTitle(impl_->window, title);
+}
 void SdlBackend::SetSystemCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 void* SdlBackend::NativeWindow() const { return impl_->window; }
 void* SdlBackend::NativeRenderer() const { return impl_->renderer; }

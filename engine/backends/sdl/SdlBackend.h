@@ -14,6 +14,11 @@ struct SdlBackendOptions {
     bool vsync = true;
     // Where saves and settings go; empty: the system's per-user data folder.
     std::string dataPath;
+    // "auto" (a GPU renderer when there is one, SDL's software renderer when the only OpenGL is a
+    // software rasterizer), "software", "opengl" or "opengles2".
+    std::string renderer = "auto";
+    // No window: the software renderer draws into a surface of width x height (benchmarks, tools).
+    bool offscreen = false;
 };
 
 // The window, renderer, event pump and platform services on SDL2.
@@ -36,6 +41,14 @@ public:
     void SetResolution(int width, int height, bool fullscreen) override;
     void SetWindowTitle(const char* title) override;
     void SetSystemCursorVisible(bool visible) override;
+    bool CanDraw() const override;
+    bool LastFrameWaitedForDisplay() const override;
+    int DisplayRefreshRate() const override;
+
+    // The renderer that runs ("software", "opengl", ...).
+    const std::string& RendererName() const;
+    // Whether a renderer name is one of the choices (auto, software, opengl, opengles2).
+    static bool IsRendererChoice(const std::string& name);
 
     // Native handles for the other SDL-side pieces of the engine (void* keeps SDL out of headers).
     void* NativeWindow() const;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +15,11 @@ namespace eng {
 
 // IGraphics on SDL_Renderer: RGBA textures (static or streaming with locked partial updates),
 // SDL_RenderGeometry for triangles, SDL_image for PNG/SVG decoding and PNG writing, SDL2_ttf text.
+//
+// A frame is recorded first and handed to SDL at EndFrame. When it equals the frame on screen
+// (same commands, vertices and clear colour, no texture changed since, same output size, nothing
+// asked for a redraw) it is neither drawn nor presented: an idle table costs no pixels. Anything
+// drawn before the last opaque full-screen cover is skipped, and opaque draws go without blending.
 class SdlGraphics : public IGraphics {
 public:
     SdlGraphics(SDL_Window* window, SDL_Renderer* renderer);
@@ -46,23 +52,83 @@ public:
 
     // Present the frame at EndFrame (off for tests that read the back buffer after a frame).
     void SetPresent(bool on) { present_ = on; }
+    // Draw the next frame even if it equals the last one (the window was exposed, resized, restored).
+    void Invalidate() { invalid_ = true; }
+    // Off: every frame is drawn, changed or not (benchmarks of the drawing itself).
+    void SetSkipUnchanged(bool on) { skipUnchanged_ = on; }
+    // Frames handed to SDL, and frames left out because nothing had changed.
+    uint64_t FramesDrawn() const { return framesDrawn_; }
+    uint64_t FramesSkipped() const { return framesSkipped_; }
+    // Whether the last EndFrame presented a picture (a skipped frame did not wait for the display).
+    bool LastFramePresented() const { return lastPresented_; }
+    bool IsSoftware() const { return software_; }
+    // Bytes of pixels held by live textures (4 a texel).
+    size_t TextureBytes() const { return textureBytes_; }
 
 private:
     struct Tex {
         SDL_Texture* texture;
         int w, h;
         bool streaming;
+        bool opaque;         // every texel has alpha 255 (known from the pixels it was made from)
+        uint32_t flatColor;  // the texel of an opaque 1x1 texture (RGBA, r in the low byte)
+        BlendMode blend;
+    };
+    enum class Kind : uint8_t { Fill, Copy, Geometry, Clip, NoClip };
+    // One recorded drawing call. Plain values only: frames compare member by member.
+    struct Command {
+        Kind kind = Kind::Fill;
+        bool opaque = false;  // covers what is under it completely
+        uint8_t flip = 0;
+        TextureId texture = 0;
+        uint32_t color = 0;                  // RGBA, r in the low byte
+        float x = 0, y = 0, w = 0, h = 0;    // fill or destination rectangle
+        int sx = 0, sy = 0, sw = 0, sh = 0;  // source rectangle (copy) or clip rectangle
+        float angle = 0;
+        int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+        bool operator==(const Command&) const = default;
+    };
+    struct FrameRecord {
+        uint32_t clear = 0;
+        int width = 0, height = 0;
+        uint64_t textureVersion = 0;
+        std::vector<Command> commands;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        void Clear();
     };
     SDL_Texture* Find(TextureId id) const;
+    void Record(const Command& c);
+    // Splits a software-rendered triangle list into blits of upright quads and runs of triangles.
+    void RecordSoftwareGeometry(TextureId texture, int firstVertex, int count, const int* indices,
+                                int indexCount);
+    void RecordGeometryRun(TextureId texture, int firstVertex, int count, const int* indices, int indexCount);
+    bool CoversScreen(const Command& c) const;
+    // Hands the recorded commands from `from` on to SDL (the first call of a frame clears first).
+    void Execute(size_t end);
+    void Run(const Command& c);
+    bool SameAsShown() const;
+    void NoteTexture(TextureId id, const Tex& t, bool created);
+
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     std::unordered_map<TextureId, Tex> textures_;
     TextureId nextId_ = 0;
-    std::vector<SDL_Vertex> vertexScratch_;
     SdlFontRasterizer fonts_;
     bool imageReady_ = false;
     bool present_ = true;
     bool software_ = false;
+    bool skipUnchanged_ = true;
+    bool invalid_ = true;
+    bool inFrame_ = false;
+    bool executing_ = false;  // this frame has started to reach SDL (a read-back needed it)
+    size_t executed_ = 0;     // commands of this frame already handed to SDL
+    bool clipOpen_ = false;
+    bool lastPresented_ = false;
+    uint64_t textureVersion_ = 0;
+    uint64_t framesDrawn_ = 0, framesSkipped_ = 0;
+    size_t textureBytes_ = 0;
+    FrameRecord frame_, shown_;
 };
 
 }  // namespace eng

@@ -1,0 +1,191 @@
+// The real "Game" scene drawn by SDL's software renderer into an off-screen 1280x720 surface (no
+// display needed), from a fixture save with a given number of mixed tickets on the table.
+//
+//   BM_GameSceneDraw/N       a full redraw of the idle table with N items (what a changed frame costs)
+//   BM_GameSceneScratching   30 items, the shop, an open card being scratched, flakes flying
+//   BM_GameSceneIdleFrame/N  a whole engine frame of the idle table, unchanged frames skipped
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "Player/Player.h"
+#include "Player/PlayerScratching.h"
+#include "Scenes/GameScenes.h"
+#include "Tickets/Scripts/TableItem.h"
+#include "Tickets/Scripts/Ticket.h"
+#include "engine/audio/AudioLibrary.h"
+#include "engine/backends/sdl/SdlBackend.h"
+#include "engine/backends/sdl/SdlGraphics.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderPipeline.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A repeatable spread in 0..1 (the game's generator stays untouched).
+float Spread(int i, int salt) {
+    uint32_t x = static_cast<uint32_t>(i) * 2654435761u ^ static_cast<uint32_t>(salt) * 40503u;
+    x ^= x >> 13;
+    x *= 0x5bd1e995u;
+    x ^= x >> 15;
+    return static_cast<float>(x & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+
+class GameTable {
+public:
+    explicit GameTable(int items) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        eng::SdlBackendOptions o;
+        o.width = 1280;
+        o.height = 720;
+        o.vsync = false;
+        o.offscreen = true;
+        auto backend = eng::SdlBackend::Create(o);
+        if (!backend) return;
+        engine_ = std::make_unique<eng::Engine>(std::move(backend));
+        graphics_ = dynamic_cast<eng::SdlGraphics*>(&engine_->Graphics());
+        const fs::path dir = fs::temp_directory_path() / "scratch-table-render-bench";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        WriteSave(dir / "save.json", items);
+        eng::Platform::Install(std::make_shared<eng::NullPlatform>(dir.string()));
+        // Rendered sounds are kept between runs: the benchmark measures drawing, not the first start.
+        eng::Platform::SetCachePath(
+            (fs::temp_directory_path() / "scratch-table-render-bench-cache").string());
+        RegisterGameScenes(engine_->Scenes());
+        engine_->Scenes().LoadScene("Game");
+        // The opening wipe, the items falling in and settling.
+        Frames(420);
+    }
+    ~GameTable() {
+        eng::AudioLibrary::StopBackgroundWork();
+        engine_.reset();
+    }
+    bool Ok() const { return engine_ && graphics_; }
+    eng::SdlGraphics& Graphics() { return *graphics_; }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine_->RunFrame(1.0f / 60.0f);
+    }
+    eng::Engine& Engine() { return *engine_; }
+
+private:
+    static void WriteSave(const fs::path& to, int items) {
+        std::ifstream in(fs::path(ST_SOURCE_DIR) / "bench" / "fixtures" / "table-save.json");
+        nlohmann::ordered_json save = nlohmann::ordered_json::parse(in);
+        const char* ids[] = {"Pocket Change", "Clover Patch", "Cherry Drop", "Day Job"};
+        auto& list = save["layerOne"]["tableItemSaves"];
+        for (int i = 0; i < items; ++i) {
+            // Scattered over the felt as a player leaves them (a fixed spread, the same every run).
+            float x = -2.0f + 4.0f * Spread(i, 1);
+            float y = -1.5f + 3.0f * Spread(i, 2);
+            list.push_back({{"id", ids[i % 4]},
+                            {"cachedSymbols", nlohmann::ordered_json::array()},
+                            {"posX", x},
+                            {"posY", y},
+                            {"onStickyMat", true},
+                            {"autoScratched", false}});
+        }
+        std::ofstream(to) << save.dump(2);
+    }
+    std::unique_ptr<eng::Engine> engine_;
+    eng::SdlGraphics* graphics_ = nullptr;
+};
+
+void Report(benchmark::State& state, GameTable& table) {
+    state.counters["items"] = Player::Current() ? Player::Current()->TableItemCount() : -1;
+    state.counters["drawCalls"] = eng::RenderPipeline::Get().DrawCalls();
+    state.counters["renderers"] = eng::RenderPipeline::Get().RenderersDrawn();
+    state.counters["textureMB"] = static_cast<double>(table.Graphics().TextureBytes()) / (1024.0 * 1024.0);
+}
+
+void BM_GameSceneDraw(benchmark::State& state) {
+    GameTable table(static_cast<int>(state.range(0)));
+    if (!table.Ok()) {
+        state.SkipWithError("SDL could not start");
+        return;
+    }
+    table.Graphics().SetSkipUnchanged(false);
+    eng::RenderPipeline& p = eng::RenderPipeline::Get();
+    for (auto _ : state) p.RenderFrame();
+    Report(state, table);
+}
+BENCHMARK(BM_GameSceneDraw)
+    ->Arg(0)
+    ->Arg(50)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_GameSceneScratching(benchmark::State& state) {
+    GameTable table(30);
+    if (!table.Ok()) {
+        state.SkipWithError("SDL could not start");
+        return;
+    }
+    Player* player = Player::Current();
+    if (!player || player->TableItems().empty() || !player->TableItems().front().Get()) {
+        state.SkipWithError("no items on the table");
+        return;
+    }
+    player->OpenTicket(player->TableItems().front().Get(), false);
+    table.Frames(60);  // the card flies up
+    eng::Camera* camera = eng::Camera::Main();
+    auto push = [](eng::InputEvent::Type type, eng::Vec2 at) {
+        eng::InputEvent e;
+        e.type = type;
+        e.position = at;
+        eng::Input::Push(e);
+    };
+    push(eng::InputEvent::Type::PointerMove, camera->WorldToScreenPoint({0, -0.8f}));
+    push(eng::InputEvent::Type::PointerDown, camera->WorldToScreenPoint({0, -0.8f}));
+    table.Frames(1);
+    int frame = 0;
+    for (auto _ : state) {
+        const float t = static_cast<float>(frame++) * 0.21f;
+        push(eng::InputEvent::Type::PointerMove,
+             camera->WorldToScreenPoint({1.2f * std::sin(t), -0.8f + 0.9f * std::cos(t * 0.7f)}));
+        table.Frames(1);
+    }
+    push(eng::InputEvent::Type::PointerUp, camera->WorldToScreenPoint({0, -0.8f}));
+    Report(state, table);
+    state.counters["drawn"] = static_cast<double>(table.Graphics().FramesDrawn());
+}
+BENCHMARK(BM_GameSceneScratching)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_GameSceneIdleFrame(benchmark::State& state) {
+    GameTable table(static_cast<int>(state.range(0)));
+    if (!table.Ok()) {
+        state.SkipWithError("SDL could not start");
+        return;
+    }
+    const uint64_t drawnBefore = table.Graphics().FramesDrawn();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        table.Frames(1);
+        ++frames;
+    }
+    Report(state, table);
+    state.counters["drawnShare"] =
+        frames
+            ? static_cast<double>(table.Graphics().FramesDrawn() - drawnBefore) / static_cast<double>(frames)
+            : 0;
+}
+BENCHMARK(BM_GameSceneIdleFrame)
+    ->Arg(0)
+    ->Arg(200)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
