@@ -15,6 +15,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "Onboarding/OnboardingManager.h"
 #include "sdl/SdlGameScene.h"
 
 namespace eng {
@@ -117,12 +118,16 @@ TEST_F(UnchangedFrame, EveryFrameIsDrawnWhenSkippingIsOff) {
 }  // namespace eng
 
 // The idle game table: after the opening wipe and the first layout, nothing is drawn again until
-// the pointer moves. Off for now: something on the resting table keeps changing the picture.
-TEST(UnchangedGameFrame, DISABLED_TheIdleTableIsNotRedrawn) {
+// the pointer moves.
+TEST(UnchangedGameFrame, TheIdleTableIsNotRedrawn) {
     SdlGameScene scene("scratch-table-unchanged-frame");
     ASSERT_TRUE(scene.Ok());
     auto* g = dynamic_cast<eng::SdlGraphics*>(&scene.Engine().Graphics());
     ASSERT_NE(g, nullptr);
+    scene.Frames(2);
+    // A player past the first ticket: the tutorial's pointer, which rightly animates, is gone.
+    OnboardingManager::CompleteOnboardingStep(OnboardingManager::SCRATCH_TICKET_STEP);
+    if (auto* onboarding = OnboardingManager::Current()) onboarding->gameObject()->SetActive(false);
     scene.Frames(240);
     const uint64_t drawn = g->FramesDrawn();
     scene.Frames(120);
