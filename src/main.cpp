@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "General/DataCheck.h"
+#include "General/DebugTools.h"
 #include "General/UIMapWriter.h"
 #include "Save System/AutoSaver.h"
 #include "Save System/CloudSaveQueue.h"
@@ -54,6 +55,7 @@ struct Options {
     std::string assetsDir;
     std::string screenshotDir;
     std::string renderer = "auto";
+    bool devTools = false;
 };
 
 void PrintHelp() {
@@ -74,7 +76,11 @@ void PrintHelp() {
         "  --ui-map FILE     write where the controls and table items are to FILE (JSON), every half\n"
         "                    second and at exit\n"
         "  --screenshot-dir DIR  on the signal USR1, save the next frame as DIR/shot-N.png (N from 1)\n"
-        "  --renderer NAME   auto (default), software, opengl or opengles2\n");
+        "  --renderer NAME   auto (default), software, opengl or opengles2\n"
+#if SCRATCH_TABLE_DEV_TOOLS
+        "  --dev-tools       turn on the developer tools (Shift+R shows the debug panel, F4 a screenshot)\n"
+#endif
+    );
 }
 
 bool ParseNumber(const char* text, unsigned long long& out) {
@@ -104,6 +110,10 @@ int ParseArgs(int argc, char** argv, Options& o) {
             return 1;
         } else if (a == "--windowed") {
             o.windowed = true;
+#if SCRATCH_TABLE_DEV_TOOLS
+        } else if (a == "--dev-tools") {
+            o.devTools = true;
+#endif
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--check-data") {
@@ -253,6 +263,9 @@ int main(int argc, char** argv) {
     BugReporter::KeepPreviousLog(eng::Platform::PersistentDataPath() + "/log.txt");
     eng::Log::AddSink(std::make_shared<eng::FileSink>(eng::Platform::PersistentDataPath() + "/log.txt"));
 
+#if SCRATCH_TABLE_DEV_TOOLS
+    DebugTools::SetDebugToolsEnabled(options.devTools);
+#endif
     RegisterGameScenes(engine.Scenes());
     engine.Scenes().LoadScene(StartingSceneName());
 

@@ -436,10 +436,21 @@ std::optional<std::vector<GoogleSheetsImporter::Document>> GoogleSheetsImporter:
         eng::Log::Error("Sheet conversion needs " + std::to_string(DESIGN_TABLES.size()) + " sheets");
         return std::nullopt;
     }
+    std::vector<std::optional<GoogleSheetsJSONWrapper>> sheets;
+    for (size_t i = 0; i < DESIGN_TABLES.size(); ++i) sheets.push_back(ReadCsv(csvTexts[i], DESIGN_TABLES[i].sheet));
+    return ConvertResponses(sheets);
+}
+
+std::optional<std::vector<GoogleSheetsImporter::Document>> GoogleSheetsImporter::ConvertResponses(
+    const std::vector<std::optional<GoogleSheetsJSONWrapper>>& sheets) {
+    if (sheets.size() != DESIGN_TABLES.size()) {
+        eng::Log::Error("Sheet conversion needs " + std::to_string(DESIGN_TABLES.size()) + " sheets");
+        return std::nullopt;
+    }
     std::vector<Document> documents;
     bool ok = true;
     for (size_t i = 0; i < DESIGN_TABLES.size(); ++i) {
-        auto sheet = ReadCsv(csvTexts[i], DESIGN_TABLES[i].sheet);
+        const std::optional<GoogleSheetsJSONWrapper>& sheet = sheets[i];
         std::optional<std::string> text;
         if (sheet) {
             auto convert = [&](auto table) -> std::optional<std::string> {
@@ -490,6 +501,30 @@ std::optional<std::vector<GoogleSheetsImporter::Document>> GoogleSheetsImporter:
     }
     if (!ok) return std::nullopt;
     return documents;
+}
+
+std::string GoogleSheetsImporter::ToCsv(const GoogleSheetsJSONWrapper& sheet) {
+    std::string out;
+    for (const auto& row : sheet.values) {
+        for (size_t k = 0; k < row.size(); ++k) {
+            if (k) out += ',';
+            const std::string& cell = row[k];
+            // Quoted when a plain cell would read back otherwise (a separator, a quote, a line end, or
+            // a leading quote).
+            if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+                out += cell;
+                continue;
+            }
+            out += '"';
+            for (char c : cell) {
+                if (c == '"') out += '"';
+                out += c;
+            }
+            out += '"';
+        }
+        out += '\n';
+    }
+    return out;
 }
 
 std::optional<std::vector<GoogleSheetsImporter::Document>> GoogleSheetsImporter::ConvertSheets(

@@ -29,7 +29,8 @@ using SheetTable = OrderedMap<std::string, R>;
 // have; the content test keeps such rows from shipping.
 class GoogleSheetsImporter {
 public:
-    // Base address of the service's spreadsheets resource (fetching is a developer tool, not built here).
+    // Base address of the service's spreadsheets resource (the sheet tool's --fetch; the game never
+    // goes online).
     static inline const std::string sheetsUrlStart = "https://sheets.googleapis.com/v4/spreadsheets/";
 
     // The data rows: cell k under the name in cell k of row 0, for as many cells as the row has.
@@ -81,4 +82,11 @@ public:
     static std::optional<std::vector<Document>> ConvertSheets(const std::string& sheetsFolder);
     // The same from sheet texts already in memory (DESIGN_TABLES order).
     static std::optional<std::vector<Document>> ConvertSheetTexts(const std::vector<std::string>& csvTexts);
+    // The same from sheets already read (the service's responses, DESIGN_TABLES order); a sheet that
+    // could not be read is none and fails the conversion.
+    static std::optional<std::vector<Document>> ConvertResponses(
+        const std::vector<std::optional<GoogleSheetsJSONWrapper>>& sheets);
+    // A sheet as the CSV text ReadCsv reads back into the same rows (rows ReadCsv keeps as notes, a
+    // first cell starting with "#" or an all-blank row, do not come back).
+    static std::string ToCsv(const GoogleSheetsJSONWrapper& sheet);
 };

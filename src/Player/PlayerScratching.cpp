@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "Ending/EndingManager.h"
+#include "General/DebugTools.h"
 #include "General/Helper.h"
 #include "General/WristProtectionManager.h"
 #include "Perks/PerkManager.h"
@@ -19,6 +20,7 @@
 #include "Tickets/Scripts/Ticket.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 
 namespace {
 const std::string KEY_ENDING = "Ending";
@@ -205,6 +207,10 @@ void PlayerScratching::UpdateScratching() {
         CurrentScratchVelocity = CurrentScratchVelocity.Normalized() * mouseVelocityMax;
     lastScratchPos = CurrentScratchWorldPos;
 
+    // Developer tools: S reveals the whole card at once.
+    if (ticket && DebugTools::DebugToolsEnabled() && !PlayerInputHelper::TextFieldHasFocus() &&
+        eng::Input::GetKeyDown(eng::Key::S))
+        ticket->Scratch();
     // The claim hotkey cashes out what the button offers (the player controller does the paying).
     if (ticket && PlayerInputHelper::WasClaimButtonPressedThisFrame() && ticket->CanCashOut())
         ticket->RequestCashOut();

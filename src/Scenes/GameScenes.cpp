@@ -10,6 +10,8 @@
 #include "General/AnalyticsManager.h"
 #include "General/CameraZoomToFit.h"
 #include "General/CursorManager.h"
+#include "General/DebugTools.h"
+#include "General/DebugToolsBuilder.h"
 #include "General/ItemSpawner.h"
 #include "General/WristProtectionBuilder.h"
 #include "Particles/Scratch Particles/ScratchParticleManager.h"
@@ -210,6 +212,10 @@ void BuildTable() {
     eng::Canvas* conflict =
         eng::UIFactory::CreateCanvas("Save Conflict", {1920, 1080}, 0.5f, SaveConflictPopup::CANVAS_SORTING_ORDER);
     SaveConflictPopup::Create(conflict->gameObject());
+#if SCRATCH_TABLE_DEV_TOOLS
+    // Developer builds started with --dev-tools only; otherwise the scene is the player's own.
+    if (DebugTools::DebugToolsEnabled()) DebugToolsBuilder::Build();
+#endif
 }
 
 void BuildGame(eng::Scene& scene) {

@@ -8,6 +8,9 @@
 struct GoogleSheetsImporterSettings {
     std::string googleSheetsUrlID;
     std::string googleSheetsAPIKey;
+    // The service's spreadsheets address; empty: GoogleSheetsImporter::sheetsUrlStart. Plain http is
+    // accepted for a server on this machine only (tests).
+    std::string sheetsUrlStart;
 
     bool IsComplete() const { return !googleSheetsUrlID.empty() && !googleSheetsAPIKey.empty(); }
 };

@@ -63,6 +63,7 @@ bool SO_TarnwickSettings::ReadFile(const std::string& path) {
     if (const auto* importer = Section(root, "googleSheetsImporterSettings")) {
         ReadString(*importer, "googleSheetsUrlID", googleSheetsImporterSettings.googleSheetsUrlID);
         ReadString(*importer, "googleSheetsAPIKey", googleSheetsImporterSettings.googleSheetsAPIKey);
+        ReadString(*importer, "sheetsUrlStart", googleSheetsImporterSettings.sheetsUrlStart);
     }
     if (const auto* build = Section(root, "buildSettings")) {
         ReadString(*build, "primaryStoreAppID", buildSettings.primaryStoreAppID);
@@ -79,4 +80,5 @@ void SO_TarnwickSettings::ReadEnvironment() {
         googleSheetsImporterSettings.googleSheetsUrlID = v;
     if (const char* v = std::getenv(API_KEY_VARIABLE); v && *v)
         googleSheetsImporterSettings.googleSheetsAPIKey = v;
+    if (const char* v = std::getenv(ADDRESS_VARIABLE); v && *v) googleSheetsImporterSettings.sheetsUrlStart = v;
 }

@@ -9,7 +9,8 @@
 //   1. `local-settings.json` in the repository root (untracked), e.g.
 //        { "googleSheetsImporterSettings": { "googleSheetsUrlID": "...", "googleSheetsAPIKey": "..." },
 //          "buildSettings": { "primaryStoreAppID": "..." } }
-//   2. then the environment, which wins: ST_GOOGLE_SHEETS_URL_ID, ST_GOOGLE_SHEETS_API_KEY.
+//   2. then the environment, which wins: ST_GOOGLE_SHEETS_URL_ID, ST_GOOGLE_SHEETS_API_KEY,
+//      ST_GOOGLE_SHEETS_ADDRESS (the service's address, "sheetsUrlStart" in the file).
 // Missing members keep their empty defaults. Nothing here ever writes a value to the log.
 struct SO_TarnwickSettings {
     BuildSettings buildSettings;
@@ -18,6 +19,7 @@ struct SO_TarnwickSettings {
     static constexpr const char* LOCAL_SETTINGS_FILE = "local-settings.json";
     static constexpr const char* URL_ID_VARIABLE = "ST_GOOGLE_SHEETS_URL_ID";
     static constexpr const char* API_KEY_VARIABLE = "ST_GOOGLE_SHEETS_API_KEY";
+    static constexpr const char* ADDRESS_VARIABLE = "ST_GOOGLE_SHEETS_ADDRESS";
 
     // Defaults, then the repository's local file (when present), then the environment.
     static SO_TarnwickSettings Load();

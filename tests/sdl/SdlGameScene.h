@@ -1,10 +1,14 @@
 #pragma once
 // The game scene on the real SDL back end (dummy drivers), for tests that draw it and look at the
-// picture: a 1280x720 window, the platform on a fresh folder of its own, the "Game" scene loaded.
+// picture: a 1280x720 window, the platform on a fresh folder of its own (unique to this run, removed
+// afterwards, so test runs sharing a machine never share a save), the "Game" scene loaded.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
+
+#include <stdlib.h>
 
 #include "Scenes/GameScenes.h"
 #include "engine/audio/AudioLibrary.h"
@@ -15,7 +19,7 @@
 
 class SdlGameScene {
 public:
-    // `folder`: a name of its own under the temporary folder, emptied first.
+    // `folder`: the start of a name of its own under the temporary folder.
     explicit SdlGameScene(const std::string& folder) {
         eng::SdlBackendOptions o;
         o.width = 1280;
@@ -24,15 +28,22 @@ public:
         auto backend = eng::SdlBackend::Create(o);
         if (!backend) return;
         engine_ = std::make_unique<eng::Engine>(std::move(backend));
-        const std::string dir = (std::filesystem::temp_directory_path() / folder).string();
-        std::filesystem::remove_all(dir);
-        eng::Platform::Install(std::make_shared<eng::NullPlatform>(dir));
+        std::string pattern = (std::filesystem::temp_directory_path() / (folder + "-XXXXXX")).string();
+        if (!::mkdtemp(pattern.data())) {
+            engine_.reset();
+            return;
+        }
+        dir_ = pattern;
+        eng::Platform::Install(std::make_shared<eng::NullPlatform>(dir_));
         RegisterGameScenes(engine_->Scenes());
         engine_->Scenes().LoadScene("Game");
     }
     ~SdlGameScene() {
         // As the game does on quitting: the music renderer must be done before the engine goes.
         eng::AudioLibrary::StopBackgroundWork();
+        engine_.reset();
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
     }
 
     bool Ok() const { return engine_ != nullptr; }
@@ -52,4 +63,5 @@ public:
 
 private:
     std::unique_ptr<eng::Engine> engine_;
+    std::string dir_;
 };

@@ -8,6 +8,7 @@
 #include "Ending/EndingManager.h"
 #include "General/AudioManager.h"
 #include "General/BigNumFormatter.h"
+#include "General/DebugTools.h"
 #include "General/GlobalEvents.h"
 #include "General/Helper.h"
 #include "General/StaticData.h"
@@ -16,6 +17,7 @@
 #include "Perks/PerkManager.h"
 #include "Player/Player.h"
 #include "Player/PlayerScratching.h"
+#include "Player/PlayerWallet.h"
 #include "Prestige/PrestigeManager.h"
 #include "Progression/ProgressionManager.h"
 #include "Save System/SaveData.h"
@@ -62,7 +64,7 @@ void Ticket::UpdateData(const TicketData* _data) {
     bgSpriteName = data ? data->SharedID() : std::string();
     Generate();
     if (TicketInfoPanel* panel = infoPanel.Get()) panel->UpdateData(this);
-    multLabelEnabled = !multLabelHidden;
+    multLabelEnabled = !multLabelHidden && !DebugTools::HideTicketMultLabel();
 }
 
 void Ticket::Update() {
@@ -337,6 +339,16 @@ void Ticket::SetSortingOrder(int order) {
         c->sortingOrder = order + 1;
         if (auto* r = c->gameObject()->GetComponent<eng::WorldCanvasRenderer>()) r->sortingOrder = order + 1;
     }
+}
+
+double Ticket::Simulate() {
+    const double value = GetValue(nullptr, true, true);
+    if (PlayerWallet* wallet = PlayerWallet::Current()) {
+        wallet->AddMoney(value, data ? data->id : std::string());
+        if (data) wallet->ForceSubtract(data->price);
+    }
+    Generate();
+    return value;
 }
 
 void Ticket::HideTicketMultLabel(bool hideTicketMultLabel) {

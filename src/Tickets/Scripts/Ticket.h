@@ -135,6 +135,9 @@ public:
     void SetSortingOrder(int order);
     // Developer tool: hides or shows the multiplier label.
     void HideTicketMultLabel(bool hideTicketMultLabel);
+    // Developer simulation: pays the card's full value into the wallet, charges its price by force,
+    // draws it again and answers the value.
+    double Simulate();
     // The jackpot bookkeeping, once per ticket object.
     void OnJackpot(bool showPopup);
 

@@ -1,11 +1,13 @@
 #include "UI/Ticket Shop/Scripts/ShopTableLink.h"
 
 #include "Achievements/AchievementManager.h"
+#include "General/DebugTools.h"
 #include "General/ItemSpawner.h"
 #include "Player/Player.h"
 #include "Player/PlayerWallet.h"
 #include "Table Objects/Subscription Bot/SubscriptionBot.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 
 bool ShopTableLink::CanBuyTickets(int count) {
     if (Player* player = Player::Current()) return player->CanBuyTickets(count);
@@ -43,7 +45,10 @@ eng::Subscription ShopTableLink::OnMoneyUpdated(std::function<void()> handler) {
 }
 
 bool ShopTableLink::DeveloperFreeBuy() {
-    return false;
+    if (!DebugTools::DebugToolsEnabled()) return false;
+    const bool ctrl = eng::Input::GetKey(eng::Key::LeftCtrl) || eng::Input::GetKey(eng::Key::RightCtrl);
+    const bool shift = eng::Input::GetKey(eng::Key::LeftShift) || eng::Input::GetKey(eng::Key::RightShift);
+    return ctrl && shift;
 }
 
 void ShopTableLink::TriggerAchievement(const std::string& key) { AchievementManager::TriggerAchievement(key); }

@@ -22,8 +22,7 @@ public:
     static void SpawnTicket(const std::string& id, std::shared_ptr<eng::Sprite> sprite);
     // Runs `handler` after every change of the run's money (empty without a wallet).
     [[nodiscard]] static eng::Subscription OnMoneyUpdated(std::function<void()> handler);
-    // Developer tools on and Shift + Ctrl held: a purchase without payment. The developer tools do
-    // not exist yet, so never.
+    // Developer tools on and Shift + Ctrl held: a purchase without payment.
     static bool DeveloperFreeBuy();
     // Grants through the achievement tracker.
     static void TriggerAchievement(const std::string& key);
