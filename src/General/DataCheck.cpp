@@ -14,6 +14,7 @@
 #include "General/JsonWriter.h"
 #include "General/StaticData.h"
 #include "Perks/PerkType.h"
+#include "Ending/EndingLayout.h"
 #include "Prestige/SkillTreeLayout.h"
 #include "Tickets/Scripts/SymbolType.h"
 #include "Upgrades/MathOperator.h"
@@ -622,6 +623,25 @@ std::vector<DataCheck::Rule> MakeRules() {
             Faults f;
             const SkillTreeLayout layout = SkillTreeLayout::Parse(*text, f);
             for (std::string& e : layout.Check(d)) f.push_back(std::move(e));
+            return f;
+        });
+    add("E1",
+        "the ending layout has an odd list of win chances within 0..1000, horizon windows with cursor pairs that "
+        "exist, the last one revealing above the horizon's fade start, and objects to hide",
+        [](const Input& in, StaticData&) {
+            const std::string path =
+                eng::Files::Join(eng::Files::Join(in.assetsFolder, "templates"), EndingLayout::FILE_NAME);
+            const auto text = eng::Files::ReadText(path);
+            if (!text) return Faults{"no ending layout templates/" + std::string(EndingLayout::FILE_NAME)};
+            Faults f;
+            const EndingLayout layout = EndingLayout::Parse(*text, f);
+            static std::string cursorFolder;
+            cursorFolder = eng::Files::Join(eng::Files::Join(in.assetsFolder, "sprites"), "Cursors");
+            auto exists = [](const std::string& name) {
+                return eng::Files::Exists(eng::Files::Join(cursorFolder, name + ".svg")) ||
+                       eng::Files::Exists(eng::Files::Join(cursorFolder, name + ".png"));
+            };
+            for (std::string& e : layout.Check(exists)) f.push_back(std::move(e));
             return f;
         });
     add("G1", "there are goals, and the first money-goal row is not \"-\"",

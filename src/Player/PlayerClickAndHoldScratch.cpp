@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Ending/EndingManager.h"
 #include "Player/Player.h"
 #include "Player/PlayerInputHelper.h"
 #include "Player/PlayerScratching.h"
@@ -21,14 +22,15 @@ void PlayerClickAndHoldScratch::ResetElapsedTime() {
 }
 
 bool PlayerClickAndHoldScratch::TryGetClosestSlot(eng::Vec2& pos, float& radius) {
-    // The ending's horizon windows join here once the ending drives them.
     PlayerScratching* scratching = PlayerScratching::Current();
     Ticket* ticket = scratching ? scratching->CurrentTicket.Get() : nullptr;
-    if (!ticket) return false;
     const eng::Vec2 pointer = Player::MouseWorldPos();
     SymbolSlot* best = nullptr;
     float bestDistance = 0;
-    for (SymbolSlot* slot : ticket->Symbols()) {
+    // In the finale the horizon window being scratched is the only aim, with no card open.
+    SymbolSlot* horizon = EndingManager::IsEnding() ? EndingManager::ActiveSlot() : nullptr;
+    if (!ticket && !horizon) return false;
+    for (SymbolSlot* slot : horizon ? std::vector<SymbolSlot*>{horizon} : ticket->Symbols()) {
         const float d = eng::Vec2::Distance(slot->transform().position().xy(), pointer);
         if (!best || d < bestDistance) {
             best = slot;

@@ -2,6 +2,7 @@
 #include "Scenes/TableGadgets.h"
 
 #include "Achievements/AchievementBuilder.h"
+#include "Ending/EndingBuilder.h"
 #include "Audio/ButtonAudio.h"
 #include "Localization/LocalizableUILabel.h"
 #include "Localization/LocalizedFont.h"
@@ -225,6 +226,7 @@ void BuildGame(eng::Scene& scene) {
     eng::GameObject::Create("AutoSaver")->AddComponent<AutoSaver>();
     eng::GameObject::Create("PerkManager")->AddComponent<PerkManager>();
     BuildTable();
+    EndingBuilder::Build(scene, {});
     FinishScene(scene);
 }
 

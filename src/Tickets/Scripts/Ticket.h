@@ -21,6 +21,8 @@ class RectTransform;
 }  // namespace eng
 
 // The opened scratch card: its slots, the draw of its symbols, and what it pays.
+class SuperFinalChance;
+
 class Ticket : public eng::Component {
 public:
     static constexpr const char* FINAL_CHANCE_WIN_ID = "Final Chance_Win";
@@ -60,6 +62,8 @@ public:
     eng::Weak<eng::SortingGroup> sortingGroup;
     // The card's UI layer (cash-out button), drawn one order above the card.
     eng::Weak<eng::Canvas> canvas;
+    // The eye and outcome labels of the super final chance card (that template only).
+    eng::Weak<SuperFinalChance> superFinalChance;
 
     // Colours and delays of the highlight routine (the player controller's tuning).
     eng::Color symbolMatchColor{0.95f, 0.72f, 0.25f, 1};

@@ -3,14 +3,21 @@
 #include <map>
 #include <memory>
 
+#include "Ending/SuperFinalChance.h"
+#include "General/AudioManager.h"
 #include "General/Helper.h"
 #include "General/StaticData.h"
+#include "Localization/LocalizableUILabel.h"
+#include "Localization/LocalizationManager.h"
+#include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
 #include "Tickets/Scripts/SymbolSlot.h"
 #include "Tickets/Scripts/SymbolSlotRenderer.h"
 #include "Tickets/Scripts/Ticket.h"
 #include "Tickets/Scripts/TicketInfoPanel.h"
 #include "Tickets/Scripts/TicketRewardInfoGroup.h"
 #include "Tickets/Scripts/TicketView.h"
+#include "engine/anim/AnimationSet.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,6 +25,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/SortingGroup.h"
+#include "engine/render/SpriteAssets.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/Button.h"
@@ -171,6 +179,70 @@ TicketInfoPanel* MakeInfoPanel(eng::GameObject* root, const Json& spec, eng::Col
     (void)textColor;
     if (rows == 0) obj->SetActive(false);  // a card without odds stands alone
     return panel;
+}
+// The super final chance's eye over the window, the glow behind it, and the outcome labels on the
+// cash-out button. Sprites come from the "Ending" folder.
+void MakeSuperFinalChance(eng::GameObject* root, Ticket* ticket, eng::GameObject* symbols, eng::GameObject* cashOut,
+                          const Json& spec, eng::Color textColor) {
+    auto* sfc = root->AddComponent<SuperFinalChance>();
+    ticket->superFinalChance = sfc;
+    std::vector<SymbolSlot*> slots;
+    symbols->GetComponentsInChildren<SymbolSlot>(slots, true);
+    if (!slots.empty()) sfc->slot = slots.front();
+    const std::string folder = spec.value("folder", std::string("Ending"));
+    sfc->eyeOpeningAnimationDelay = spec.value("eyeOpeningAnimationDelay", sfc->eyeOpeningAnimationDelay);
+    sfc->eyeOpeningAnimationSpeed = spec.value("eyeOpeningAnimationSpeed", sfc->eyeOpeningAnimationSpeed);
+
+    if (spec.contains("overlay") && spec["overlay"].is_object()) {
+        const Json& o = spec["overlay"];
+        auto* obj = eng::GameObject::Create("OverlayBG", root);
+        obj->transform().localPosition = eng::Vec3{V2(o, "pos", {0, 0}), 0};
+        auto* r = obj->AddComponent<eng::SpriteRenderer>();
+        r->sprite = eng::SpriteAssets::Find(folder, o.value("sprite", std::string("OverlayBG")));
+        r->sortingOrder = ORDER_CARD;
+        obj->SetActive(false);
+        sfc->overlayBG = obj;
+    }
+    if (spec.contains("eye") && spec["eye"].is_object()) {
+        const Json& e = spec["eye"];
+        auto* obj = eng::GameObject::Create("Eye", root);
+        obj->transform().localPosition = eng::Vec3{V2(e, "pos", {0, 0}), 0};
+        auto* r = obj->AddComponent<eng::SpriteRenderer>();
+        r->sortingOrder = ORDER_TEXT;
+        auto* animator = obj->AddComponent<eng::Animator>();
+        animator->SetAnimationSet(eng::AnimationSet::Load(folder, e.value("animation", std::string("Eye"))));
+        sfc->eyeOpeningAnimation = animator;
+    }
+    if (AudioManager* audio = AudioManager::Current())
+        sfc->eyeOpeningSound = audio->GetAudioFromID(spec.value("eyeOpeningSound", std::string("eyeOpening")));
+
+    // The outcome labels replace the button's amount; the builder of the card localizes nothing else.
+    auto label = [&](const char* name, const std::string& key, eng::Vec2 pos, eng::Vec2 size) {
+        eng::Label* l = eng::UIFactory::CreateLabel(cashOut, name, "", 40, pos, size);
+        if (!key.empty()) {
+            l->gameObject()->AddComponent<LocalizableUILabel>();
+            l->gameObject()->AddComponent<LocalizedStringWithValue>()->localizedString =
+                LocalizationManager::GetLocalizedStringReference(key);
+        }
+        l->bold = true;
+        l->color = textColor;
+        l->raycastTarget = false;
+        l->gameObject()->SetActive(false);
+        return l->gameObject();
+    };
+    const eng::Vec2 cash = V2(spec, "cashOutSize", {2.4f, 0.75f}) * 100.0f;
+    sfc->claimLabel = label("ClaimLabel", spec.value("claimString", std::string("super_final_chance_claim")), {0, 0},
+                            cash);
+    eng::GameObject* minus = label("MinusOneLabel", "", {-cash.x * 0.12f, 0}, {cash.x * 0.4f, cash.y});
+    if (auto* l = minus->GetComponent<eng::Label>()) l->SetText("-1");
+    sfc->minusOneLabel = minus;
+    eng::Image* soul = eng::UIFactory::CreateImage(cashOut, "SoulIconLabel", "", {cash.x * 0.14f, 0},
+                                                   {cash.y * 0.7f, cash.y * 0.7f});
+    soul->SetSprite("The Machine", "Soul");
+    soul->preserveAspect = true;
+    soul->raycastTarget = false;
+    soul->gameObject()->SetActive(false);
+    sfc->soulIconLabel = soul->gameObject();
 }
 }  // namespace
 
@@ -328,6 +400,8 @@ eng::GameObject* TicketTemplates::BuildFromJson(const Json& layout, const std::s
     ticket->cashOutButtonObject = cashCanvas->gameObject();
     ticket->canvas = cashCanvas;
     cashCanvas->gameObject()->SetActive(false);
+    if (layout.contains("superFinalChance") && layout["superFinalChance"].is_object())
+        MakeSuperFinalChance(root, ticket, symbols, cashCanvas->gameObject(), layout["superFinalChance"], textColor);
 
     if (layout.contains("infoPanel") && layout["infoPanel"].is_object()) {
         TicketInfoPanel* panel = MakeInfoPanel(root, layout["infoPanel"], textColor);

@@ -44,7 +44,9 @@ TEST_F(MenuFixture, EscapeOpensAndClosesButNotDuringTheEnding) {
     EXPECT_FALSE(menu->IsActive());
     EXPECT_EQ(Time::timeScale(), 1.0f);
 
-    auto* ending = eng::GameObject::Create("EndingManager")->AddComponent<EndingManager>();
+    // The scene's own ending manager, as the finale sets it.
+    EndingManager* ending = EndingManager::Current();
+    ASSERT_NE(ending, nullptr);
     ending->isEnding = true;
     w.PressKey(eng::Key::Escape);
     EXPECT_FALSE(menu->IsActive());
