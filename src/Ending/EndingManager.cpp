@@ -34,6 +34,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
@@ -255,7 +256,15 @@ void EndingManager::StartFinale() {
     isEnding = true;
     ResolveSounds();
     if (PlayerScratching* scratching = PlayerScratching::Current()) scratching->UpdateScratchAudio();
-    if (eng::GameObject* baked = finalChanceBaked.Get()) baked->SetActive(true);
+    if (eng::GameObject* baked = finalChanceBaked.Get()) {
+        if (eng::Camera* camera = eng::Camera::Main(); camera && finalChanceBakedSize.x > 0 && finalChanceBakedSize.y > 0) {
+            const eng::Vec2 view = camera->ViewSize();
+            const float scale = std::max({1.0f, view.x / finalChanceBakedSize.x, view.y / finalChanceBakedSize.y});
+            baked->transform().localPosition = eng::Vec3{camera->Position(), 0};
+            baked->transform().localScale = {scale, scale};
+        }
+        baked->SetActive(true);
+    }
     SetObjectsShown(false);
     currentSlotIndex = 0;
     if (scratchingSlots.empty() || !scratchingSlots.front().Get()) {

@@ -51,6 +51,9 @@ public:
     eng::Weak<ItemUnlockPopup> winPopup;
     eng::LocalizedString winString;
     eng::Weak<eng::GameObject> finalChanceBaked;
+    // World size the scenery covers at scale 1; it is centred on the camera and scaled up to fill a
+    // wider or taller view when the finale shows it.
+    eng::Vec2 finalChanceBakedSize{9.6f, 5.4f};
     eng::Weak<CreditsMenu> finalCredits;
     eng::Weak<CreditsScroller> creditsScroller;
     float horizonFadeStartScratchRatio = 0.83f;

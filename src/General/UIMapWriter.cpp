@@ -8,6 +8,7 @@
 #include "Player/PlayerScratching.h"
 #include "Player/PlayerWallet.h"
 #include "Tarnwick/Shaders/Scene Transition/SceneTransitionManager.h"
+#include "Ending/EndingManager.h"
 #include "Tickets/Scripts/SymbolSlot.h"
 #include "Tickets/Scripts/TableItem.h"
 #include "Tickets/Scripts/Ticket.h"
@@ -86,6 +87,31 @@ ojson OpenTicket() {
     return t;
 }
 
+// The finale's horizon window that takes scratching now (null outside the finale).
+ojson Ending() {
+    EndingManager* ending = EndingManager::Current();
+    if (!ending) return nullptr;
+    ojson e;
+    e["isEnding"] = ending->isEnding;
+    e["waiting"] = ending->isWaitingForPhoneGuy;
+    e["slotIndex"] = ending->currentSlotIndex;
+    SymbolSlot* slot = ending->CurrentSlot();
+    if (slot && slot->gameObject()->activeInHierarchy()) {
+        const float ex = slot->coatingWidth * 0.005f, ey = slot->coatingHeight * 0.005f;
+        const eng::Transform& tr = slot->transform();
+        const eng::Vec2 corners[4] = {tr.TransformPoint({-ex, -ey}), tr.TransformPoint({-ex, ey}),
+                                      tr.TransformPoint({ex, ey}), tr.TransformPoint({ex, -ey})};
+        ojson s;
+        s["name"] = slot->gameObject()->name();
+        s["rect"] = ScreenRectOfWorld(corners);
+        s["revealed"] = slot->revealed;
+        e["slot"] = std::move(s);
+    } else {
+        e["slot"] = nullptr;
+    }
+    return e;
+}
+
 ojson TableItems() {
     ojson items = ojson::array();
     Player* player = Player::Current();
@@ -133,6 +159,7 @@ nlohmann::ordered_json UIMapWriter::Build() {
     doc["openTicket"] = OpenTicket();
     doc["controls"] = eng::UIMap::ToJson(eng::UIMap::Controls());
     doc["tableItems"] = TableItems();
+    doc["ending"] = Ending();
     return doc;
 }
 

@@ -223,6 +223,14 @@ const std::map<std::string, Probe>& Probes() {
              for (const auto& [rect, label] : found) labels.push_back(label);
              return labels;
          })},
+        {"ending", WithArg([](const std::string& field) {
+             const auto doc = UIMapWriter::Build();
+             if (!doc["ending"].is_object()) return json(nullptr);
+             if (field == "slot")
+                 return doc["ending"]["slot"].is_object() ? json(doc["ending"]["slot"]["name"].get<std::string>())
+                                                          : json("");
+             return doc["ending"].contains(field) ? json::parse(doc["ending"][field].dump()) : json(nullptr);
+         })},
         {"callQueued",
          WithArg([](const std::string& id) { return json(DialogueManager::IsQueuedOrPlaying(id)); })},
         {"fileExists",
@@ -337,6 +345,10 @@ bool FindTarget(const nlohmann::ordered_json& doc, const json& target, MapTarget
         if (target.contains("item")) {
             for (const nlohmann::ordered_json& i : items)
                 if (i["id"] == target["item"]) add(i, false, "table item " + i["id"].get<std::string>());
+        } else if (target.contains("horizon")) {
+            // The ending's horizon window being scratched.
+            if (doc["ending"].is_object() && doc["ending"]["slot"].is_object())
+                add(doc["ending"]["slot"], false, "horizon window " + doc["ending"]["slot"]["name"].get<std::string>());
         } else if (target.contains("slot")) {
             for (const nlohmann::ordered_json& s : slots)
                 if (s["name"] == target["slot"]) add(s, false, "window " + s["name"].get<std::string>());

@@ -33,6 +33,7 @@
 //            table item by id ("Day Job") or label
 //   {"name": n, "label": l, "path": p}     a control matching every given field
 //   {"item": "Day Job"}   {"slot": "Slot0"}   a table item by id / a window of the open card
+//   {"horizon": true}                      the ending's horizon window being scratched
 //   any of these with "index": N          the N-th match (from 0)
 // A click, press or drag on a control that something covers fails.
 //
@@ -54,6 +55,7 @@
 //   onMap (arg: a TARGET string, or "target": {...}; on the map and, for a control, reachable),
 //   controlLabels (arg: object name; labels of the controls below it, top to bottom, left to right),
 //   callQueued (arg: dialogue id; queued or playing on the phone),
+//   ending (arg: "isEnding", "waiting", "slotIndex", or "slot": the horizon window's name, "" for none),
 //   onboardingHint (object name of the tutorial pointer that can be seen now, "" for none).
 #include <cmath>
 #include <cstdio>

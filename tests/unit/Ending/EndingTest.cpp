@@ -35,6 +35,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Noise.h"
+#include "engine/platform/Files.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
@@ -343,8 +344,8 @@ TEST_F(EndingScene, TheFinaleHidesTheTableAndServesOneWindowAtATime) {
     EXPECT_EQ(cursor->OverrideCursorIcon, e->cursorIcons[0]);
     EXPECT_FALSE(second->enabled());
 
-    // Rubbed with no card open: the "Ending" brush takes the coating.
-    Rub(first);
+    // Rubbed with no card open: the "Ending" brush takes the coating, and its flakes fly.
+    EXPECT_GT(Rub(first), 0);
     ASSERT_TRUE(first->IsScratched());
     EXPECT_EQ(e->CurrentSlot(), first);  // held for the pause
     EXPECT_EQ(cursor->OverrideCursorIcon, e->cursorIcons[1]);
@@ -353,6 +354,18 @@ TEST_F(EndingScene, TheFinaleHidesTheTableAndServesOneWindowAtATime) {
     w.StepSeconds(0.4f);
     EXPECT_EQ(e->CurrentSlot(), second);
     EXPECT_TRUE(second->enabled());
+}
+
+TEST_F(EndingScene, TheAutoSaverLeavesTheFinaleUnsaved) {
+    Ticket* t = WinAndHearTheCall();
+    CashOut(t);
+    w.Step();
+    const std::string path = w.DataPath() + "/save.json";
+    const auto before = eng::Files::ReadText(path);
+    Save()->layerOne.money = 424242;
+    w.StepSeconds(130);  // past the auto-saver's 120 s
+    EXPECT_EQ(eng::Files::ReadText(path), before);
+    EXPECT_TRUE(EndingManager::IsEnding());
 }
 
 TEST_F(EndingScene, ClickAndHoldAimsAtTheWindowBeingScratched) {

@@ -221,7 +221,9 @@ TEST_F(TrashCanScene, OnceTheEndingRunsNeitherTheCanNorTheHotkeyTakesTheOpenTick
     ASSERT_NE(item, nullptr);
     Ticket* card = Open(item);
     ASSERT_NE(card, nullptr);
-    auto* ending = eng::GameObject::Create("Ending")->AddComponent<EndingManager>();
+    // The scene's own ending manager, as the finale sets it.
+    EndingManager* ending = EndingManager::Current();
+    ASSERT_NE(ending, nullptr);
     ending->isEnding = true;
     w.Step();
     w.PressKey(eng::Key::X);
