@@ -49,6 +49,7 @@ SuperJackpotManager* BuildSuperJackpot(eng::GameObject* hud, eng::GameObject* po
         if (eng::GameObject* ribbon = popup->gameObject()->Find("Panel/Ribbon"))
             if (auto* image = ribbon->GetComponent<eng::Image>())
                 if (auto sprite = eng::SpriteAssets::Find("UI", "SuperJackpotRibbon")) image->sprite = sprite;
+        if (eng::Label* title = popup->label.Get()) title->gameObject()->SetName("Super Jackpot Label");
         eng::Label* count = popup->descriptionLabel.Get();
         if (count) {
             count->gameObject()->SetName("Super Jackpot Count");

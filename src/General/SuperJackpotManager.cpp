@@ -70,10 +70,6 @@ void SuperJackpotManager::Awake() {
 }
 
 void SuperJackpotManager::Start() {
-    if (AudioManager* audio = AudioManager::Current()) {
-        if (!defaultDrumRoll) defaultDrumRoll = audio->GetAudioFromID("defaultDrumRoll");
-        if (!deepDrumRoll) deepDrumRoll = audio->GetAudioFromID("deepDrumRoll");
-    }
     if (GlobalEvents* events = GlobalEvents::Current())
         subscriptions += events->OnSymbolSlotRevealed.Subscribe(
             [this](SymbolSlot* slot, Ticket* ticket) { OnSymbolSlotRevealed(slot, ticket); });
@@ -177,7 +173,7 @@ void SuperJackpotManager::TriggerSuperJackpot(const std::string& id) {
     // 2.
     isActive = true;
     if (MusicManager* music = MusicManager::Current()) music->FadeOutMusic(MUSIC_FADE_DURATION);
-    StartDrumRoll(id == Ticket::FINAL_CHANCE_WIN_ID ? deepDrumRoll : defaultDrumRoll);
+    StartDrumRoll(DrumRoll(id == Ticket::FINAL_CHANCE_WIN_ID));
 
     // 3.-4. The ordinary ticket leaves downwards; its item stays where it is, hidden.
     originalTableItem = player->CurrentActiveTableItem.Get();
@@ -230,7 +226,7 @@ void SuperJackpotManager::TriggerSuperJackpotFromSuperTicket() {
     isActive = true;
     if (MusicManager* music = MusicManager::Current()) music->FadeOutMusic(MUSIC_FADE_DURATION);
     eng::AudioSource* drum = drumRollAudioSource.Get();
-    StartDrumRoll(drum && drum->clip ? drum->clip : defaultDrumRoll);
+    StartDrumRoll(drum && drum->clip ? drum->clip : DrumRoll(false));
     FadeInBackdrop();
     superTicket = open;
     PrepareSuperTicket(open);
@@ -253,6 +249,14 @@ void SuperJackpotManager::PrepareSuperTicket(Ticket* ticket) {
     ticket->GetMult(true);
     ticket->SetSortingOrder(Player::OPEN_TICKET_SORTING_ORDER + SUPER_TICKET_SORTING_ORDER);
     ticket->gameObject()->SetActive(true);
+}
+
+const eng::ClipPtr& SuperJackpotManager::DrumRoll(bool deep) {
+    // The sound service loads its clips on its own first frame, which may come after this one's.
+    eng::ClipPtr& clip = deep ? deepDrumRoll : defaultDrumRoll;
+    if (!clip)
+        if (AudioManager* audio = AudioManager::Current()) clip = audio->GetAudioFromID(deep ? "deepDrumRoll" : "defaultDrumRoll");
+    return clip;
 }
 
 void SuperJackpotManager::StartDrumRoll(const eng::ClipPtr& clip) {

@@ -81,6 +81,7 @@ public:
     void Start() override;
 
 private:
+    const eng::ClipPtr& DrumRoll(bool deep);
     void StartDrumRoll(const eng::ClipPtr& clip);
     void StopDrumRoll();
     void FadeInBackdrop();
