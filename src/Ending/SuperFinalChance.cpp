@@ -75,6 +75,7 @@ void SuperFinalChance::OnEyeOpen() {
 }
 
 void SuperFinalChance::SetCashOutButtonWin(bool win) {
+    cashOutButtonWin = win;
     SetShown(claimLabel, win);
     SetShown(minusOneLabel, !win);
     SetShown(soulIconLabel, !win);

@@ -26,6 +26,8 @@ public:
     eng::Weak<eng::GameObject> minusOneLabel;
     eng::Weak<eng::GameObject> soulIconLabel;
     eng::ClipPtr eyeOpeningSound;
+    // The outcome the labels show (set by SetCashOutButtonWin).
+    bool cashOutButtonWin = false;
 
     // The animation's event: the eye has done its work and the window can be scratched.
     void OnEyeOpen();
