@@ -5,6 +5,7 @@
 #include "Prestige/PrestigeManager.h"
 #include "Table Objects/The Machine/TheMachine.h"
 #include "Tickets/Scripts/SymbolSlot.h"
+#include "Tickets/Scripts/SymbolSlotRenderer.h"
 #include "Tickets/Scripts/Ticket.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimationSet.h"
@@ -26,7 +27,7 @@ void SuperFinalChance::Start() {
             if (SuperFinalChance* me = self.Get()) me->OnEyeOpen();
         });
     }
-    if (SymbolSlot* s = slot.Get()) s->gameObject()->SetActive(false);
+    SetSlotShown(false);
 
     // On the hub, owned by this card: a card destroyed before the eye opens takes the call with it.
     eng::Weak<SuperFinalChance> self(this);
@@ -71,7 +72,16 @@ void SuperFinalChance::OnEyeOpen() {
     eyeOpened = true;
     if (eng::Animator* eye = eyeOpeningAnimation.Get()) eye->gameObject()->SetActive(false);
     SetShown(overlayBG, true);
-    if (SymbolSlot* s = slot.Get()) s->gameObject()->SetActive(true);
+    SetSlotShown(true);
+}
+
+void SuperFinalChance::SetSlotShown(bool shown) {
+    // The window stays in the card (the card counts its slots once); hidden, it neither draws nor
+    // takes scratching.
+    SymbolSlot* s = slot.Get();
+    if (!s) return;
+    s->SetEnabled(shown);
+    if (auto* r = s->gameObject()->GetComponent<SymbolSlotRenderer>()) r->SetEnabled(shown);
 }
 
 void SuperFinalChance::SetCashOutButtonWin(bool win) {
@@ -93,4 +103,9 @@ void SuperFinalChance::Claim() {
 
 Ticket* SuperFinalChance::OwnTicket() {
     return gameObject() ? gameObject()->GetComponent<Ticket>() : nullptr;
+}
+
+bool SuperFinalChance::SlotShown() const {
+    const SymbolSlot* s = slot.Get();
+    return s && s->enabled();
 }

@@ -37,12 +37,15 @@ public:
 
     bool EyeStarted() const { return eyeStarted; }
     bool EyeOpened() const { return eyeOpened; }
+    // The window draws and takes scratching (only once the eye has opened).
+    bool SlotShown() const;
 
     void Start() override;
     void Update() override;
 
 private:
     void StartEye();
+    void SetSlotShown(bool shown);
     Ticket* OwnTicket();
 
     eng::Subscription eyeEvent;

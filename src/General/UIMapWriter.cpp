@@ -71,7 +71,8 @@ ojson OpenTicket() {
     t["canCashOut"] = ticket->CanCashOut();
     ojson slots = ojson::array();
     for (SymbolSlot* slot : ticket->Symbols()) {
-        if (!slot || !slot->gameObject()->activeInHierarchy()) continue;
+        // A window not yet shown (the super final chance's, under its eye) is not there to scratch.
+        if (!slot || !slot->gameObject()->activeInHierarchy() || !slot->enabled()) continue;
         const float ex = slot->coatingWidth * 0.005f, ey = slot->coatingHeight * 0.005f;
         const eng::Transform& tr = slot->transform();
         const eng::Vec2 corners[4] = {tr.TransformPoint({-ex, -ey}), tr.TransformPoint({-ex, ey}),

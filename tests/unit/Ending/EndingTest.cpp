@@ -113,7 +113,9 @@ protected:
     // The super ticket as the super jackpot leaves it: open, all its windows showing their symbols.
     Ticket* OpenSuperTicket() {
         Ticket* t = ItemSpawner::Current()->SpawnTicket(Ticket::SUPER_FINAL_CHANCE_WIN_ID);
-        if (t) PlayerScratching::Current()->CurrentTicket = t;
+        if (!t) return nullptr;
+        PlayerScratching::Current()->CurrentTicket = t;
+        Player::Current()->SetState(PlayerState::Scratching, false);
         return t;
     }
 
@@ -196,7 +198,7 @@ TEST_F(EndingScene, TheEyeOpensAfterItsDelayAndOnlyItsEventUncoversTheWindow) {
     eng::Audio::Get().Recorder().Clear();
     w.Step(2);
     EXPECT_FALSE(eye->gameObject()->activeSelf());
-    EXPECT_FALSE(slot->gameObject()->activeSelf());
+    EXPECT_FALSE(sfc->SlotShown());
 
     w.StepSeconds(1.3f);
     EXPECT_FALSE(sfc->EyeStarted());
@@ -207,13 +209,15 @@ TEST_F(EndingScene, TheEyeOpensAfterItsDelayAndOnlyItsEventUncoversTheWindow) {
     EXPECT_FLOAT_EQ(eye->speed, 1.5f);
     EXPECT_TRUE(PlayedClipOf("eyeOpening"));
     // Still covered while the lid rises: no pointer can reach the window.
-    EXPECT_FALSE(slot->gameObject()->activeSelf());
+    EXPECT_FALSE(sfc->SlotShown());
     w.StepSeconds(1.0f);
-    EXPECT_FALSE(slot->gameObject()->activeSelf());
-    ASSERT_TRUE(w.StepUntil([&] { return slot->gameObject()->activeSelf(); }, 2));
+    EXPECT_FALSE(sfc->SlotShown());
+    ASSERT_TRUE(w.StepUntil([&] { return sfc->SlotShown(); }, 2));
     EXPECT_TRUE(sfc->EyeOpened());
     EXPECT_FALSE(eye->gameObject()->activeSelf());
     EXPECT_TRUE(sfc->overlayBG.Get()->activeSelf());
+    Rub(slot);
+    EXPECT_TRUE(slot->IsScratched()) << "share " << slot->ScratchPercentage;
 
     // Pausing holds the eye back too: the delay is game time.
     Ticket* second = OpenSuperTicket();
