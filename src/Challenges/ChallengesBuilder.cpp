@@ -117,19 +117,19 @@ ChallengePanel* BuildEntry(eng::GameObject* parent, int index) {
 ChallengeManager* ChallengesBuilder::BuildManager(eng::GameObject* hudCanvas) {
     auto* manager = eng::GameObject::Create("ChallengeManager")->AddComponent<ChallengeManager>();
     if (!hudCanvas) return manager;
-    eng::Image* frame = UIFactory::CreateImage(hudCanvas, "Active Challenge", "PanelInset", {}, {400, 200});
+    eng::Image* frame = UIFactory::CreateImage(hudCanvas, "Active Challenge", "PanelInset", {}, {380, 150});
     frame->color = {0.1f, 0.08f, 0.07f, 0.9f};
     eng::RectTransform* rt = frame->rectTransform();
-    rt->SetAnchors({1, 0}, {1, 0});
-    rt->pivot = {1, 0};
-    // Above the prestige button, which shares the corner once its goal is reached.
-    rt->anchoredPosition = {-20, 150};
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->pivot = {0, 0};
+    // On the table's lower left corner, beside the shop: the gadgets fill the right-hand side.
+    rt->anchoredPosition = {388, 6};
     eng::GameObject* go = frame->gameObject();
-    eng::Label* caption = TextLabel(go, "Caption", 24, {0, 72}, {360, 34}, Palette::GOLD_LIGHT, true);
+    eng::Label* caption = TextLabel(go, "Caption", 22, {0, 54}, {350, 30}, Palette::GOLD_LIGHT, true);
     Localize(caption, "challenge_active");
-    eng::Label* name = TextLabel(go, "Active Challenge Name", 36, {0, 32}, {360, 48}, Palette::CREAM, true);
-    ButtonProgressBar* abandon = HoldButton(go, "Abandon Challenge", "challenge_abandon", "Button_Red", {360, 86});
-    abandon->GetComponent<eng::RectTransform>()->anchoredPosition = {0, -45};
+    eng::Label* name = TextLabel(go, "Active Challenge Name", 32, {0, 22}, {350, 40}, Palette::CREAM, true);
+    ButtonProgressBar* abandon = HoldButton(go, "Abandon Challenge", "challenge_abandon", "Button_Red", {350, 74});
+    abandon->GetComponent<eng::RectTransform>()->anchoredPosition = {0, -34};
     manager->activeChallengePanel = go;
     manager->activeChallengePanelChallengeLabel = name;
     manager->abandonChallengeButton = abandon;
