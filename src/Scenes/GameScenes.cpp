@@ -3,6 +3,7 @@
 
 #include "Achievements/AchievementBuilder.h"
 #include "Audio/ButtonAudio.h"
+#include "Challenges/ChallengesBuilder.h"
 #include "Localization/LocalizableUILabel.h"
 #include "Localization/LocalizedFont.h"
 #include "UI/RatePopup.h"
@@ -13,6 +14,7 @@
 #include "General/DebugTools.h"
 #include "General/DebugToolsBuilder.h"
 #include "General/ItemSpawner.h"
+#include "General/SuperJackpotBuilder.h"
 #include "General/WristProtectionBuilder.h"
 #include "Particles/Scratch Particles/ScratchParticleManager.h"
 #include "Player/Player.h"
@@ -194,6 +196,7 @@ void BuildTable() {
     player->jackpotPopupJPCountLabel = jackpot->descriptionLabel;
     player->totalBankruptcyPopup = ItemUnlockPopup::Create(popups->gameObject(), "Total Bankruptcy Popup");
     BuildWristProtection(hud->gameObject(), popups->gameObject());
+    BuildSuperJackpot(hud->gameObject(), popups->gameObject());
     RatePopup::Create(popups->gameObject());
 
     eng::Canvas* cursorCanvas = eng::UIFactory::CreateCanvas("Cursor", {1920, 1080}, 0.5f, 30000);
@@ -209,6 +212,7 @@ void BuildTable() {
     BuildTableGadgets();
     LoanPanelBuilder::Build();
     PrestigePanelBuilder::Build(hud->gameObject(), progression);
+    ChallengesBuilder::BuildManager(hud->gameObject());
 
     // The cloud save's reload request, over everything of the scene but the cursor and the wipe.
     eng::Canvas* conflict =

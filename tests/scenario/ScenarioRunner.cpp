@@ -26,6 +26,8 @@
 //   {"restart": true}                      quit as the game does (save), then start a fresh game on a
 //                                          copy of the data folder (load the scene again afterwards)
 //   {"printMap": true}                     print the UI map to stderr (while writing a scenario)
+//   {"reseed": 7}                          seed the game's random generator again, so the draws of the
+//                                          next action do not hang on everything played before it
 //
 // TARGET is looked up in the UI map (General/UIMapWriter, the same document `--ui-map` writes):
 //   "Name"   the first control whose object name, path ending ("Panel/Name") or label text is Name,
@@ -33,6 +35,7 @@
 //            table item by id ("Day Job") or label
 //   {"name": n, "label": l, "path": p}     a control matching every given field
 //   {"item": "Day Job"}   {"slot": "Slot0"}   a table item by id / a window of the open card
+//   {"gadget": "Trash Can"}               a table object by name, at its position on screen
 //   any of these with "index": N          the N-th match (from 0)
 // A click, press or drag on a control that something covers fails.
 //
@@ -54,7 +57,9 @@
 //   onMap (arg: a TARGET string, or "target": {...}; on the map and, for a control, reachable),
 //   controlLabels (arg: object name; labels of the controls below it, top to bottom, left to right),
 //   callQueued (arg: dialogue id; queued or playing on the phone),
-//   onboardingHint (object name of the tutorial pointer that can be seen now, "" for none).
+//   onboardingHint (object name of the tutorial pointer that can be seen now, "" for none),
+//   shown (arg: object name or path end; active in the hierarchy),
+//   slotIcons (the icon sprite name of each window of the open card, in order).
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -70,6 +75,7 @@
 #include "ScenarioProbes.h"
 #include "engine/backends/null/TestWorld.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/platform/Prefs.h"
 
 using nlohmann::json;
@@ -384,6 +390,8 @@ private:
             json value;
             if (!ReadProbe(step["remember"], value, error)) return false;
             g_remembered[step.value("as", step["remember"].value("probe", ""))] = value;
+        } else if (step.contains("reseed")) {
+            eng::Random::Seed(step["reseed"].get<uint64_t>());
         } else if (step.contains("printMap")) {
             std::fprintf(stderr, "%s\n", UIMapWriter::Build().dump(1).c_str());
         } else if (step.contains("restart")) {
