@@ -33,6 +33,8 @@ struct CreditsLayout : UIKitFixture {
 };
 
 TEST_F(CreditsLayout, TheFinalRollRunsOnceOverItsRowsAndNothingClosesIt) {
+    // Minutes of roll: tenth-of-a-second frames (two pixels of roll each) keep the test quick.
+    w.SetFrameDelta(0.1f);
     CreditsBuilder::FinalCredits credits = CreditsBuilder::BuildFinalCredits(canvas, {covered});
     ASSERT_TRUE(credits.menu && credits.scroller);
     EXPECT_TRUE(credits.menu->finalCredits);
