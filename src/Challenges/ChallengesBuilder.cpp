@@ -1,11 +1,14 @@
 #include "Challenges/ChallengesBuilder.h"
 
+#include <algorithm>
+
 #include "Challenges/ChallengeInfoPanel.h"
 #include "Challenges/ChallengeManager.h"
 #include "Challenges/ChallengePanel.h"
 #include "Challenges/ChallengesPanel.h"
 #include "Localization/LocalizableUILabel.h"
 #include "Localization/LocalizationManager.h"
+#include "Table Objects/The Machine/TarnwickButton.h"
 #include "UI/ButtonProgressBar.h"
 #include "UI/Pause Menu/PauseMenuBuilder.h"
 #include "UI/ProgressBar.h"
@@ -30,8 +33,8 @@ constexpr int ENTRY_COLUMNS = 4;
 // The same places as the tree's board and info box, so the tabs feel like one screen.
 constexpr eng::Vec2 LIST_CENTER{-290, -40};
 constexpr eng::Vec2 LIST_SIZE{1300, 820};
-constexpr eng::Vec2 INFO_CENTER{650, 0};
-constexpr eng::Vec2 INFO_SIZE{560, 760};
+constexpr eng::Vec2 INFO_CENTER{650, -70};
+constexpr eng::Vec2 INFO_SIZE{560, 700};
 constexpr float HOLD_SECONDS = 2.0f;
 
 void Localize(eng::Label* label, const char* key) {
@@ -61,6 +64,10 @@ ButtonProgressBar* HoldButton(eng::GameObject* parent, const char* name, const c
     hold->GetComponent<eng::RectTransform>()->sizeDelta = size;
     if (ProgressBar* bar = hold->progressBar.Get())
         bar->GetComponent<eng::RectTransform>()->sizeDelta = {size.x - 40, 12};
+    // The text stays clear of the bar along the bottom on a low button.
+    if (auto* face = hold->GetComponent<TarnwickButton>())
+        for (eng::Label* l : {face->label.Get(), face->labelUnderlay.Get()})
+            if (l) l->maxSize = std::min(l->maxSize, size.y * 0.42f);
     return hold;
 }
 
@@ -153,8 +160,8 @@ ChallengesPanel* ChallengesBuilder::BuildTab(eng::GameObject* page) {
     eng::Label* title =
         TextLabel(go, "Title", 44, {0, INFO_SIZE.y / 2 - 215}, {INFO_SIZE.x - 40, 60}, Palette::GOLD_LIGHT, true);
     eng::Label* description =
-        TextLabel(go, "Description", 30, {0, 20}, {INFO_SIZE.x - 50, 200}, Palette::CREAM, false);
-    eng::Label* reward = TextLabel(go, "Reward", 30, {0, -140}, {INFO_SIZE.x - 50, 110}, Palette::GREEN, false);
+        TextLabel(go, "Description", 30, {0, -10}, {INFO_SIZE.x - 50, 190}, Palette::CREAM, false);
+    eng::Label* reward = TextLabel(go, "Reward", 30, {0, -160}, {INFO_SIZE.x - 50, 100}, Palette::GREEN, false);
     ButtonProgressBar* start = HoldButton(go, "Start Challenge", "challenge_start", "Button_Gold",
                                           {INFO_SIZE.x - 80, 110});
     start->GetComponent<eng::RectTransform>()->anchoredPosition = {0, -INFO_SIZE.y / 2 + 85};

@@ -264,6 +264,20 @@ TEST_F(ChallengeScene, ALostFinalChanceInTheGoalsActCompletesItAndAResumedDeathA
     EXPECT_EQ(Doc().completedChallenges, Ids{"Zero waste"});
 }
 
+// Leaving the ending is the other way to meet a goal; its save, right away, keeps the completion
+// and the achievement.
+TEST_F(ChallengeScene, ThePrestigeAfterTheEndingCompletesAChallengeWhoseActIsReached) {
+    Doc().currentAct = 5;
+    NewRun("Long haul");
+    PrestigeManager::Current()->PrestigeAfterEnding();
+    EXPECT_EQ(completedHeard, Ids{"Long haul"});
+    nlohmann::json stored = Stored();
+    EXPECT_EQ(stored["completedChallenges"], nlohmann::json::array({"Long haul"}));
+    EXPECT_TRUE(stored["activeChallenge"].is_null());
+    const auto& gotten = stored["achievementsGotten"];
+    EXPECT_NE(std::find(gotten.begin(), gotten.end(), "Challenge Completed_Long haul"), gotten.end());
+}
+
 TEST_F(ChallengeScene, ADeathBeforeTheGoalsActOrAnAbandonEndsTheChallengeUncompleted) {
     Doc().currentAct = 2;
     NewRun("Hard mode");  // goal: act 3
