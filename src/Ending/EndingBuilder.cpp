@@ -8,6 +8,9 @@
 #include "Localization/LocalizationManager.h"
 #include "Particles/God Rays/ItemUnlockPopup.h"
 #include "Table Objects/The Machine/TarnwickButton.h"
+#include "UI/Credits/CreditsBuilder.h"
+#include "UI/Credits/CreditsMenu.h"
+#include "UI/Credits/CreditsScroller.h"
 #include "Tickets/Scripts/SymbolSlot.h"
 #include "Tickets/Scripts/SymbolSlotRenderer.h"
 #include "UI/ButtonProgressBar.h"
@@ -221,7 +224,9 @@ EndingManager* EndingBuilder::Build(eng::Scene& scene, const std::string& assets
     }
     BuildScenery(manager, layout);
     BuildScreens(manager, layout);
-    // FINAL CREDITS: the final-credits panel (CreditsMenu with its CreditsScroller) is assigned to
-    // manager->finalCredits and manager->creditsScroller here once the shared credits builder ships.
+    // The final credits, on their own canvas over the scenery.
+    const CreditsBuilder::FinalCredits credits = CreditsBuilder::BuildFinalCredits(nullptr, {});
+    manager->finalCredits = credits.menu;
+    manager->creditsScroller = credits.scroller;
     return manager;
 }

@@ -342,8 +342,6 @@ eng::Routine EndingManager::StartCreditsLater() {
     CreditsMenu* credits = finalCredits.Get();
     CreditsScroller* scroller = creditsScroller.Get();
     if (!credits || !scroller) {
-        // FINAL CREDITS: the shared credits panel (src/UI/Credits) plugs in here; until the scene
-        // has one the final screen follows at once.
         eng::Log::Error("Ending: no final credits panel; the final screen follows at once");
         OnCreditsFinished();
         co_return;

@@ -29,6 +29,8 @@
 #include "Tickets/Scripts/SymbolSlot.h"
 #include "Tickets/Scripts/Ticket.h"
 #include "UI/ButtonProgressBar.h"
+#include "UI/Credits/CreditsMenu.h"
+#include "UI/Credits/CreditsScroller.h"
 #include "UI/Dialogue/DialogueManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
@@ -423,8 +425,13 @@ TEST_F(EndingScene, TheLastWindowShakesTheCityAndRollsIntoTheFinalScreen) {
     EXPECT_EQ(Player::Current()->State, PlayerState::HoveringItems);
     w.StepSeconds(0.3f);
     EXPECT_NEAR(e->horizon.Get()->color.a, 0, 1e-3f);
-    // No credits panel yet in this scene: the final screen comes after the credits' delay.
-    ASSERT_TRUE(w.StepUntil([&] { return e->finalCanvasGroup.Get()->gameObject()->activeSelf(); }, 5));
+    // The credits roll after their delay; their end brings the final screen.
+    ASSERT_TRUE(w.StepUntil([&] { return e->CreditsRolling(); }, 3));
+    EXPECT_TRUE(EndingManager::IsEnding());
+    EXPECT_TRUE(e->finalCredits.Get()->gameObject()->activeSelf());
+    e->creditsScroller.Get()->OnFinished();
+    w.Step();
+    EXPECT_TRUE(e->finalCanvasGroup.Get()->gameObject()->activeSelf());
     EXPECT_FALSE(EndingManager::IsEnding());
 }
 
