@@ -277,16 +277,17 @@ Panel BuildPanel(eng::GameObject* canvas, const std::string& name, bool final) {
     // The final roll comes in from below and leaves its thank-you in the middle of the screen; the
     // menu's shows its first rows at once.
     const float viewHeight = 1080 - VIEW_INSET_TOP - VIEW_INSET_BOTTOM;
-    FillContent(content->gameObject(), final ? viewHeight : 40, final ? viewHeight / 2 - 60 : 120);
+    FillContent(content->gameObject(), final ? viewHeight : 130, final ? viewHeight / 2 - 60 : 160);
 
+    // The roll fades out under its top and bottom edges, across the whole width.
     for (bool top : {true, false}) {
         eng::Image* fade = UIFactory::CreateImage(p.panel, top ? "Fade Top" : "Fade Bottom",
-                                                  top ? "CreditsFade" : "CreditsFadeBottom", {},
-                                                  {COLUMN_WIDTH + 200, 120});
+                                                  top ? "CreditsFade" : "CreditsFadeBottom", {}, {0, 130});
         eng::RectTransform* rt = fade->rectTransform();
-        rt->SetAnchors({0.5f, top ? 1.0f : 0.0f}, {0.5f, top ? 1.0f : 0.0f});
+        rt->SetAnchors({0, top ? 1.0f : 0.0f}, {1, top ? 1.0f : 0.0f});
         rt->pivot = {0.5f, top ? 1.0f : 0.0f};
-        rt->anchoredPosition = {0, top ? -VIEW_INSET_TOP + 10 : VIEW_INSET_BOTTOM - 10};
+        rt->sizeDelta = {0, 130};
+        rt->anchoredPosition = {0, top ? -VIEW_INSET_TOP + 20 : VIEW_INSET_BOTTOM - 20};
         fade->raycastTarget = false;
     }
 
@@ -344,6 +345,7 @@ CreditsMenu* CreditsBuilder::BuildMainMenuCredits(eng::GameObject* canvas,
         l->autoSize = true;
         l->minSize = 20;
         l->maxSize = 40;
+        l->bold = true;
         Localize(l, "back");
     }
     p.menu->backButton = back->button;

@@ -70,6 +70,11 @@ void BuildBackdrop(eng::GameObject* canvas) {
     eng::Image* felt = UIFactory::CreateImage(canvas, "Backdrop", "MainMenuBackdrop");
     felt->rectTransform()->Stretch(0);
     felt->raycastTarget = false;
+    // The lamp over the middle of the table.
+    eng::Image* lamp = UIFactory::CreateImage(canvas, "Lamp", "Glow", {0, 40}, {1500, 1500});
+    lamp->color = eng::Palette::FELT_LIGHT;
+    lamp->color.a = 0.55f;
+    lamp->raycastTarget = false;
     // The scattered cards keep their shape on any screen: they hang off the side edges.
     for (bool left : {true, false}) {
         eng::Image* cards = UIFactory::CreateImage(canvas, left ? "Cards Left" : "Cards Right",
@@ -128,7 +133,7 @@ Popup* BuildConsentPopup(eng::GameObject* canvas, eng::Toggle*& toggleOut) {
 
     eng::Image* row = UIFactory::CreateImage(frame, "Consent", "PanelInset", {0, -90}, {760, 100});
     eng::Label* label = UIFactory::CreateLabel(row->gameObject(), "Label", "", 32, {-50, 0}, {600, 80});
-    label->color = eng::Palette::CREAM;
+    label->color = eng::Palette::OUTLINE;
     label->alignment = eng::Label::Align::Left;
     label->autoSize = true;
     label->minSize = 18;
