@@ -145,11 +145,13 @@ constexpr Work SOFTWARE[] = {
     {"SDL2_ttf", "Copyright (C) 2001-2022 Sam Lantinga <slouken@libsdl.org>", "zlib License", ZLIB_NOTICE},
     {"SDL2_mixer", "Copyright (C) 1997-2022 Sam Lantinga <slouken@libsdl.org>", "zlib License", ZLIB_NOTICE},
     {"nlohmann-json", "Copyright (c) 2013-2022 Niels Lohmann", "MIT License", MIT_NOTICE},
-    {"libzip", "Copyright (C) 1999-2020 Dieter Baron and Thomas Klausner", "BSD 3-Clause License", BSD3_NOTICE},
+    {"libzip", "Copyright (C) 1999-2020 Dieter Baron and Thomas Klausner", "BSD 3-Clause License",
+     BSD3_NOTICE},
 };
 constexpr Work FONTS[] = {
-    {"DejaVu", "Copyright (c) 2003 by Bitstream, Inc. All Rights Reserved. Bitstream Vera is a trademark of "
-               "Bitstream, Inc. DejaVu changes are in public domain.",
+    {"DejaVu",
+     "Copyright (c) 2003 by Bitstream, Inc. All Rights Reserved. Bitstream Vera is a trademark of "
+     "Bitstream, Inc. DejaVu changes are in public domain.",
      "Bitstream Vera Fonts License", BITSTREAM_VERA_NOTICE},
     {"WenQuanYi Micro Hei",
      "Copyright (c) 2008-2009 The WenQuanYi Project Board of Trustees, Qianqian Fang and mozbug. Based on "
