@@ -424,6 +424,17 @@ int RunTest(const std::string& exe, const fs::path& artifacts) {
         // A first launch: the menu's buttons wait behind the consent popup.
         json m = game.WaitUntil(
             "the consent popup of a first launch", [](const json& m) { return ConsentButton(m) != nullptr; }, 40);
+        // The popup pops in and the opening wipe may still be moving off: press once both are still,
+        // or the press lands where the button was a frame ago.
+        json lastRect;
+        m = game.WaitUntil("the consent popup to settle", [&](const json& m) {
+            const json* button = ConsentButton(m);
+            if (!button) return false;
+            const std::string state = m["transition"]["state"];
+            const bool still = (*button)["rect"] == lastRect;
+            lastRect = (*button)["rect"];
+            return still && (state == "clear" || state == "none");
+        });
         if (m["scene"] != "Main Menu") Fail("the game did not start in the main menu: " + m["scene"].dump());
         if (ControlIn(m, "Main Menu/Buttons", "Play")) Fail("Play is offered before the consent is answered");
         game.Screenshot("consent");
