@@ -2,6 +2,10 @@
 #include "Scenes/TableGadgets.h"
 
 #include "Achievements/AchievementBuilder.h"
+#include "Badge Collection/BadgeCollectionBuilder.h"
+#include "Night Market/CosmeticManager.h"
+#include "Night Market/CosmeticSpriteUpdater.h"
+#include "Night Market/NightMarketBuilder.h"
 #include "Audio/ButtonAudio.h"
 #include "Localization/LocalizableUILabel.h"
 #include "Localization/LocalizedFont.h"
@@ -122,8 +126,9 @@ void BuildTable() {
     fit->backgrounds = backgrounds;
     eng::GameObject* felt = eng::GameObject::Create("Table");
     auto* feltRenderer = felt->AddComponent<eng::SpriteRenderer>();
-    feltRenderer->sprite = eng::SpriteAssets::Find("Table", "Table");
+    feltRenderer->sprite = eng::SpriteAssets::Find("Table", "Table_Felt");
     feltRenderer->sortingOrder = -10000;
+    CosmeticSpriteUpdater::AddTo(felt, "table");
 
     eng::GameObject* items = eng::GameObject::Create("Table Items");
     eng::GameObject* overlay = eng::GameObject::Create("Held Table Item");
@@ -170,6 +175,8 @@ void BuildTable() {
     money->bold = true;
     money->raycastTarget = false;
     wallet->moneyGroup = moneyGroup->gameObject();
+    BuildNightMarket(hud->gameObject(), moneyGroup);
+    BuildBadgeCollection();
     wallet->moneyLabel = money;
 
     eng::Label* full = eng::UIFactory::CreateLabel(hud->gameObject(), "Table Full", "The table is full!", 64,
@@ -224,6 +231,7 @@ void BuildGame(eng::Scene& scene) {
     eng::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
     eng::GameObject::Create("AutoSaver")->AddComponent<AutoSaver>();
     eng::GameObject::Create("PerkManager")->AddComponent<PerkManager>();
+    eng::GameObject::Create("CosmeticManager")->AddComponent<CosmeticManager>();
     BuildTable();
     FinishScene(scene);
 }

@@ -54,7 +54,8 @@
 //   onMap (arg: a TARGET string, or "target": {...}; on the map and, for a control, reachable),
 //   controlLabels (arg: object name; labels of the controls below it, top to bottom, left to right),
 //   callQueued (arg: dialogue id; queued or playing on the phone),
-//   onboardingHint (object name of the tutorial pointer that can be seen now, "" for none).
+//   onboardingHint (object name of the tutorial pointer that can be seen now, "" for none),
+//   sprite (arg: object name; the name of the sprite its renderer or image shows, null without one).
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
