@@ -26,7 +26,8 @@ namespace {
 constexpr int CANVAS_ORDER = 155;
 constexpr float ENTRY_SIZE = 180;
 constexpr float ICON_SIZE = 140;
-constexpr float OPEN_BUTTON_SIZE = 104;
+// Fits the gap between the money (520 wide from x 40) and the progress bar centred above the table.
+constexpr float OPEN_BUTTON_SIZE = 76;
 
 eng::Label* Text(eng::GameObject* parent, const char* name, float size, eng::Vec2 pos, eng::Vec2 box) {
     eng::Label* l = UIFactory::CreateLabel(parent, name, "", size, pos, box);
@@ -142,7 +143,7 @@ NightMarket* BuildNightMarket(eng::GameObject* hudCanvas, eng::RectTransform* mo
     rt->pivot = {0, 1};
     const eng::Vec2 money = moneyGroup ? moneyGroup->anchoredPosition : eng::Vec2{40, -30};
     const float moneyWidth = moneyGroup ? moneyGroup->sizeDelta.x : 520;
-    rt->anchoredPosition = {money.x + moneyWidth + 10, money.y};
+    rt->anchoredPosition = {money.x + moneyWidth + 2, money.y - 4};
     if (eng::Image* face = open->GetComponent<eng::Image>()) face->preserveAspect = true;
     if (eng::Label* l = open->gameObject()->GetComponentInChildren<eng::Label>(true)) {
         // The moon says what it is; the name sits under it, small.
@@ -150,10 +151,10 @@ NightMarket* BuildNightMarket(eng::GameObject* hudCanvas, eng::RectTransform* mo
         l->rectTransform()->pivot = {0.5f, 1};
         l->rectTransform()->anchoredPosition = {0, 2};
         l->rectTransform()->sizeDelta = {200, 40};
-        l->fontSize = 28;
+        l->fontSize = 24;
         l->autoSize = true;
         l->minSize = 14;
-        l->maxSize = 28;
+        l->maxSize = 24;
         l->bold = true;
         l->color = Palette::CREAM;
         l->raycastTarget = false;
