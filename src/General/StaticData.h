@@ -20,6 +20,7 @@
 #include "Tickets/Scripts/TicketData.h"
 #include "UI/Dialogue/DialogueData.h"
 #include "Upgrades/UpgradeData.h"
+#include "engine/core/Event.h"
 #include "engine/core/SceneSingleton.h"
 
 namespace eng {
@@ -97,6 +98,10 @@ public:
     std::shared_ptr<eng::Sprite> SpriteAsset(const std::string& id) const;
     // The animation set of a registry name, from the animation folder (null when the registry has none).
     std::shared_ptr<const eng::AnimationSet> AnimationSetAsset(const std::string& id) const;
+
+    // Raised after a registry of a scene has read its tables (a free-standing one, as the data check
+    // makes, stays quiet): long-lived services that keep copies of rows refresh them here.
+    static eng::Event<const StaticData&>& OnTablesLoaded();
 
     // Every loaded sprite name, in load order (data checks and tests).
     std::vector<std::string> SpriteNames() const;

@@ -7,6 +7,7 @@
 #include "Night Market/CosmeticSpriteUpdater.h"
 #include "Night Market/NightMarketBuilder.h"
 #include "Audio/ButtonAudio.h"
+#include "Challenges/ChallengesBuilder.h"
 #include "Localization/LocalizableUILabel.h"
 #include "Localization/LocalizedFont.h"
 #include "UI/RatePopup.h"
@@ -216,6 +217,7 @@ void BuildTable() {
     BuildTableGadgets();
     LoanPanelBuilder::Build();
     PrestigePanelBuilder::Build(hud->gameObject(), progression);
+    ChallengesBuilder::BuildManager(hud->gameObject());
 
     // The cloud save's reload request, over everything of the scene but the cursor and the wipe.
     eng::Canvas* conflict =

@@ -71,6 +71,16 @@ public:
         for (const auto& folder : fs::directory_iterator(fs::path(ShippedAssets()) / "sprites"))
             if (folder.is_directory())
                 fs::create_directory_symlink(folder.path(), Assets() / "sprites" / folder.path().filename());
+        if (fs::is_directory(fs::path(ShippedAssets()) / "localization"))
+            fs::create_directory_symlink(fs::path(ShippedAssets()) / "localization", Assets() / "localization");
+    }
+    // Replaces the linked localization by a copy that the case may change.
+    fs::path OwnEnglish() {
+        const fs::path link = Assets() / "localization";
+        const fs::path target = fs::read_symlink(link);
+        fs::remove(link);
+        fs::copy(target, link, fs::copy_options::recursive);
+        return link / "UI" / "en.json";
     }
     ~BrokenAssets() { fs::remove_all(root); }
 
@@ -225,6 +235,17 @@ const std::vector<Breakage>& Breakages() {
          [](BrokenAssets& a) { a.Doc(T::MachineTiers)["2"]["paymentCount"] = 0; }},
         {"C1", "a challenge for act 9",
          [](BrokenAssets& a) { a.Doc(T::Challenges)["Hard mode"]["goal"] = "act9"; }},
+        {"C1", "two challenges waiting for each other",
+         [](BrokenAssets& a) { a.Doc(T::Challenges)["Zero waste"]["unlockCondition"] = " Hard mode ,"; }},
+        {"C2", "a challenge without its unlock text",
+         [](BrokenAssets& a) {
+             const fs::path en = a.OwnEnglish();
+             std::ifstream in(en);
+             ojson table = ojson::parse(in);
+             in.close();
+             table.erase("Zero waste_unlockDescription");
+             Files::WriteText(en.string(), table.dump(2));
+         }},
         {"A1", "an achievement the code grants without its row",
          [](BrokenAssets& a) { a.Doc(T::Achievements).erase("Take Loan"); }},
         {"A2", "an achievement nobody grants",
@@ -235,6 +256,12 @@ const std::vector<Breakage>& Breakages() {
          }},
         {"A3", "skins dearer than every badge together",
          [](BrokenAssets& a) { a.Doc(T::Cosmetics).begin().value()["price"] = 1e6; }},
+        {"A4", "no goal gives the last Final Chance",
+         [](BrokenAssets& a) {
+             for (auto& goal : a.Doc(T::ProgressionGoals))
+                 for (auto& reward : goal["rewards"])
+                     if (reward.value("id", "") == "Final Chance_4") reward["id"] = "Final Chance_3";
+         }},
         {"K1", "a skin unlocked by Day Job",
          [](BrokenAssets& a) {
              auto& skin = a.Doc(T::Cosmetics).begin().value();
