@@ -29,6 +29,7 @@
 #include "Tickets/Scripts/TableItem.h"
 #include "Tickets/Scripts/Ticket.h"
 #include "UI/Ticket Shop/Scripts/TicketShop.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -237,6 +238,12 @@ void AchievementManager::Update() {
 
 void AchievementManager::UpdatePopups() {
     if (isShowingPopup || popupQueue.empty()) return;
+    // A jackpot's own popup (the same place on screen) finishes first: two at once read as neither.
+    if (eng::Engine* engine = eng::Engine::Instance())
+        for (ItemUnlockPopup* other : engine->FindAll<ItemUnlockPopup>(false))
+            if (other->jackpot && other->isPlaying && other != achievementPopup.Get() &&
+                other != smallAchievementPopup.Get())
+                return;
     std::string key = std::move(popupQueue.front());
     popupQueue.pop_front();
     isShowingPopup = true;

@@ -430,7 +430,8 @@ std::vector<DataCheck::Rule> MakeRules() {
         });
     add("T5",
         "Final Chance ids start with \"Final Chance\"; the sold ones are catalogs 1-4 without a jackpot; "
-        "\"Final Chance_Win\" has a SuperJPC symbol",
+        "\"Final Chance_Win\" has only SuperJPC symbols; \"Super_Final Chance_Win\" has a SuperJackpot and a Bad "
+        "symbol",
         [](const Input&, StaticData& d) {
             Faults f;
             std::vector<int> catalogs;
@@ -450,10 +451,21 @@ std::vector<DataCheck::Rule> MakeRules() {
                 for (int c : catalogs) list += (list.empty() ? "" : ", ") + std::to_string(c);
                 f.push_back("sold Final Chance catalogs are [" + list + "], not [1, 2, 3, 4]");
             }
+            // Its first revealed window must stage the super final chance, whichever it is.
             bool superChance = false;
             if (const TicketData* t = d.ticketData.Find("Final Chance_Win"))
-                for (const SymbolData* s : t->symbols) superChance |= s->IsSuperJackpotChanceSymbol();
+                for (const SymbolData* s : t->symbols) {
+                    superChance |= s->IsSuperJackpotChanceSymbol();
+                    if (!s->IsSuperJackpotChanceSymbol())
+                        f.push_back("Final Chance_Win: symbol " + s->id + " does not start with SuperJPC");
+                }
             if (!superChance) f.push_back("Final Chance_Win has no SuperJPC symbol");
+            // A win and a loss, so the super final chance is a gamble that Super Lucky improves.
+            if (const TicketData* t = d.ticketData.Find("Super_Final Chance_Win")) {
+                if (!HasSymbolOfType(*t, SymbolType::SuperJackpot))
+                    f.push_back("Super_Final Chance_Win has no SuperJackpot symbol");
+                if (!HasSymbolOfType(*t, SymbolType::Bad)) f.push_back("Super_Final Chance_Win has no Bad symbol");
+            }
             return f;
         });
     add("T6",

@@ -177,6 +177,18 @@ TEST_F(SuperJackpotTest, ATicketTriggersOnceHoweverManyChanceSymbolsItShows) {
     EXPECT_EQ(supers, 1);
 }
 
+TEST_F(SuperJackpotTest, OnlyTheOpenCardStages) {
+    // A chance revealed on a card that is not the open one (put back, or in the pool) stages nothing
+    // over the card the player has open.
+    Ticket* closed = OpenWithChance(BASE);
+    table.player->HideTicket();
+    Ticket* open = OpenWithChance("Pocket Change");
+    closed->Symbols()[0]->Reveal();
+    EXPECT_EQ(Open(), open);
+    EXPECT_FALSE(SuperJackpotManager::IsActive());
+    EXPECT_FALSE(closed->TriggeredSuperJackpot);
+}
+
 TEST_F(SuperJackpotTest, NoOpenTicketLeavesMusicAndDrumsAlone) {
     sjp->TriggerSuperJackpot(BASE);
     EXPECT_FALSE(SuperJackpotManager::IsActive());
@@ -353,8 +365,9 @@ TEST_F(SuperJackpotTest, TheSuperFinalChanceHandsItsOutcomeToTheEnding) {
 
         super->GenerateCustom({Symbol(win ? "Super Star_FCW SJP" : "Super Skull_FCW SJP")});
         super->Symbols()[0]->Reveal();
-        SuperFinalChance* part = super->GetComponent<SuperFinalChance>();
-        EXPECT_EQ(part->cashOutButtonWin, win);
+        // The card's own part shows the win or the soul's price; the button waits for the ending.
+        EXPECT_NE(super->GetComponent<SuperFinalChance>(), nullptr);
+        EXPECT_FALSE(sjp->IsDrumRolling());
         EXPECT_FALSE(super->CanCashOut());
         // Restored at once, with the music left to the ending; the super ticket stays open.
         EXPECT_FALSE(SuperJackpotManager::IsActive());

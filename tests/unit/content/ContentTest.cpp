@@ -152,6 +152,15 @@ const std::vector<Breakage>& Breakages() {
          [](BrokenAssets& a) { a.Doc(T::Tickets).erase("Super_Pocket Change"); }},
         {"T5", "two Final Chance cards in catalog 1",
          [](BrokenAssets& a) { a.Doc(T::Tickets)["Final Chance_2"]["catalog"] = 1; }},
+        {"T5", "a skull on the winning Final Chance",
+         [](BrokenAssets& a) {
+             ojson skull = a.Doc(T::Symbols)["Super Skull_FCW SJP"];
+             skull["id"] = "Skull_FCW";
+             skull["ticketID"] = "Final Chance_Win";
+             a.Doc(T::Symbols)["Skull_FCW"] = skull;
+         }},
+        {"T5", "a super final chance that cannot be lost",
+         [](BrokenAssets& a) { a.Doc(T::Symbols)["Super Skull_FCW SJP"]["type"] = "Dud"; }},
         {"T6", "a ticket cheaper than the one before",
          [](BrokenAssets& a) { a.Doc(T::Tickets)["Clover Patch"]["price"] = 2.0; }},
         {"T7", "a scratch ratio of 0",
