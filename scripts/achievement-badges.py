@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the achievement badges: one medal per row of design/sheets/Achievements.csv, named after the
-key, and its greyed "<key>_unachieved" twin, into assets/sprites/Achievements/Sprites.
+key, and its dark, padlocked "<key>_unachieved" twin, into assets/sprites/Achievements/Sprites.
 Run it again after adding a row; pick the glyph and colour below."""
 import csv
 import math
@@ -112,8 +112,9 @@ def glyph(kind, ink, light):
 def badge(key, style, achieved):
     kind, face, ring = style
     if not achieved:
-        face, ring = "#8D949E", "#B8BEC6"
-    light = "#FFF4DC" if achieved else "#D9DEE4"
+        # Dark with a padlock: the state never rests on colour alone.
+        face, ring = "#2B2118", "#633E1D"
+    light = "#FFF4DC" if achieved else "#8D949E"
     ink = OUTLINE
     opacity = "" if achieved else ' opacity="0.55"'
     what = "achievement badge" if achieved else "achievement badge, not yet earned"
@@ -124,8 +125,15 @@ def badge(key, style, achieved):
   <circle cx="60" cy="59" r="38" fill="{face}" stroke="{OUTLINE}" stroke-width="4"/>
   <g{opacity}>{glyph(kind, ink, light)}</g>
   <path d="M24 44 Q32 24 52 17" fill="none" stroke="#FFFFFF" stroke-width="4.5" stroke-linecap="round" stroke-opacity="{0.7 if achieved else 0.35}"/>
-</svg>
+{"" if achieved else LOCK}</svg>
 '''
+
+
+# The padlock of a badge not yet earned, low on the right of the medal.
+LOCK = (f'  <path d="M80 82 L80 74 A10 10 0 0 1 100 74 L100 82" fill="none" stroke="{OUTLINE}" stroke-width="10"/>\n'
+        f'  <path d="M80 82 L80 74 A10 10 0 0 1 100 74 L100 82" fill="none" stroke="#D9DEE4" stroke-width="4"/>\n'
+        f'  <rect x="72" y="80" width="36" height="28" rx="5" fill="#F5B82E" stroke="{OUTLINE}" stroke-width="5"/>\n'
+        f'  <circle cx="90" cy="92" r="4" fill="{OUTLINE}"/><rect x="88" y="93" width="4" height="8" fill="{OUTLINE}"/>\n')
 
 
 def main():

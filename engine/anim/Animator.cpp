@@ -61,6 +61,23 @@ void Animator::Play(const std::string& state) {
     Enter(i);
 }
 
+void Animator::PlayAt(const std::string& state, float normalizedTime) {
+    const int i = set_ ? set_->IndexOf(state) : -1;
+    if (i < 0) {
+        Log::Warning("Animation state not found: " + state + " in " + (set_ ? set_->name : std::string("?")));
+        return;
+    }
+    Enter(i);
+    const FrameAnimation& clip = set_->states[state_];
+    const float len = clip.Length();
+    time_ = std::clamp(normalizedTime, 0.0f, 1.0f) * len;
+    // Events at the state's start fire once the playhead leaves it, as after Play; anything further
+    // on counts as passed already.
+    firstStep_ = time_ <= 0;
+    ended_ = len > 0 && time_ >= len && !clip.loop;
+    SetFrame(clip.frames.empty() ? -1 : clip.FrameAt(std::min(time_, std::max(0.0f, len - 1e-6f))));
+}
+
 void Animator::Enter(int stateIndex) {
     if (!set_ || stateIndex < 0) return;
     state_ = stateIndex;

@@ -26,9 +26,13 @@ public:
 
     void SetAnimationSet(std::shared_ptr<const AnimationSet> set);
     const AnimationSet* animationSet() const { return set_.get(); }
+    const std::shared_ptr<const AnimationSet>& sharedAnimationSet() const { return set_; }
 
     // Starts a state from its beginning (even when it is already playing). Unknown names log.
     void Play(const std::string& state);
+    // Puts the playhead `normalizedTime` (0..1) into a state without firing anything on the way:
+    // picking up where another set left off. Unknown names log and change nothing.
+    void PlayAt(const std::string& state, float normalizedTime);
     void SetTrigger(const std::string& trigger);
     void ResetTrigger(const std::string& trigger);
     bool IsTriggerSet(const std::string& trigger) const;

@@ -1,5 +1,7 @@
 #include "Achievements/AchievementManager.h"
 
+#include "General/AudioManager.h"
+
 #include <algorithm>
 #include <cctype>
 #include <exception>
@@ -172,6 +174,9 @@ void AchievementManager::Awake() {
 void AchievementManager::Start() {
     BackEnd();
     Subscribe();
+    // Everyday feats ring a short bright chime instead of the big reward fanfare.
+    if (ItemUnlockPopup* small = smallAchievementPopup.Get(); small && !small->customSound)
+        if (AudioManager* audio = AudioManager::Current()) small->customSound = audio->GetAudioFromID(SMALL_POPUP_SOUND);
     // On the program's first game scene the save document is loaded before the persistent scene
     // is up, so its synchronisation could not reach us then: make up for it now.
     if (SaveData::HasSaveFileLoaded()) SyncAchievements();

@@ -32,6 +32,7 @@ public:
     static constexpr const char* ACHIEVEMENT_HUNTER = "Achievement Hunter";
     static constexpr const char* NAP_TIME = "Nap time";
     static constexpr const char* NAP_TIME_MONEY = "1Sx";
+    static constexpr const char* SMALL_POPUP_SOUND = "achievementChime";
 
     eng::Weak<ItemUnlockPopup> achievementPopup;       // the large popup
     eng::Weak<ItemUnlockPopup> smallAchievementPopup;  // the small popup

@@ -13,6 +13,8 @@
 #include "General/Helper.h"
 #include "General/JsonWriter.h"
 #include "General/StaticData.h"
+#include "Night Market/CosmeticSlots.h"
+#include "engine/anim/AnimationSet.h"
 #include "Perks/PerkType.h"
 #include "Ending/EndingLayout.h"
 #include "Prestige/SkillTreeLayout.h"
@@ -320,6 +322,13 @@ std::vector<DataCheck::Rule> MakeRules() {
         for (size_t i = 0; i < DESIGN_TABLES.size(); ++i)
             if (in.documents[i].is_null())
                 f.push_back(std::string(DESIGN_TABLES[i].document) + " cannot be read");
+        return f;
+    });
+    add("X2", "no design table is empty", [](const Input& in, StaticData&) {
+        Faults f;
+        for (size_t i = 0; i < DESIGN_TABLES.size(); ++i)
+            if (!in.documents[i].is_null() && in.documents[i].empty())
+                f.push_back(std::string(DESIGN_TABLES[i].document) + " has no rows");
         return f;
     });
     add("T1", "keys are unique in every keyed table", [](const Input& in, StaticData&) {
@@ -988,14 +997,18 @@ std::vector<DataCheck::Rule> MakeRules() {
                         f.push_back(id + ": smallPopup is not yes/no");
             return f;
         });
-    add("A3", "all cosmetics together cost at most the tokens of all achievements",
+    add("A3",
+        "the achievements pay enough tokens (less the two that need everything else) for every cosmetic and "
+        "the Night Market node",
         [](const Input&, StaticData& d) {
             double tokens = 0, prices = 0;
-            for (const auto& [id, a] : d.achievementData) tokens += a.tokens;
+            for (const auto& [id, a] : d.achievementData)
+                if (id != "Walk-in-closet" && id != "Achievement Hunter") tokens += a.tokens;
             for (const auto& [id, c] : d.cosmeticData) prices += c.Price();
-            return prices > tokens
-                       ? Faults{"cosmetics cost " + Num(prices) + ", achievements pay " + Num(tokens)}
-                       : Faults{};
+            if (const PerkData* node = d.perkData.Find("Night Market")) prices += node->price;
+            return prices > tokens ? Faults{"cosmetics and the Night Market node cost " + Num(prices) +
+                                            ", achievements pay " + Num(tokens)}
+                                   : Faults{};
         });
     add("A4", "the every-ticket achievements can be earned: four act catalogs and a Final Chance_4 goal reward",
         [](const Input&, StaticData& d) {
@@ -1027,6 +1040,55 @@ std::vector<DataCheck::Rule> MakeRules() {
                 if (!u.empty() && !d.challengeData.Contains(u) && !(t && t->catalog >= 0 && u != "Day Job"))
                     f.push_back(id + " unlock \"" + u + "\"");
                 if (u.empty() != c.unlockDescription.empty()) f.push_back(id + ": unlockDescription");
+            }
+            return f;
+        });
+    add("K2",
+        "every cosmetic type is worn by an object of the scene and every skin has its assets there; cat "
+        "skins keep the states and events of Mundo's own animations",
+        [](const Input& in, StaticData& d) {
+            Faults f;
+            auto readSet = [&](const std::string& folder, const std::string& name) {
+                auto text = eng::Files::ReadText(eng::Files::Join(
+                    eng::Files::Join(eng::Files::Join(in.assetsFolder, "sprites"), folder), name + ".anim.json"));
+                return text ? eng::AnimationSet::FromText(*text, name) : nullptr;
+            };
+            auto marks = [](const eng::AnimationSet& set) {
+                std::set<std::string> out;
+                for (const auto& state : set.states) {
+                    out.insert("state " + state.name);
+                    for (const auto& e : state.events) out.insert("event " + e.name);
+                }
+                return out;
+            };
+            for (const auto& [id, c] : d.cosmeticData) {
+                bool worn = false;
+                for (const CosmeticSlot& slot : COSMETIC_SLOTS) {
+                    if (c.Type() != slot.type) continue;
+                    worn = true;
+                    const std::string def = slot.defaultAsset;
+                    const size_t cut = def.find('_');
+                    const std::string name = id + "_" + def.substr(cut + 1, def.find('_', cut + 1) - cut - 1);
+                    if (!slot.animation) {
+                        if (!d.HasSprite(name)) f.push_back(id + ": no sprite " + name);
+                        continue;
+                    }
+                    if (!d.HasAnimatorController(name)) {
+                        f.push_back(id + ": no animation set " + name);
+                        continue;
+                    }
+                    auto skin = readSet(StaticData::ANIMATION_FOLDER, name);
+                    auto own = readSet(slot.folder, def);
+                    if (!skin || !own) continue;
+                    const auto want = marks(*own), have = marks(*skin);
+                    for (const auto& m : want)
+                        if (!have.count(m)) f.push_back(name + " lacks the " + m + " of " + def);
+                    for (const auto& state : skin->states)
+                        for (const auto& frame : state.frames)
+                            if (!d.HasSprite(frame.sprite))
+                                f.push_back(name + ": no sprite " + frame.sprite + " for " + state.name);
+                }
+                if (!worn) f.push_back(id + ": no object of the scene wears the type \"" + c.Type() + "\"");
             }
             return f;
         });
@@ -1134,7 +1196,7 @@ const std::vector<DataCheck::Rule>& DataCheck::Rules() {
 }
 
 const std::vector<std::string>& DataCheck::PendingSpriteFolders() {
-    static const std::vector<std::string> pending{"Cosmetics"};
+    static const std::vector<std::string> pending{};
     return pending;
 }
 

@@ -5,11 +5,13 @@
 #include <filesystem>
 
 #include "General/JsonCodec.h"
+#include "engine/anim/AnimationSet.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/SpriteAssets.h"
 
 namespace fs = std::filesystem;
 
@@ -201,6 +203,24 @@ const SpriteRef* StaticData::GetSprite(const std::string& id) const {
 
 const AnimationSetRef* StaticData::GetAnimatorController(const std::string& id) const {
     return GetData(animatorControllerDict, id, "animator controller");
+}
+
+std::shared_ptr<eng::Sprite> StaticData::SpriteAsset(const std::string& id) const {
+    const SpriteRef* ref = spriteDict.Find(id);
+    if (!ref) return nullptr;
+    // The folder the name map found it in (its first one): the one whose listing holds that file.
+    const std::string dir = fs::path(ref->path).parent_path().generic_string();
+    for (const char* folder : SPRITE_FOLDERS) {
+        const std::string tail = std::string("/") + folder;
+        if (dir.size() >= tail.size() && dir.compare(dir.size() - tail.size(), tail.size(), tail) == 0)
+            return eng::SpriteAssets::Find(folder, id);
+    }
+    return nullptr;
+}
+
+std::shared_ptr<const eng::AnimationSet> StaticData::AnimationSetAsset(const std::string& id) const {
+    if (!HasAnimatorController(id)) return nullptr;
+    return eng::AnimationSet::Load(ANIMATION_FOLDER, id);
 }
 
 const TicketPrefabRef* StaticData::GetTicketPrefab(const std::string& id) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@
 #include "Upgrades/UpgradeData.h"
 #include "engine/core/Event.h"
 #include "engine/core/SceneSingleton.h"
+
+namespace eng {
+class AnimationSet;
+class Sprite;
+}  // namespace eng
 
 // The read-only registry of the design tables and of the sprites, animation sets and ticket templates
 // they name. It loads everything in Awake, first of the game scene, and again on every load of it.
@@ -88,6 +94,10 @@ public:
     // Exact names, without logging and without dropping "?".
     bool HasSprite(const std::string& id) const { return spriteDict.Contains(id); }
     bool HasAnimatorController(const std::string& id) const { return animatorControllerDict.Contains(id); }
+    // The drawable sprite of a registry name (null, without a log line, when the registry has none).
+    std::shared_ptr<eng::Sprite> SpriteAsset(const std::string& id) const;
+    // The animation set of a registry name, from the animation folder (null when the registry has none).
+    std::shared_ptr<const eng::AnimationSet> AnimationSetAsset(const std::string& id) const;
 
     // Raised after a registry of a scene has read its tables (a free-standing one, as the data check
     // makes, stays quiet): long-lived services that keep copies of rows refresh them here.

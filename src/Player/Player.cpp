@@ -1,5 +1,8 @@
 #include "Player/Player.h"
 
+#include "Badge Collection/BadgeCollection.h"
+#include "Night Market/NightMarket.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -69,6 +72,7 @@ bool Player::PanelOverlayActive() {
     if (PauseMenu* pause = PauseMenu::Current(); pause && pause->IsActive()) return true;
     if (SettingsMenu* settings = SettingsMenu::Current(); settings && settings->IsActive()) return true;
     if (PrestigePanel::IsActive()) return true;
+    if (BadgeCollection::IsActive() || NightMarket::IsActive()) return true;
     if (AutoBuyerUI::IsActive()) return true;
     return LoanPanel::IsActive();
 }

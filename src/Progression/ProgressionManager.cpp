@@ -1,5 +1,7 @@
 #include "Progression/ProgressionManager.h"
 
+#include "Badge Collection/BadgeCollection.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -327,7 +329,10 @@ void ProgressionManager::OnCustomTableItemOpened(const std::string& id, bool sho
     } else if (id == "Badge Collection") {
         // The collection stays on the table to be opened again.
         removeFromTable = false;
-        eng::Log::Info("Progression: the badge collection has no screen yet");
+        if (BadgeCollection* badges = BadgeCollection::Current())
+            badges->Show();
+        else
+            eng::Log::Error("Progression: no badge collection to open");
     }
 }
 

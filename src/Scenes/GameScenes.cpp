@@ -2,7 +2,11 @@
 #include "Scenes/TableGadgets.h"
 
 #include "Achievements/AchievementBuilder.h"
+#include "Badge Collection/BadgeCollectionBuilder.h"
 #include "Ending/EndingBuilder.h"
+#include "Night Market/CosmeticManager.h"
+#include "Night Market/CosmeticSpriteUpdater.h"
+#include "Night Market/NightMarketBuilder.h"
 #include "Audio/ButtonAudio.h"
 #include "Challenges/ChallengesBuilder.h"
 #include "Localization/LocalizableUILabel.h"
@@ -127,8 +131,9 @@ void BuildTable() {
     fit->backgrounds = backgrounds;
     eng::GameObject* felt = eng::GameObject::Create("Table");
     auto* feltRenderer = felt->AddComponent<eng::SpriteRenderer>();
-    feltRenderer->sprite = eng::SpriteAssets::Find("Table", "Table");
+    feltRenderer->sprite = eng::SpriteAssets::Find("Table", "Table_Felt");
     feltRenderer->sortingOrder = -10000;
+    CosmeticSpriteUpdater::AddTo(felt, "table");
 
     eng::GameObject* items = eng::GameObject::Create("Table Items");
     eng::GameObject* overlay = eng::GameObject::Create("Held Table Item");
@@ -175,6 +180,8 @@ void BuildTable() {
     money->bold = true;
     money->raycastTarget = false;
     wallet->moneyGroup = moneyGroup->gameObject();
+    BuildNightMarket(hud->gameObject(), moneyGroup);
+    BuildBadgeCollection();
     wallet->moneyLabel = money;
 
     eng::Label* full = eng::UIFactory::CreateLabel(hud->gameObject(), "Table Full", "The table is full!", 64,
@@ -231,6 +238,7 @@ void BuildGame(eng::Scene& scene) {
     eng::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
     eng::GameObject::Create("AutoSaver")->AddComponent<AutoSaver>();
     eng::GameObject::Create("PerkManager")->AddComponent<PerkManager>();
+    eng::GameObject::Create("CosmeticManager")->AddComponent<CosmeticManager>();
     BuildTable();
     EndingBuilder::Build(scene, {});
     FinishScene(scene);

@@ -1,5 +1,9 @@
 #include "ScenarioProbes.h"
 
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -189,6 +193,13 @@ const std::map<std::string, Probe>& Probes() {
              return json("");
          })},
         {"panelOverlay", Plain([] { return json(Player::PanelOverlayActive()); })},
+        {"sprite", WithArg([](const std::string& name) -> json {
+             eng::GameObject* g = FindObject(name);
+             if (!g) return nullptr;
+             if (auto* r = g->GetComponent<eng::SpriteRenderer>()) return r->sprite ? json(r->sprite->name) : json("");
+             if (auto* i = g->GetComponent<eng::Image>()) return i->sprite ? json(i->sprite->name) : json("");
+             return nullptr;
+         })},
         {"shown", WithArg([](const std::string& name) {
              eng::GameObject* g = FindObject(name);
              return json(g && g->activeInHierarchy());

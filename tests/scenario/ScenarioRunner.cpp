@@ -60,6 +60,7 @@
 //   callQueued (arg: dialogue id; queued or playing on the phone),
 //   ending (arg: "isEnding", "waiting", "slotIndex", or "slot": the horizon window's name, "" for none),
 //   onboardingHint (object name of the tutorial pointer that can be seen now, "" for none),
+//   sprite (arg: object name; the name of the sprite its renderer or image shows, null without one),
 //   shown (arg: object name or path end; active in the hierarchy),
 //   slotIcons (the icon sprite name of each window of the open card, in order).
 #include <cmath>

@@ -81,7 +81,7 @@ TEST(RenderSmoke, TableFrameWithSpritesTextParticlesAndWipeIsNotBlank) {
     SpriteAssets::SetRenderScale(SpriteAssets::ScaleForView(540, cam->orthographicSize));
 
     AddSprite("Table", "TableShadow", {0.05f, -0.08f}, 0, -2);
-    AddSprite("Table", "Table", {0, 0}, 0, -1);
+    AddSprite("Table", "Table_Felt", {0, 0}, 0, -1);
     const float angles[] = {-8, 5, 12, -3};
     for (int i = 0; i < 4; ++i) {
         Vec2 p{-1.5f + i * 1.0f, 0.3f - (i % 2) * 0.6f};

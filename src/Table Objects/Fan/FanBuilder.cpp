@@ -1,5 +1,6 @@
 #include "Table Objects/Fan/FanBuilder.h"
 
+#include "Night Market/CosmeticSpriteUpdater.h"
 #include "Table Objects/Fan/Fan.h"
 #include "Table Objects/Fan/StickyMat.h"
 #include "UI/ProgressBar.h"
@@ -80,8 +81,9 @@ StickyMat* BuildStickyMat() {
     obj->SetActive(false);
     obj->transform().SetPosition(eng::Vec3{MAT_X, MAT_Y, 0});
     auto* renderer = obj->AddComponent<eng::SpriteRenderer>();
-    renderer->sprite = eng::SpriteAssets::Find("Fan", "StickyMat");
+    renderer->sprite = eng::SpriteAssets::Find("Fan", "StickyMat_Pad");
     renderer->sortingOrder = MAT_SORTING_ORDER;
+    CosmeticSpriteUpdater::AddTo(obj, "mat");
     auto* mat = obj->AddComponent<StickyMat>();
     // The pad as drawn: an item whose centre lies on it sticks.
     mat->boxCollider.size = {1.58f, 0.66f};

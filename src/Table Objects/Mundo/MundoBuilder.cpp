@@ -1,5 +1,6 @@
 #include "Table Objects/Mundo/MundoBuilder.h"
 
+#include "Night Market/CosmeticAnimationUpdater.h"
 #include "Table Objects/Mundo/Mundo.h"
 #include "Table Objects/Mundo/PopupText.h"
 #include "engine/anim/AnimationSet.h"
@@ -25,9 +26,10 @@ Mundo* BuildMundo(eng::Vec2 position) {
     picture->sprite = eng::SpriteAssets::Find(FOLDER, "Mundo_Idle");
     picture->sortingOrder = SORTING_ORDER;
     auto* paw = obj->AddComponent<eng::Animator>();
-    paw->SetAnimationSet(eng::AnimationSet::Load(FOLDER, "Mundo"));
+    paw->SetAnimationSet(eng::AnimationSet::Load(FOLDER, "Mundo_Paw"));
     // Still until the first finished ticket waits.
     paw->speed = 0;
+    CosmeticAnimationUpdater::AddTo(obj, "cat");
 
     eng::GameObject* sleep = eng::GameObject::Create("Sleep Overlay", obj);
     // Drawn over the cat frame for frame: lids on its eyes, the Zs above its ear.
@@ -35,7 +37,8 @@ Mundo* BuildMundo(eng::Vec2 position) {
     auto* zzz = sleep->AddComponent<eng::SpriteRenderer>();
     zzz->sortingOrder = SORTING_ORDER + 1;
     auto* sleepAnim = sleep->AddComponent<eng::Animator>();
-    sleepAnim->SetAnimationSet(eng::AnimationSet::Load(FOLDER, "MundoSleep"));
+    sleepAnim->SetAnimationSet(eng::AnimationSet::Load(FOLDER, "Mundo_Sleep"));
+    CosmeticAnimationUpdater::AddTo(sleep, "cat");
     sleep->SetActive(false);
 
     eng::GameObject* popupPos = eng::GameObject::Create("Popup Text Pos", obj);

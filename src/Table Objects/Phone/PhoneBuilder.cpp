@@ -1,5 +1,6 @@
 #include "Table Objects/Phone/PhoneBuilder.h"
 
+#include "Night Market/CosmeticSpriteUpdater.h"
 #include "Table Objects/Phone/Phone.h"
 #include "UI/Dialogue/DialoguePanelBuilder.h"
 #include "engine/audio/AudioSource.h"
@@ -30,8 +31,9 @@ Phone* BuildPhone() {
     eng::GameObject* handset = eng::GameObject::Create("Handset", obj);
     handset->transform().localPosition = {0, 0.2f, 0};
     auto* handsetRenderer = handset->AddComponent<eng::SpriteRenderer>();
-    handsetRenderer->sprite = eng::SpriteAssets::Find("Table", "PhoneHandset");
+    handsetRenderer->sprite = eng::SpriteAssets::Find("Table", "Phone_Handset");
     handsetRenderer->sortingOrder = PHONE_SORTING_ORDER + 1;
+    CosmeticSpriteUpdater::AddTo(handset, "phone");
 
     auto* ring = obj->AddComponent<eng::AudioSource>();
     ring->bus = eng::AudioBus::SFX;

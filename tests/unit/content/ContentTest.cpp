@@ -277,6 +277,20 @@ const std::vector<Breakage>& Breakages() {
              skin["unlockCondition"] = "Day Job";
              skin["unlockDescription"] = "Wash plates";
          }},
+        {"K2", "a table skin without its felt",
+         [](BrokenAssets& a) { fs::remove(a.OwnSprites("Cosmetics") / "velvet_table_Felt.svg"); }},
+        {"K2", "a cat skin that never falls asleep",
+         [](BrokenAssets& a) {
+             const fs::path set = a.OwnSprites("Cosmetics") / "tuxedo_cat_Sleep.anim.json";
+             std::ofstream(set) << R"({"states": {"Sleep": {"sprites": ["tuxedo_cat_Sleep_0"]}}})";
+         }},
+        {"K2", "a skin of a type nothing wears",
+         [](BrokenAssets& a) {
+             ojson skin = a.Doc(T::Cosmetics).begin().value();
+             skin["id"] = "gold_coin";
+             a.Doc(T::Cosmetics)["gold_coin"] = skin;
+         }},
+        {"X2", "an empty table", [](BrokenAssets& a) { a.Doc(T::MachineTiers) = ojson::object(); }},
         {"E1", "a prize that gets rarer with luck",
          [](BrokenAssets& a) {
              auto& c = a.Doc(T::Symbols)["Clean"]["chances"];

@@ -141,7 +141,7 @@ TEST_F(SpriteAssetsTest, SidecarGivesPivotAndNineSliceBorder) {
 TEST(ShippedSprites, TableArtLoadsHeadlessAtItsAuthoredSize) {
     TestWorld w;
     SpriteAssets::Clear();
-    auto table = SpriteAssets::Get("Table", "Table");
+    auto table = SpriteAssets::Get("Table", "Table_Felt");
     ASSERT_TRUE(table);
     EXPECT_FLOAT_EQ(table->WorldSize().x * SpriteAssets::RenderScale() / SpriteAssets::RenderScale(), 4.8f);
     for (const char* name : {"CardBack", "Card", "Coin", "ShadowCard", "ShadowRound", "TableShadow"})
