@@ -10,8 +10,9 @@
 #include "engine/core/Object.h"
 
 namespace eng {
+class GameObject;
 class TestWorld;
-}
+}  // namespace eng
 class TableItem;
 class Ticket;
 
@@ -50,6 +51,9 @@ public:
         static constexpr float CALL_ANSWER_DELAY = 0.5f;  // before a click on a ringing phone
         static constexpr float NODE_PRESS_DELAY = 0.3f;   // between two presses on the tree
         static constexpr float CONFIRM_DELAY = 0.7f;      // before a click on a popup that scales in
+        static constexpr float WHEEL_DELAY = 0.1f;        // between two wheel steps over a list
+        static constexpr float GADGET_DELAY = 0.25f;      // between two clicks on a table gadget
+        static constexpr float GADGET_CHECK_EVERY = 5;    // how often the gadgets are looked at (s)
         static Policy Named(const std::string& name, float farmMinutes);
     };
     struct ActStats {
@@ -77,6 +81,9 @@ public:
     // time and records whether the table came back as it was.
     void Run(bool reloadHalfway);
 
+    // Saves the running game (the document lands in the world's data folder).
+    void SaveNow();
+
     bool Done() const { return frames_ >= maxFrames_; }
     int Frames() const { return frames_; }
     int TicketsBought() const { return bought_; }
@@ -84,6 +91,12 @@ public:
     int UpgradesBought() const { return upgradesBought_; }
     int CustomItemsOpened() const { return customOpened_; }
     int CallsAnswered() const { return callsAnswered_; }
+    int BotFed() const { return botFed_; }
+    int Trashed() const { return trashed_; }
+    int SpellsCast() const { return spellsCast_; }
+    int TimerWinds() const { return timerWinds_; }
+    int SubscriptionsChosen() const { return subscriptionsChosen_; }
+    int WheelSteps() const { return scrolls_; }
     // Unlocked ticket rows of the shop at the end, in shop order.
     std::vector<std::string> UnlockedTickets() const;
     double StartMoney() const { return startMoney_; }
@@ -123,6 +136,21 @@ private:
     TableItem* PickCustomItem() const;
     bool OpenCustomItem(TableItem* item);
     bool Drag(TableItem* item);
+    // Drags an item by the pointer to a world point and lets go there.
+    bool DragTo(TableItem* item, eng::Vec2 target);
+    // One wheel step (negative: down the list) over a screen point.
+    void Wheel(eng::Vec2 screen, float steps);
+    // Rolls the row's list with the wheel until the row shows whole in it; false when it cannot.
+    bool ScrollIntoView(eng::GameObject* row);
+    // The gadgets a player uses by hand: tickets to the scratch bot, duds to the trash can, the egg
+    // timer wound up, the subscription bot given the best ticket. True when something was done.
+    bool UseGadgets();
+    bool FeedScratchBot();
+    bool TrashDud();
+    bool WindEggTimer();
+    bool ChooseSubscription();
+    // Casts the instant scratch on the open ticket when the spell is ready.
+    bool CastSpell(Ticket* ticket);
     bool Skipped(const TableItem* item) const;
     bool OpenItem(TableItem* item);
     bool ScratchOpenTicket(Ticket* ticket);
@@ -158,6 +186,13 @@ private:
     int customOpened_ = 0;
     int callsAnswered_ = 0;
     int nextUpgradeCheck_ = 0;
+    int nextGadgetCheck_ = 0;
+    int botFed_ = 0;
+    int trashed_ = 0;
+    int spellsCast_ = 0;
+    int timerWinds_ = 0;
+    int subscriptionsChosen_ = 0;
+    int scrolls_ = 0;
     double startMoney_ = 0;
     bool reloaded_ = false;
     std::string reloadMismatch_;

@@ -1,6 +1,9 @@
 // Plays the real game headless through the pointer, for tests and measurements.
 //   autoplayer [--seconds N] [--seed N] [--report FILE] [--check] [--verbose]
 //              [--policy default|reckless|farming] [--farm-minutes N] [--until act:N] [--reload-every S]
+//              [--save FILE] [--save-out FILE]
+// --save starts from that save document (copied into the world's data folder) instead of a fresh
+// one; --save-out saves at the end and copies the document there (to pick a run up again).
 // --check: fails unless money grew (its peak passed the start: the end of a run may fall on a
 // purchase), a money goal unlocked a ticket beyond the first, and a save and reload halfway kept
 // money, table and levels.
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -44,7 +48,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: autoplayer [--seconds N] [--seed N] [--report FILE] [--check] [--verbose]\n"
                  "                  [--policy default|reckless|farming] [--farm-minutes N] [--until act:N]\n"
-                 "                  [--reload-every S]\n");
+                 "                  [--reload-every S] [--save FILE] [--save-out FILE]\n");
     return 2;
 }
 
@@ -59,6 +63,7 @@ int main(int argc, char** argv) {
     int untilAct = 0;
     float reloadEvery = 0;
     bool check = false, verbose = false;
+    std::string savePath, saveOutPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -82,6 +87,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--reload-every" && hasValue) {
             reloadEvery = std::strtof(argv[++i], nullptr);
             if (!(reloadEvery > 0)) return Usage();
+        } else if (arg == "--save" && hasValue) {
+            savePath = argv[++i];
+        } else if (arg == "--save-out" && hasValue) {
+            saveOutPath = argv[++i];
         } else if (arg == "--check") {
             check = true;
         } else if (arg == "--verbose") {
@@ -98,6 +107,15 @@ int main(int argc, char** argv) {
     auto world = std::make_unique<eng::TestWorld>(options);
     if (verbose) eng::Log::AddSink(std::make_shared<eng::StderrSink>(eng::LogType::Warning));
     RegisterGameScenes(world->scenes());
+    if (!savePath.empty()) {
+        std::error_code ec;
+        std::filesystem::copy_file(savePath, std::filesystem::path(world->DataPath()) / "save.json",
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) {
+            std::fprintf(stderr, "autoplayer: cannot read the save %s: %s\n", savePath.c_str(), ec.message().c_str());
+            return 2;
+        }
+    }
 
     AutoPlayer player(*world, seconds, verbose, options.screenSize);
     player.SetPolicy(AutoPlayer::Policy::Named(policyName, farmMinutes));
@@ -105,6 +123,13 @@ int main(int argc, char** argv) {
     player.SetReloadEvery(reloadEvery);
     player.Run(check);
 
+    if (!saveOutPath.empty()) {
+        player.SaveNow();
+        std::error_code ec;
+        std::filesystem::copy_file(std::filesystem::path(world->DataPath()) / "save.json", saveOutPath,
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) std::fprintf(stderr, "autoplayer: cannot write %s: %s\n", saveOutPath.c_str(), ec.message().c_str());
+    }
     const double money = player.Money();
     const auto& times = player.FrameTimes();
     const double p50 = Percentile(times, 0.50), p95 = Percentile(times, 0.95), p99 = Percentile(times, 0.99);
@@ -116,11 +141,17 @@ int main(int argc, char** argv) {
         player.Frames(), p50 * 1e3, p95 * 1e3, p99 * 1e3, peakKb);
     std::printf(
         "policy %s (final chance margin %.2f, upgrade share %.2f, prestige button after %.0f s); "
-        "delays: call %.2f s, tree press %.2f s, confirm %.2f s\n",
+        "delays: call %.2f s, tree press %.2f s, confirm %.2f s, wheel %.2f s, gadget %.2f s, gadgets every %.0f s\n",
         player.GetPolicy().name.c_str(), player.GetPolicy().finalChanceMargin,
         player.GetPolicy().upgradeShare, player.GetPolicy().prestigeButtonAfter,
         AutoPlayer::Policy::CALL_ANSWER_DELAY, AutoPlayer::Policy::NODE_PRESS_DELAY,
-        AutoPlayer::Policy::CONFIRM_DELAY);
+        AutoPlayer::Policy::CONFIRM_DELAY, AutoPlayer::Policy::WHEEL_DELAY, AutoPlayer::Policy::GADGET_DELAY,
+        AutoPlayer::Policy::GADGET_CHECK_EVERY);
+    std::printf(
+        "hands: %d upgrades, %d wheel steps, %d fed to the scratch bot, %d trashed, %d spells, %d timer winds, "
+        "%d subscriptions\n",
+        player.UpgradesBought(), player.WheelSteps(), player.BotFed(), player.Trashed(), player.SpellsCast(),
+        player.TimerWinds(), player.SubscriptionsChosen());
     for (const auto& a : player.Acts())
         std::printf(
             "act %d: %.0f s over %d run(s), money at the Final Chance %s, %d loans, %d bankruptcies, "
@@ -164,7 +195,16 @@ int main(int argc, char** argv) {
                             {"prestigeButtonAfter", player.GetPolicy().prestigeButtonAfter}};
         report["delays"] = {{"callAnswer", AutoPlayer::Policy::CALL_ANSWER_DELAY},
                             {"treePress", AutoPlayer::Policy::NODE_PRESS_DELAY},
-                            {"confirm", AutoPlayer::Policy::CONFIRM_DELAY}};
+                            {"confirm", AutoPlayer::Policy::CONFIRM_DELAY},
+                            {"wheel", AutoPlayer::Policy::WHEEL_DELAY},
+                            {"gadget", AutoPlayer::Policy::GADGET_DELAY},
+                            {"gadgetCheckEvery", AutoPlayer::Policy::GADGET_CHECK_EVERY}};
+        report["hands"] = {{"wheelSteps", player.WheelSteps()},
+                           {"fedToScratchBot", player.BotFed()},
+                           {"trashed", player.Trashed()},
+                           {"spellsCast", player.SpellsCast()},
+                           {"timerWinds", player.TimerWinds()},
+                           {"subscriptionsChosen", player.SubscriptionsChosen()}};
         nlohmann::json acts = nlohmann::json::array();
         for (const auto& a : player.Acts())
             acts.push_back({{"act", a.act},
