@@ -9,6 +9,7 @@
 #include "General/StaticData.h"
 #include "Perks/PerkData.h"
 #include "Perks/PerkManager.h"
+#include "Loans/LoanPanel.h"
 #include "Prestige/PrestigeManager.h"
 #include "Prestige/PrestigePanel.h"
 #include "Prestige/PrestigeUpgradeInfoPanel.h"
@@ -47,6 +48,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIMap.h"
 
@@ -207,6 +209,19 @@ void AutoPlayer::Click(eng::Vec2 screen) {
     Frame();
 }
 
+eng::Vec2 AutoPlayer::ClearPointOn(eng::Vec2 centre, eng::Vec2 size) const {
+    // A player aims at the part of a gadget nothing of the interface covers: the middle first,
+    // then points further out on a grid over its click area.
+    static const float offsets[] = {0, -0.25f, 0.25f, -0.4f, 0.4f};
+    for (float oy : offsets)
+        for (float ox : offsets) {
+            const eng::Vec2 screen = WorldToScreen({centre.x + ox * size.x, centre.y + oy * size.y});
+            if (screen.x < 0 || screen.y < 0 || screen.x >= screenSize_.x || screen.y >= screenSize_.y) continue;
+            if (!eng::EventSystem::Get().Raycast(screen)) return screen;
+        }
+    return {-1, -1};
+}
+
 eng::Vec2 AutoPlayer::WorldToScreen(eng::Vec2 world) const {
     eng::Camera* camera = eng::Camera::Main();
     return camera ? camera->WorldToScreenPoint(world) : eng::Vec2{-1, -1};
@@ -230,6 +245,10 @@ bool AutoPlayer::BuyTicket() {
     if (!shop || !player || !wallet || !player->CanBuyTickets(1)) return false;
     ShopPanel* best = nullptr;
     double bestPrice = -1;
+    // The fallback when nothing fits the policy's share of the money: the cheapest card it can pay.
+    ShopPanel* cheapest = nullptr;
+    double cheapestPrice = 0;
+    bool finalChance = false;
     for (auto& weak : shop->shopPanelList) {
         ShopPanel* row = weak.Get();
         if (!row || row->IsLocked || !row->IsTicketRow() || !row->gameObject()->activeInHierarchy()) continue;
@@ -241,11 +260,21 @@ bool AutoPlayer::BuyTicket() {
                 continue;
             best = row;
             bestPrice = price;
+            finalChance = true;
             break;
         }
-        if (!wallet->CanAfford(price) || price <= bestPrice) continue;
+        if (!wallet->CanAfford(price)) continue;
+        if (!cheapest || price < cheapestPrice) {
+            cheapest = row;
+            cheapestPrice = price;
+        }
+        if (price > wallet->Money() * policy_.ticketShare || price <= bestPrice) continue;
         best = row;
         bestPrice = price;
+    }
+    if (!best && !finalChance) {
+        best = cheapest;
+        bestPrice = cheapestPrice;
     }
     if (!best) return false;
     const std::string id = best->Data.id;
@@ -296,6 +325,8 @@ bool AutoPlayer::BuyUpgrade() {
             ShopPanel* row = weak.Get();
             const int rank = UpgradeRank(id);
             if (!row || row->IsLocked || row->AllBought || rank < 0) continue;
+            if (auto it = upgradeHiddenUntil_.find(id); it != upgradeHiddenUntil_.end() && frames_ < it->second)
+                continue;
             if (shownOnly ? !row->gameObject()->activeInHierarchy() : !row->gameObject()->activeSelf()) continue;
             const double price = row->CalculatePrice();
             if (price <= 0 || price > wallet->Money() * policy_.upgradeShare) continue;
@@ -319,8 +350,10 @@ bool AutoPlayer::BuyUpgrade() {
     eng::Weak<ShopPanel> weakRow(row);
     if (!row) {
         Log("the upgrades tab hides " + wanted);
+        upgradeHiddenUntil_[wanted] = frames_ + 60 * FPS;
     } else if (!ScrollIntoView(row->gameObject()) || !(row = weakRow.Get())) {
         Log("could not bring the upgrade " + wanted + " into view");
+        upgradeHiddenUntil_[wanted] = frames_ + 60 * FPS;
     } else {
         const std::string id = row->Data.id;
         const double before = wallet->Money();
@@ -563,8 +596,10 @@ bool AutoPlayer::WindEggTimer() {
     if (!busy || EggTimer::ChargeLeft() > timer->BatteryCapacity() * 0.5f) return false;
     const eng::Vec3 p = timer->transform().position();
     const eng::Vec2 scale = timer->transform().lossyScale();
-    const eng::Vec2 at = WorldToScreen(
-        {p.x + timer->boxCollider2D.offset.x * scale.x, p.y + timer->boxCollider2D.offset.y * scale.y});
+    const eng::Vec2 at = ClearPointOn(
+        {p.x + timer->boxCollider2D.offset.x * scale.x, p.y + timer->boxCollider2D.offset.y * scale.y},
+        {std::fabs(timer->boxCollider2D.size.x * scale.x), std::fabs(timer->boxCollider2D.size.y * scale.y)});
+    if (at.x < 0) return false;
     const float before = EggTimer::ChargeLeft();
     for (int i = 0; i < 8 && !Done(); ++i) {
         Click(at);
@@ -599,10 +634,13 @@ bool AutoPlayer::ChooseSubscription() {
         }
     if (bot->CurrentTicket() == want) return false;
     const std::string name = want ? want->id : std::string("no ticket");
-    const eng::Vec3 p = bot->transform().position();
-    const eng::Vec2 scale = bot->transform().lossyScale();
-    Click(WorldToScreen(
-        {p.x + bot->boxCollider.offset.x * scale.x, p.y + bot->boxCollider.offset.y * scale.y}));
+    const eng::Rect box = bot->WorldBox();
+    const eng::Vec2 at = ClearPointOn(box.Center(), {box.w, box.h});
+    if (at.x < 0) {
+        Log("the subscription bot lies under the interface");
+        return false;
+    }
+    Click(at);
     if (!WaitFor([] { return AutoBuyerUI::IsActive(); }, FPS)) {
         Log("the subscription bot did not open its chooser");
         return false;
@@ -750,7 +788,11 @@ bool AutoPlayer::AnswerPhone() {
     if (!phone->IsRinging()) return true;
     if (pickupTriedAt_ < 0) pickupTriedAt_ = frames_;
     eng::Weak<DialogueManager> weak(dm);
-    Click(WorldToScreen(phone->transform().position().xy()));
+    const eng::Vec3 pp = phone->transform().position();
+    eng::Vec2 handset = ClearPointOn({pp.x + phone->boxCollider2D.offset.x, pp.y + phone->boxCollider2D.offset.y},
+                                phone->boxCollider2D.size);
+    if (handset.x < 0) handset = WorldToScreen(pp.xy());
+    Click(handset);
     if (!WaitFor([&] { return DialogueManager::IsActive(); }, FPS / 2)) return true;
     ++callsAnswered_;
     // A press completes a line still typing; the next one (after the cooldown) brings the next line.
@@ -841,6 +883,7 @@ AutoPlayer::Policy AutoPlayer::Policy::Named(const std::string& name, float farm
         // No margin anywhere: the last money goes on the table, loans come, and the bank closes.
         p.finalChanceMargin = 1;
         p.upgradeShare = 1;
+        p.ticketShare = 1;
     } else if (name == "farming") {
         // Banks the run with the prestige button instead of risking the Final Chance.
         p.finalChanceMargin = 0;
@@ -1070,6 +1113,17 @@ void AutoPlayer::ReloadCheck() {
     Log(mismatch.empty() ? "reload kept the table" : "reload: " + mismatch);
 }
 
+bool AutoPlayer::CloseStrayPanel() {
+    if (!LoanPanel::IsActive()) return false;
+    LoanPanel* loans = LoanPanel::Current();
+    eng::Button* back = loans ? loans->backButton.Get() : nullptr;
+    if (!back || !back->gameObject()->activeInHierarchy()) return false;
+    Log("closing the loans panel a stray press opened");
+    Click(CanvasCentreOnScreen(back->gameObject()));
+    WaitFor([] { return !LoanPanel::IsActive(); }, FPS);
+    return true;
+}
+
 void AutoPlayer::SaveNow() {
     if (SaveManager* saves = SaveManager::Current()) saves->Save();
     world_.Step(1);
@@ -1108,6 +1162,7 @@ void AutoPlayer::Run(bool reloadHalfway) {
             ClickThroughCall();
             continue;
         }
+        if (CloseStrayPanel()) continue;
         if (nextReloadFrame_ >= 0 && frames_ >= nextReloadFrame_ && !OpenTicket()) {
             nextReloadFrame_ = frames_ + static_cast<int>(reloadEvery_ * FPS);
             ReloadCheck();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -45,6 +46,9 @@ public:
         double finalChanceMargin = 2;
         // An upgrade is bought once it costs at most this share of the money.
         double upgradeShare = 1.0 / 3;
+        // The dearest ticket costing at most this share of the money is bought (the cheapest one
+        // when none does): a player keeps something back for the next cards.
+        double ticketShare = 0.25;
         // The table's prestige button is held once the run is this old (game seconds; 0: never).
         float prestigeButtonAfter = 0;
         // The named constants of the report: how long the player takes.
@@ -174,6 +178,11 @@ private:
     float GameTime() const;
 
     eng::Vec2 WorldToScreen(eng::Vec2 world) const;
+    // A screen point on a world box (centre, size in world units) that no control covers; (-1, -1)
+    // when the interface hides all of it.
+    eng::Vec2 ClearPointOn(eng::Vec2 centre, eng::Vec2 size) const;
+    // Closes a panel a stray press opened (the loans panel), with its own back button.
+    bool CloseStrayPanel();
 
     eng::TestWorld& world_;
     bool verbose_;
@@ -200,6 +209,8 @@ private:
     std::vector<float> frameTimes_;
     // Ticket types this coin cannot scratch: not bought again, not opened again.
     std::set<std::string> tooHard_;
+    // Upgrade rows the shop did not show or let roll into view, left alone until this frame.
+    std::map<std::string, int> upgradeHiddenUntil_;
     // Items a click did not open; weak, so a new item at a freed address is not taken for one.
     std::vector<eng::Weak<TableItem>> skipped_;
 

@@ -140,10 +140,10 @@ int main(int argc, char** argv) {
         seconds, seed, player.StartMoney(), money, player.TicketsBought(), player.TicketsCashed(),
         player.Frames(), p50 * 1e3, p95 * 1e3, p99 * 1e3, peakKb);
     std::printf(
-        "policy %s (final chance margin %.2f, upgrade share %.2f, prestige button after %.0f s); "
+        "policy %s (final chance margin %.2f, upgrade share %.2f, ticket share %.2f, prestige button after %.0f s); "
         "delays: call %.2f s, tree press %.2f s, confirm %.2f s, wheel %.2f s, gadget %.2f s, gadgets every %.0f s\n",
         player.GetPolicy().name.c_str(), player.GetPolicy().finalChanceMargin,
-        player.GetPolicy().upgradeShare, player.GetPolicy().prestigeButtonAfter,
+        player.GetPolicy().upgradeShare, player.GetPolicy().ticketShare, player.GetPolicy().prestigeButtonAfter,
         AutoPlayer::Policy::CALL_ANSWER_DELAY, AutoPlayer::Policy::NODE_PRESS_DELAY,
         AutoPlayer::Policy::CONFIRM_DELAY, AutoPlayer::Policy::WHEEL_DELAY, AutoPlayer::Policy::GADGET_DELAY,
         AutoPlayer::Policy::GADGET_CHECK_EVERY);
@@ -192,6 +192,7 @@ int main(int argc, char** argv) {
         report["policy"] = {{"name", player.GetPolicy().name},
                             {"finalChanceMargin", player.GetPolicy().finalChanceMargin},
                             {"upgradeShare", player.GetPolicy().upgradeShare},
+                            {"ticketShare", player.GetPolicy().ticketShare},
                             {"prestigeButtonAfter", player.GetPolicy().prestigeButtonAfter}};
         report["delays"] = {{"callAnswer", AutoPlayer::Policy::CALL_ANSWER_DELAY},
                             {"treePress", AutoPlayer::Policy::NODE_PRESS_DELAY},
