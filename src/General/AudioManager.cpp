@@ -66,6 +66,10 @@ eng::ClipPtr AudioManager::GetAudioFromID(const std::string& id) {
     return it->second[static_cast<size_t>(index)];
 }
 
+void AudioManager::Play(const std::string& id, float volume) {
+    if (AudioManager* audio = Current()) audio->PlaySound(id, volume);
+}
+
 void AudioManager::PlaySound(const std::string& id, float volume) {
     PlaySound(GetAudioFromID(id), volume);
 }

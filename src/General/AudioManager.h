@@ -35,6 +35,8 @@ public:
     bool OpenTicketStaysQuiet() const;
 
     void PlaySound(const std::string& id, float volume = 1.0f);
+    // Plays `id` through the scene's audio manager; nothing when there is none (tools, tests).
+    static void Play(const std::string& id, float volume = 1.0f);
     void PlaySound(const eng::ClipPtr& clip, float volume = 1.0f);
     eng::ClipPtr GetAudioFromID(const std::string& id);
     void PlayRandomPitchSound(const std::string& id, float minPitch, float maxPitch, float volume = 1.0f);

@@ -71,7 +71,7 @@ void CursorManager::UpdateCursorImage() {
         PlayerScratchTool* tool = scratching ? scratching->scratchTool.Get() : nullptr;
         if (!tool) return;
         int level = 0;
-        if (SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr) {
+        if (SaveData* save = SaveData::CurrentOrNull()) {
             keyBuffer = "Scratch Size_";
             keyBuffer += tool->CurrentTool;
             if (auto* upgrade = save->layerOne.upgradeDataDict.Find(keyBuffer)) level = upgrade->buyCount;

@@ -125,7 +125,7 @@ Ticket* ItemSpawner::SpawnTicket(const std::string& id) {
         }
     }
     if (id != "Day Job") {
-        SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+        SaveData* save = SaveData::CurrentOrNull();
         if (save && !save->layerOne.firstTicketOpened) {
             save->layerOne.firstTicketOpened = true;
             // The run's first card is the one "Jackpot on First Ticket" asks about.

@@ -50,7 +50,7 @@ SymbolChance* FindChance(std::vector<SymbolChance>& list, const std::string& sym
 
 // The run's record of a ticket type, read quietly: a type without one counts as new.
 const TicketProgressionData* Progress(const std::string& ticketID) {
-    SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+    SaveData* save = SaveData::CurrentOrNull();
     return save ? save->layerOne.ticketProgressionDict.Find(ticketID) : nullptr;
 }
 
@@ -64,7 +64,7 @@ bool ActiveValue(PerkType type, float& value) {
 }  // namespace
 
 void PerkManager::Awake() {
-    SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+    SaveData* save = SaveData::CurrentOrNull();
     if (!save) return;
     StaticData* registry = StaticData::Current();
     const bool challenge = ChallengeActive(*save);
@@ -84,7 +84,7 @@ void PerkManager::Awake() {
 }
 
 void PerkManager::Start() {
-    SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+    SaveData* save = SaveData::CurrentOrNull();
     if (!save || save->layerOne.initializedPerks) return;
     save->layerOne.initializedPerks = true;
     if (!TryGetActivePerk(PerkType::Allowance)) return;
@@ -180,7 +180,7 @@ void PerkManager::DeactivateAllPerks() {
 }
 
 void PerkManager::SetUpgradeStartingCount(const std::string& id, int count) {
-    SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+    SaveData* save = SaveData::CurrentOrNull();
     UpgradeSaveData* record = save ? save->GetUpgradeSaveData(id) : nullptr;
     if (!record) return;
     record->buyCount = std::max(record->buyCount, count);

@@ -53,14 +53,6 @@ constexpr const char* SCRATCHED_SUFFIX = "_Scratched";
 // Open tickets draw above every table item, however many orders the table has handed out.
 constexpr int OPEN_TICKET_SORTING_ORDER = 1000000;
 
-SaveData* Document() {
-    return SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
-}
-
-void Play(const char* id) {
-    if (AudioManager* audio = AudioManager::Current()) audio->PlaySound(id, 1);
-}
-
 bool PointerOverUI() {
     return eng::EventSystem::IsPointerOverUI();
 }
@@ -274,7 +266,7 @@ void Player::HoldingStep() {
                 if (!bot->TryAddTicket(item)) bot->ThrowTicket(item);
             ChangeState(PlayerState::HoveringItems);
         }
-        Play("cardPlace");
+        AudioManager::Play("cardPlace");
         if (!item->IsMarkedForDestroy()) item->StopHolding();
     }
     if (!item->IsMarkedForDestroy())
@@ -306,7 +298,7 @@ void Player::SetState(PlayerState state, bool triggerEvent) {
 void Player::OpenTicket(TableItem* tableItem, bool playOpenSound) {
     if (!tableItem || tableItem->IsMarkedForDestroy()) return;
     if (PrestigeManager::IsDying()) return;
-    if (playOpenSound) Play("cardSlide");
+    if (playOpenSound) AudioManager::Play("cardSlide");
     if (AudioManager* audio = AudioManager::Current()) {
         audio->ResetRewardSound();
         audio->ResetLoseSound();
@@ -392,7 +384,7 @@ void Player::HideTicket() {
         scratcher->CurrentTicket = nullptr;
         scratcher->SetScratchVolume(0, false);
     }
-    Play("cardPlace");
+    AudioManager::Play("cardPlace");
     ChangeState(PlayerState::HoveringItems);
     OnTicketClosed.Invoke(ticket);
 }
@@ -414,7 +406,7 @@ void Player::CashOutTicket(Ticket* ticket, bool autoClaimed, bool isUserAction) 
         if (hasJackpot) ticket->OnJackpot(false);
     }
     if (purse) purse->AddMoney(amount, id);
-    if (!autoClaimed) Play("cashOut");
+    if (!autoClaimed) AudioManager::Play("cashOut");
     if (TicketProgressionManager* progression = TicketProgressionManager::Current())
         progression->AddXPToTicket(ticket->Data(), false, ticket->AutoScratched, false);
     if (GlobalEvents* events = GlobalEvents::Current())
@@ -514,7 +506,7 @@ void Player::DropTableItemInTrash(TableItem* tableItem, bool autoTrashed) {
     if (!ProgressionManager::IsCustomTableItem(id)) return;
     if (id == "Badge Collection") {
         // Bought again from the upgrade shop.
-        if (SaveData* save = Document())
+        if (SaveData* save = SaveData::CurrentOrNull())
             if (auto* upgrade = save->layerOne.upgradeDataDict.Find(id)) upgrade->buyCount = 0;
         // Its row shows it on sale again at once: price, an empty bar, not sold out.
         if (UpgradeShop* shop = UpgradeShop::Current())
@@ -549,7 +541,7 @@ int Player::ItemsOnTableForBankruptcy() const {
 }
 
 bool Player::CheckDefeat() {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     if (!save) return false;
     // The run is already ending; a cash-out of the dying table must not ask for a rescue.
     if (PrestigeManager::IsDying()) return false;
@@ -559,7 +551,7 @@ bool Player::CheckDefeat() {
 }
 
 void Player::GoneBankrupt() {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     if (!save) return;
     const size_t loans = save->layerOne.loans.size();
     if (loans >= 3) {

@@ -8,20 +8,14 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Label.h"
 
-namespace {
-SaveData* Document() {
-    return SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
-}
-}  // namespace
-
 double PlayerWallet::Money() const {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     return save ? Helper::Round(save->layerOne.money) : 0.0;
 }
 
 void PlayerWallet::AddMoney(double amount, const std::string& source) {
     if (amount == 0) return;
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     if (!save) return;
     save->AddMoney(amount);
     UpdateMoneyLabel();
@@ -32,7 +26,7 @@ void PlayerWallet::AddMoney(double amount, const std::string& source) {
 }
 
 bool PlayerWallet::TrySubtract(double amount) {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     if (!save || amount < 0 || !CanAfford(amount)) return false;
     save->SetMoney(Money() - amount);
     UpdateMoneyLabel();
@@ -42,7 +36,7 @@ bool PlayerWallet::TrySubtract(double amount) {
 }
 
 void PlayerWallet::ForceSubtract(double amount) {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     if (!save) return;
     save->SetMoney(Money() - amount);
     UpdateMoneyLabel();
@@ -51,7 +45,7 @@ void PlayerWallet::ForceSubtract(double amount) {
 }
 
 void PlayerWallet::ResetMoney() {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     if (!save) return;
     save->SetMoney(0);
     UpdateMoneyLabel();
@@ -59,7 +53,7 @@ void PlayerWallet::ResetMoney() {
 }
 
 void PlayerWallet::SetMoney(double money) {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     if (!save) return;
     save->SetMoney(money);
     UpdateMoneyLabel();

@@ -38,16 +38,8 @@ constexpr float BANKRUPTCY_BLACK_HOLD = 1.5f;
 constexpr float DAY_JOB_MUSIC_DELAY = 0.5f;
 constexpr float WHITE_FADE_IN_DELAY = 0.01f;
 
-SaveData* Document() {
-    return SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
-}
-
 void Save() {
     if (SaveManager* saves = SaveManager::Current()) saves->Save();
-}
-
-void PlaySound(const std::string& id) {
-    if (AudioManager* audio = AudioManager::Current()) audio->PlaySound(id);
 }
 
 void ClearDialogueQueue(bool clearCallback) {
@@ -81,7 +73,7 @@ int PrestigeManager::GetPrestigeCurrencyAmountForTicket(const TicketData* ticket
 }
 
 int PrestigeManager::GetPrestigeCurrencyAmountToGain() const {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     StaticData* registry = StaticData::Current();
     if (!save || !registry) return 0;
     int total = 0;
@@ -105,7 +97,7 @@ void PrestigeManager::UpdatePrestigeButtonLabel() {
 // ---- scene start ----
 
 void PrestigeManager::Start() {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     if (save && save->fadeInFromWhite) {
         if (eng::Image* white = whiteScreen.Get()) {
             white->gameObject()->SetActive(true);
@@ -150,7 +142,7 @@ void PrestigeManager::Start() {
 }
 
 void PrestigeManager::Update() {
-    if (SaveData* save = Document()) save->layerOne.timeSpentInThisPrestige += eng::Time::deltaTime();
+    if (SaveData* save = SaveData::CurrentOrNull()) save->layerOne.timeSpentInThisPrestige += eng::Time::deltaTime();
 }
 
 // ---- death ----
@@ -159,7 +151,7 @@ void PrestigeManager::Death(bool deathByFinalChance, bool giveJP, bool loadingIn
                             std::function<void()> afterFadeCallback, bool disableDeathSound) {
     if (isDying) return;
     isDying = true;
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     if (save) {
         save->deathByFinalChance = deathByFinalChance;
         if (deathByFinalChance)
@@ -200,7 +192,7 @@ void PrestigeManager::Death(bool deathByFinalChance, bool giveJP, bool loadingIn
 void PrestigeManager::AfterFadeToBlack(bool deathByFinalChance, bool giveJP, bool instant,
                                        std::function<void()> afterFadeCallback) {
     if (afterFadeCallback) afterFadeCallback();
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     if (save) {
         if (giveJP) save->prestigeCurrency += GetPrestigeCurrencyAmountToGain();
         save->layerOne.jackpotsGotten.clear();
@@ -222,7 +214,7 @@ void PrestigeManager::AfterFadeToBlack(bool deathByFinalChance, bool giveJP, boo
 
 eng::Routine PrestigeManager::DeathCall() {
     co_await eng::WaitForSeconds(phoneRingingDelay);
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     const int act = std::clamp(save ? save->currentAct : 1, 1, MAX_FULL_GAME_ACT);
     const std::string id = "death" + std::to_string(act);
     ClearDialogueQueue(false);
@@ -248,7 +240,7 @@ eng::Routine PrestigeManager::DeathCall() {
 // ---- bankruptcy ----
 
 void PrestigeManager::BankruptcyDeath() {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     if (save && save->prestigeCount > 0) {
         Death(false, false, false, nullptr, false);
         return;
@@ -256,7 +248,7 @@ void PrestigeManager::BankruptcyDeath() {
     if (isDying) return;
     isDying = true;
     ClearDialogueQueue(true);
-    PlaySound("death");
+    AudioManager::Play("death");
     eng::Weak<PrestigeManager> self(this);
     auto afterBlack = [self] {
         auto flash = [self] {
@@ -285,7 +277,7 @@ void PrestigeManager::Prestige() {
     if (isPrestiging) return;
     isPrestiging = true;
     isDying = true;
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     if (save) {
         if (save->deathByFinalChance && save->currentAct < MAX_FULL_GAME_ACT) save->currentAct += 1;
         save->prestigeCount += 1;
@@ -296,12 +288,12 @@ void PrestigeManager::Prestige() {
         Save();
     }
     if (MusicManager* music = MusicManager::Current()) music->FadeOutMusic(1);
-    PlaySound("prestigeWoup");
+    AudioManager::Play("prestigeWoup");
     FlashWhiteAndReload(nullptr);
 }
 
 void PrestigeManager::PrestigeAfterEnding() {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     if (!save) return;
     save->prestigeCurrency += GetPrestigeCurrencyAmountToGain();
     save->layerOne.jackpotsGotten.clear();
@@ -318,7 +310,7 @@ void PrestigeManager::FlashWhiteAndReload(std::function<void()> afterFlash) {
         if (!me) return;
         if (Vignette* v = me->vignette.Get()) v->Hide();
         if (afterFlash) afterFlash();
-        if (SaveData* save = Document()) save->fadeInFromWhite = true;
+        if (SaveData* save = SaveData::CurrentOrNull()) save->fadeInFromWhite = true;
         // On the hub without an owner: it has to outlive the reload.
         if (GlobalEvents* hub = GlobalEvents::Current())
             hub->CallAfterTime(DAY_JOB_MUSIC_DELAY, [] {

@@ -34,10 +34,6 @@
 namespace {
 constexpr float DEFAULT_DOUBLE_CLICK = 0.2f;
 
-SaveData* Document() {
-    return SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
-}
-
 void SetShown(eng::Component* c, bool shown) {
     if (c) c->gameObject()->SetActive(shown);
 }
@@ -63,7 +59,7 @@ bool PrestigePanel::PanelActive() const {
 }
 
 bool PrestigePanel::DeathUnlockReached(int deathPrestigeNum) {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     return deathPrestigeNum != 0 && save && save->deathByFinalChanceCount >= deathPrestigeNum;
 }
 
@@ -203,7 +199,7 @@ void PrestigePanel::Show(bool isPrestige, bool instant) {
 }
 
 void PrestigePanel::GrantDeathNodes() {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     if (!save) return;
     for (const auto& weak : upgradePanels) {
         PrestigeUpgradePanel* node = weak.Get();
@@ -233,7 +229,7 @@ void PrestigePanel::Hide() {
 // ---- currency ----
 
 void PrestigePanel::UpdatePrestigeCurrencyLabel(bool bounce) {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     if (eng::Label* label = prestigeCurrencyLabel.Get(); label && save) {
         PrestigeUpgradePanel* selected = selectedPanel.Get();
         if (selected && selected->Data && selected->Data->id == NIGHT_MARKET_ID)
@@ -312,7 +308,7 @@ void PrestigePanel::OnUpgradeBought(PrestigeUpgradePanel* node) {
 // ---- respec and the next run ----
 
 void PrestigePanel::ResetUpgrades() {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     if (!save) return;
     std::vector<std::string> ids;
     for (const auto& [id, count] : save->boughtPrestigeUpgrades) ids.push_back(id);

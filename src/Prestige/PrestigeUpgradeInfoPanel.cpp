@@ -67,7 +67,7 @@ std::string PrestigeUpgradeInfoPanel::Description(const PerkData& perk, int boug
 }
 
 void PrestigeUpgradeInfoPanel::UpdateDescriptionLabel(const PerkData& perk) {
-    SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+    SaveData* save = SaveData::CurrentOrNull();
     const int bought = save ? save->GetPrestigeUpgradeBuyCount(perk.id) : 0;
     if (eng::Label* label = descriptionLabel.Get()) label->SetText(Description(perk, bought));
 }
@@ -113,7 +113,7 @@ void PrestigeUpgradeInfoPanel::UpdateInfo(const PerkData* perk, int price, int c
         SetButtonEnabled(false);
         return;
     }
-    SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+    SaveData* save = SaveData::CurrentOrNull();
     const double held = !save ? 0 : perk->id == NIGHT_MARKET_ID ? save->GetTokens() : save->prestigeCurrency;
     if (eng::Label* label = priceLabel.Get()) {
         label->SetText(std::to_string(price));

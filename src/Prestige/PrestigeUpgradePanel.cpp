@@ -18,10 +18,6 @@
 namespace {
 constexpr const char* NIGHT_MARKET_ID = "Night Market";
 
-SaveData* Document() {
-    return SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
-}
-
 void Show(eng::Graphic* g, bool shown) {
     if (g) g->gameObject()->SetActive(shown);
 }
@@ -55,7 +51,7 @@ bool PrestigeUpgradePanel::HasIcon() const {
 }
 
 int PrestigeUpgradePanel::BoughtCount() const {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     return Data && save ? save->GetPrestigeUpgradeBuyCount(Data->id) : 0;
 }
 
@@ -139,7 +135,7 @@ void PrestigeUpgradePanel::Buy() {
     if (!Data) return;
     PrestigePanel* panel = PrestigePanel::Current();
     if (!panel || !panel->IsPrestige) return;
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     if (!save) return;
     const int bought = BoughtCount();
     if (bought >= Data->count) return;

@@ -27,10 +27,6 @@
 
 namespace {
 
-SaveData* Document() {
-    return SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
-}
-
 bool StartsWith(const std::string& s, const std::string& prefix) {
     return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
 }
@@ -101,7 +97,7 @@ void ProgressionManager::LoadData() {
                      [](const ProgressionGoalData& a, const ProgressionGoalData& b) {
                          return a.moneyNeeded < b.moneyNeeded;
                      });
-    if (SaveData* save = Document()) {
+    if (SaveData* save = SaveData::CurrentOrNull()) {
         const double reached = save->layerOne.lastUnlockedProgressionGoal;
         for (const ProgressionGoalData& goal : allGoals)
             if (reached >= goal.moneyNeeded || CanInstantClaim(goal)) ClaimGoalRewards(goal, true);
@@ -114,13 +110,13 @@ bool ProgressionManager::CanInstantClaim(const ProgressionGoalData& goal) {
     if (goal.rewards.empty()) return false;
     const std::string& perk = goal.rewards.front().instantClaim;
     if (perk.empty()) return false;
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     return save && save->GetPrestigeUpgradeBuyCount(perk) > 0;
 }
 
 bool ProgressionManager::RewardConditionMet(const std::string& condition) {
     if (condition.empty()) return true;
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     if (!save) return false;
     if (condition.find("Act") == std::string::npos) return save->GetPrestigeUpgradeBuyCount(condition) > 0;
     std::string rest = condition;
@@ -138,7 +134,7 @@ bool ProgressionManager::RewardConditionMet(const std::string& condition) {
 
 void ProgressionManager::UpdateCurrentGoal() {
     currentGoal = nullptr;
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     const double reached = save ? save->layerOne.lastUnlockedProgressionGoal : 0;
     for (const ProgressionGoalData& goal : allGoals) {
         if (goal.moneyNeeded <= reached || CanInstantClaim(goal)) continue;
@@ -153,7 +149,7 @@ void ProgressionManager::UpdateCurrentGoal() {
 
 void ProgressionManager::OnMoneyEarned(double amount) {
     if (!currentGoal) return;
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     if (!save) return;
     const double total = save->AddTotalMoneyEarnedThisProgressionGoal(amount);
     if (total >= currentGoal->moneyNeeded) {
@@ -175,7 +171,7 @@ void ProgressionManager::UpdateProgressionBar() {
         if (label) label->SetText(maxedOutString.GetLocalizedString());
         if (bar) bar->Current = bar->Maximum;
     } else {
-        SaveData* save = Document();
+        SaveData* save = SaveData::CurrentOrNull();
         const double earned = save ? save->GetTotalMoneyEarnedThisProgressionGoal() : 0;
         const double needed = currentGoal->moneyNeeded;
         if (label) {
@@ -274,7 +270,7 @@ void ProgressionManager::UnlockMechanic(const std::string& id) {
 // ---- custom table items ----
 
 void ProgressionManager::SpawnCustomTableItem(const std::string& id) {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     if (save && Contains(save->layerOne.claimedCustomTableItems, id)) {
         bool removeFromTable = false;
         OnCustomTableItemOpened(id, false, removeFromTable);
@@ -307,7 +303,7 @@ void ProgressionManager::OnCustomTableItemOpened(const std::string& id, bool sho
         return;
     }
     if (id != "Badge Collection")
-        if (SaveData* save = Document(); save && !Contains(save->layerOne.claimedCustomTableItems, id))
+        if (SaveData* save = SaveData::CurrentOrNull(); save && !Contains(save->layerOne.claimedCustomTableItems, id))
             save->layerOne.claimedCustomTableItems.push_back(id);
 
     if (actCatalog) {
@@ -353,7 +349,7 @@ bool ProgressionManager::CheckGenerateCustomTicket(const Ticket& ticket,
     symbols.clear();
     const TicketData* data = ticket.Data();
     if (!data || data->id != "Day Job") return false;
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     const TicketProgressionData* progress =
         save ? save->layerOne.ticketProgressionDict.Find("Day Job") : nullptr;
     if (progress && progress->level != 0) return false;
@@ -368,7 +364,7 @@ bool ProgressionManager::CheckGenerateCustomTicket(const Ticket& ticket,
 }
 
 void ProgressionManager::OnBadSymbolScratched() {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     if (!save || Contains(save->dialoguesPlayed, "trashCanTutorial")) return;
     Player* player = Player::Current();
     PlayerScratching* scratching = player ? player->Scratching() : nullptr;

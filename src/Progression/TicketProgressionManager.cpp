@@ -30,7 +30,7 @@ int TicketProgressionManager::GetXPNeeded(const TicketData& data, int level) {
 }
 
 bool TicketProgressionManager::IsMaxed(const std::string& ticketID) {
-    SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+    SaveData* save = SaveData::CurrentOrNull();
     const TicketProgressionData* progress =
         save ? save->layerOne.ticketProgressionDict.Find(ticketID) : nullptr;
     return progress && progress->level >= PerkManager::GetTicketMaxLevel(ticketID);
@@ -41,7 +41,7 @@ void TicketProgressionManager::AddXPToTicket(const TicketData* data, bool wasTra
     if (!data) return;
     const std::string& id = data->id;
     if (id == "Loan" || id.rfind("Super_", 0) == 0 || IsMaxed(id)) return;
-    SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+    SaveData* save = SaveData::CurrentOrNull();
     TicketProgressionData* progress = save ? save->GetTicketProgressionData(id) : nullptr;
     if (!progress) return;
 

@@ -47,6 +47,10 @@ bool SaveData::HasSaveFileLoaded() {
     return static_cast<bool>(CurrentSlot());
 }
 
+SaveData* SaveData::CurrentOrNull() {
+    return CurrentSlot().get();
+}
+
 std::shared_ptr<SaveData> SaveData::FromJson(const std::string& text, const StaticData* registry,
                                              std::string* error) {
     auto fail = [&](const std::string& why) -> std::shared_ptr<SaveData> {

@@ -55,6 +55,8 @@ public:
     static std::shared_ptr<SaveData> CurrentShared();
     static void SetCurrent(std::shared_ptr<SaveData> document);
     static bool HasSaveFileLoaded();
+    // The document in use, or null (without a log line) while none is loaded.
+    static SaveData* CurrentOrNull();
 
     // Reads a stored document onto a new one made against `registry` (see the constructor). Text that is
     // not a JSON object of this shape gives null and, when asked, the reason.

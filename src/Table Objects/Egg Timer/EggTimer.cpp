@@ -17,22 +17,15 @@ namespace {
 // Shared with the phone's ring: a kill of this id stops both.
 constexpr const char* SHAKE_ID = "shake";
 
-SaveData* Document() {
-    return SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
-}
-
-void Play(const char* id) {
-    if (AudioManager* audio = AudioManager::Current()) audio->PlaySound(id, 1);
-}
 }  // namespace
 
 float EggTimer::ChargeLeft() {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     return save ? save->layerOne.eggTimerChargeLeft : 0.0f;
 }
 
 void EggTimer::SetChargeLeft(float seconds) {
-    if (SaveData* save = Document()) save->layerOne.eggTimerChargeLeft = seconds;
+    if (SaveData* save = SaveData::CurrentOrNull()) save->layerOne.eggTimerChargeLeft = seconds;
 }
 
 float EggTimer::Multiplier() {
@@ -42,17 +35,7 @@ float EggTimer::Multiplier() {
 }
 
 bool EggTimer::IsMouseOverlapping(eng::Vec2 world) {
-    boxCollider2D.enabled = true;
-    const eng::Vec3 p = transform().position();
-    const eng::Vec2 scale = transform().lossyScale();
-    const float cx = p.x + boxCollider2D.offset.x * scale.x;
-    const float cy = p.y + boxCollider2D.offset.y * scale.y;
-    const float hw = std::fabs(boxCollider2D.size.x * scale.x) * 0.5f;
-    const float hh = std::fabs(boxCollider2D.size.y * scale.y) * 0.5f;
-    const bool inside =
-        boxCollider2D.enabled && std::fabs(world.x - cx) <= hw && std::fabs(world.y - cy) <= hh;
-    boxCollider2D.enabled = false;
-    return inside;
+    return boxCollider2D.Contains(transform(), world);
 }
 
 eng::Transform& EggTimer::BodyTransform() {
@@ -78,9 +61,9 @@ void EggTimer::Update() {
     SetChargeLeft(charge);
 
     if (charge > 0 && previousChargeLeft == 0) {
-        Play("eggTimerWindUp");
+        AudioManager::Play("eggTimerWindUp");
     } else if (charge == 0 && previousChargeLeft > 0) {
-        Play("eggTimerRinging");
+        AudioManager::Play("eggTimerRinging");
         PlayRingAnimation();
     }
     previousChargeLeft = charge;

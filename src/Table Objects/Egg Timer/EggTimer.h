@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneSingleton.h"
 #include "engine/tween/Sequence.h"
+#include "Table Objects/TableClickBox.h"
 
 class ProgressBar;
 
@@ -11,18 +12,11 @@ class ProgressBar;
 // the timer is on the table and lives in the run's save; when it runs out the timer rings.
 class EggTimer : public eng::SceneSingleton<EggTimer> {
 public:
-    // The click area: an axis-aligned box around the timer's position, in its local units. Off except
-    // for the timer's own point test.
-    struct BoxCollider2D {
-        bool enabled = false;
-        eng::Vec2 offset{};
-        eng::Vec2 size{1, 1};
-    };
-
     float startingBatteryCapacity = 30;
     float startingBatteryChargePerClick = 1.5f;
     float multiplier = 2;
-    BoxCollider2D boxCollider2D;
+    // The click area: an axis-aligned box around the timer's position, in its local units.
+    TableClickBox boxCollider2D{.enabled = false};
     eng::Weak<ProgressBar> batteryBar;
     float BatteryCapacityMult = 1;  // "Timer Capacity"
     float BatteryChargeMult = 1;    // "Timer Charge"

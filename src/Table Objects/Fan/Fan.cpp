@@ -20,30 +20,20 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 
-namespace {
-SaveData* Document() {
-    return SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
-}
-
-void Play(const char* id) {
-    if (AudioManager* audio = AudioManager::Current()) audio->PlaySound(id, 1);
-}
-
-}  // namespace
 
 // ---- state ----
 
 float Fan::ChargeLeft() {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     return save ? save->layerOne.electricFanChargeLeft : 0.0f;
 }
 
 void Fan::SetChargeLeft(float seconds) {
-    if (SaveData* save = Document()) save->layerOne.electricFanChargeLeft = seconds;
+    if (SaveData* save = SaveData::CurrentOrNull()) save->layerOne.electricFanChargeLeft = seconds;
 }
 
 bool Fan::IsPaused() {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     return save && save->layerOne.fanPaused;
 }
 
@@ -66,23 +56,13 @@ ScratchBot* Fan::Bot() const {
 
 bool Fan::IsMouseOverlapping() {
     if (eng::EventSystem::IsPointerOverUI()) return false;
-    boxCollider2D.enabled = true;
-    const eng::Vec2 world = Player::MouseWorldPos();
-    const eng::Vec3 p = transform().position();
-    const eng::Vec2 scale = transform().lossyScale();
-    const float cx = p.x + boxCollider2D.offset.x * scale.x, cy = p.y + boxCollider2D.offset.y * scale.y;
-    const float hw = std::fabs(boxCollider2D.size.x * scale.x) * 0.5f;
-    const float hh = std::fabs(boxCollider2D.size.y * scale.y) * 0.5f;
-    const bool inside =
-        boxCollider2D.enabled && std::fabs(world.x - cx) <= hw && std::fabs(world.y - cy) <= hh;
-    boxCollider2D.enabled = false;
-    return inside;
+    return boxCollider2D.Contains(transform(), Player::MouseWorldPos());
 }
 
 // ---- modes ----
 
 void Fan::StopFan() {
-    if (SaveData* save = Document()) save->layerOne.fanPaused = true;
+    if (SaveData* save = SaveData::CurrentOrNull()) save->layerOne.fanPaused = true;
     SetAnimatorSpeed(0);
 }
 
@@ -139,7 +119,7 @@ void Fan::Update() {
 void Fan::ElectricStep() {
     if (PlayerInputHelper::WasTablePressedThisFrame() && IsMouseOverlapping()) {
         SetChargeLeft(BatteryCapacity());
-        if (SaveData* save = Document()) save->layerOne.fanPaused = false;
+        if (SaveData* save = SaveData::CurrentOrNull()) save->layerOne.fanPaused = false;
         SetAnimatorSpeed(animationSpeed);
     }
     if (!IsPaused()) {
@@ -154,9 +134,9 @@ void Fan::ElectricStep() {
     }
     const float speed = AnimatorSpeed();
     if (speed > 0 && previousAnimatorSpeed == 0)
-        Play("fanStart");
+        AudioManager::Play("fanStart");
     else if (speed == 0 && previousAnimatorSpeed > 0)
-        Play("fanStop");
+        AudioManager::Play("fanStop");
     previousAnimatorSpeed = speed;
 }
 

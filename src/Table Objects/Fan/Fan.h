@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneSingleton.h"
+#include "Table Objects/TableClickBox.h"
 
 namespace eng {
 class Animator;
@@ -21,17 +22,10 @@ class TableItem;
 // stop state live in the run's save.
 class Fan : public eng::SceneSingleton<Fan> {
 public:
-    // The pointer area: an axis-aligned box around the fan's position, in its local units. Off except
-    // for the fan's own point test.
-    struct BoxCollider2D {
-        bool enabled = false;
-        eng::Vec2 offset{};
-        eng::Vec2 size{1, 1};
-    };
-
     // The bot whose intake is the target; the scene's bot when not set.
     eng::Weak<ScratchBot> autoScratcher;
-    BoxCollider2D boxCollider2D;
+    // The pointer area: an axis-aligned box around the fan's position, in its local units.
+    TableClickBox boxCollider2D{.enabled = false};
     float blowSpeed = 2;
     float pickupDist = 1;
     // Element 0 the hand fan, element 1 the electric fan.

@@ -1,18 +1,14 @@
 #pragma once
 #include "engine/core/Math.h"
 #include "engine/core/SceneSingleton.h"
+#include "Table Objects/TableClickBox.h"
 
 // The sticky mat on the table. Hidden until its upgrade is bought; the fan leaves the items on it
 // alone, they keep their place across a reload, and the cat drops the super tickets it wins there.
 class StickyMat : public eng::SceneSingleton<StickyMat> {
 public:
     // The mat's area: an axis-aligned box around its position, in its local units.
-    struct BoxCollider2D {
-        eng::Vec2 offset{};
-        eng::Vec2 size{1, 1};
-    };
-
-    BoxCollider2D boxCollider;
+    TableClickBox boxCollider;
 
     // Shown and holding that point.
     bool ContainsTicket(float x, float y) const;

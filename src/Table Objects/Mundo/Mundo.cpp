@@ -28,10 +28,6 @@
 
 namespace {
 
-SaveData* Document() {
-    return SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
-}
-
 bool Live(const eng::Weak<TableItem>& weak) {
     const TableItem* item = weak.Get();
     return item && !item->IsMarkedForDestroy();
@@ -49,7 +45,7 @@ eng::Vec2 InsideUnitCircle() {
 // ---- queries ----
 
 bool Mundo::IsDead() {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     return save && save->layerOne.mundoDead;
 }
 
@@ -65,11 +61,7 @@ float Mundo::Speed() const {
 }
 
 eng::Rect Mundo::WorldBox() const {
-    const eng::Vec3 p = transform().position();
-    const eng::Vec2 scale = transform().lossyScale();
-    const float w = std::fabs(boxCollider.size.x * scale.x), h = std::fabs(boxCollider.size.y * scale.y);
-    const float cx = p.x + boxCollider.offset.x * scale.x, cy = p.y + boxCollider.offset.y * scale.y;
-    return {cx - w / 2, cy - h / 2, w, h};
+    return boxCollider.WorldRect(transform());
 }
 
 std::string Mundo::PopupTextFor(double value) {
@@ -225,7 +217,7 @@ void Mundo::Die(bool loadingIn) {
     if (dying_) return;
     if (!loadingIn) {
         if (AudioManager* audio = AudioManager::Current()) audio->PlaySound("mundoDeath", 0.8f);
-        if (SaveData* save = Document()) save->layerOne.mundoDead = true;
+        if (SaveData* save = SaveData::CurrentOrNull()) save->layerOne.mundoDead = true;
     }
     dying_ = true;
     if (eng::Animator* paw = animator.Get()) paw->SetEnabled(false);

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneSingleton.h"
 #include "engine/tween/Ease.h"
+#include "Table Objects/TableClickBox.h"
 
 namespace eng {
 class Animator;
@@ -25,12 +26,6 @@ class TableItem;
 class Mundo : public eng::SceneSingleton<Mundo> {
 public:
     // The cat's click area, in the cat's local units; switched on only for its own point test.
-    struct BoxCollider {
-        bool enabled = false;
-        eng::Vec2 offset{0, 0};
-        eng::Vec2 size{1, 1};
-    };
-
     static constexpr const char* ARM_DOWN_EVENT = "OnMundoArmDown";
     static constexpr const char* ARM_UP_EVENT = "OnMundoArmUp";
     static constexpr const char* SLEEP_START_STATE = "Sleep Start";
@@ -42,7 +37,7 @@ public:
     eng::Color popupTextLossColor{0.9f, 0.28f, 0.3f, 1};
     eng::Weak<eng::Animator> animator;
     eng::Weak<eng::SpriteRenderer> spriteRenderer;
-    BoxCollider boxCollider;
+    TableClickBox boxCollider{.enabled = false};
     // Makes one rising text under the given parent.
     std::function<PopupText*(eng::GameObject*)> popupTextPrefab;
     eng::Weak<eng::GameObject> popupTextPos;

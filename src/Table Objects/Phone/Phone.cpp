@@ -21,10 +21,6 @@ namespace {
 
 constexpr const char* SHAKE_ID = "shake";
 
-void Play(const char* id) {
-    if (AudioManager* audio = AudioManager::Current()) audio->PlaySound(id, 1.0f);
-}
-
 bool LoanOnTable(Player& player) {
     for (const auto& weak : player.TableItems())
         if (TableItem* item = weak.Get(); item && !item->IsMarkedForDestroy() && item->Id() == "Loan")
@@ -143,7 +139,7 @@ void Phone::ForceStopRinging() {
 
 void Phone::PickupCall() {
     if (!isRinging) return;
-    Play("phonePickup");
+    AudioManager::Play("phonePickup");
     ForceStopRinging();
     if (eng::GameObject* handset = phone.Get()) handset->SetActive(false);
     // Taken first: the call may ring the phone again from inside.
@@ -153,7 +149,7 @@ void Phone::PickupCall() {
 }
 
 void Phone::PutPhoneBack() {
-    Play("phonePutDown");
+    AudioManager::Play("phonePutDown");
     if (eng::GameObject* handset = phone.Get()) handset->SetActive(true);
 }
 
@@ -178,7 +174,7 @@ void Phone::OnClicked() {
     }
     Player* player = Player::Current();
     if (!player || DialogueManager::IsActive() || player->HasEndingStarted()) return;
-    SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+    SaveData* save = SaveData::CurrentOrNull();
     if (!save) return;
     const auto& played = save->dialoguesPlayed;
     if (std::find(played.begin(), played.end(), "moneyTrouble") == played.end()) return;

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneSingleton.h"
 #include "engine/tween/Sequence.h"
+#include "Table Objects/TableClickBox.h"
 
 namespace eng {
 class AudioSource;
@@ -16,16 +17,10 @@ class GameObject;
 // asks the lender for help. Always on the table: no upgrade, nothing saved.
 class Phone : public eng::SceneSingleton<Phone> {
 public:
-    // The click area: an axis-aligned box in world units around the phone's position.
-    struct BoxCollider2D {
-        bool enabled = true;
-        eng::Vec2 offset{};
-        eng::Vec2 size{0.9f, 0.7f};
-    };
-
     // The handset that lifts, shakes and is hidden while a call runs.
     eng::Weak<eng::GameObject> phone;
-    BoxCollider2D boxCollider2D;
+    // The click area: an axis-aligned box in world units around the phone's position.
+    TableClickBox boxCollider2D{.size = {0.9f, 0.7f}};
     // Plays the ring; its volume when the phone is made is the ring volume.
     eng::Weak<eng::AudioSource> ringingSoundSource;
     float ringDuration = 1;

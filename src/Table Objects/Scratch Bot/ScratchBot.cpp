@@ -96,15 +96,7 @@ TableItem* ScratchBot::CurrentTicket() const {
 
 bool ScratchBot::CheckHover(eng::Vec2 world) {
     if (!gameObject()->activeInHierarchy()) return false;
-    boxCollider.enabled = true;
-    const eng::Vec3 p = transform().position();
-    const eng::Vec2 scale = transform().lossyScale();
-    const float cx = p.x + boxCollider.offset.x * scale.x, cy = p.y + boxCollider.offset.y * scale.y;
-    const float hw = std::fabs(boxCollider.size.x * scale.x) * 0.5f;
-    const float hh = std::fabs(boxCollider.size.y * scale.y) * 0.5f;
-    const bool inside = boxCollider.enabled && std::fabs(world.x - cx) <= hw && std::fabs(world.y - cy) <= hh;
-    boxCollider.enabled = false;
-    return inside;
+    return boxCollider.Contains(transform(), world);
 }
 
 bool ScratchBot::TryAddTicket(TableItem* item) {

@@ -8,6 +8,7 @@
 #include "engine/core/SceneSingleton.h"
 #include "engine/platform/Localization.h"
 #include "engine/tween/Ease.h"
+#include "Table Objects/TableClickBox.h"
 
 namespace eng {
 class Animator;
@@ -24,18 +25,11 @@ class TableItem;
 // egg timer. Nothing of its own is saved: finished tickets are table items saved as auto-scratched.
 class ScratchBot : public eng::SceneSingleton<ScratchBot> {
 public:
-    // The drop area: an axis-aligned box around the bot's position, in its local units. Off except
-    // inside CheckHover.
-    struct BoxCollider2D {
-        bool enabled = false;
-        eng::Vec2 offset{};
-        eng::Vec2 size{1, 1};
-    };
-
     eng::Weak<eng::GameObject> ticketsGettingScratchedParent;
     std::vector<eng::Weak<eng::Animator>> animators;
     std::vector<eng::Weak<eng::ParticleSystem>> particles;
-    BoxCollider2D boxCollider;
+    // The drop area: an axis-aligned box around the bot's position, in its local units.
+    TableClickBox boxCollider{.enabled = false};
     eng::Weak<eng::WorldText> capacityLabel;
     float processingDuration = 8;
     float particlesStartRatio = 0.2f;

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneSingleton.h"
+#include "Table Objects/TableClickBox.h"
 
 namespace eng {
 class Animator;
@@ -20,18 +21,12 @@ struct TicketData;
 // for every purchase, shown or not. Nothing of it is saved: the choice is empty after every load.
 class SubscriptionBot : public eng::SceneSingleton<SubscriptionBot> {
 public:
-    // The bot's click area, in its local units; switched on only for its own point test.
-    struct BoxCollider {
-        bool enabled = false;
-        eng::Vec2 offset{0, 0};
-        eng::Vec2 size{1, 1};
-    };
-
     static constexpr int DEFAULT_MAX_TICKET_COUNT = 200;
     static constexpr const char* ANIMATION_STATE = "Sub Bot Anim";
     static constexpr const char* BUY_EVENT = "OnAnimationBuyEvent";
 
-    BoxCollider boxCollider;
+    // The bot's click area, in its local units; switched on only for its own point test.
+    TableClickBox boxCollider{.enabled = false};
     // The window on the bot that shows the chosen ticket.
     eng::Weak<eng::SpriteRenderer> ticketImage;
     std::shared_ptr<eng::Sprite> noTicketSprite;

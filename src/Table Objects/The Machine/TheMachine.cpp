@@ -26,10 +26,6 @@
 
 namespace {
 
-SaveData* Document() {
-    return SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
-}
-
 Ticket* OpenTicket() {
     PlayerScratching* scratcher = PlayerScratching::Current();
     return scratcher ? scratcher->CurrentTicket.Get() : nullptr;
@@ -76,7 +72,7 @@ const std::vector<MachineTierData>& TheMachine::Tiers() {
 }
 
 int TheMachine::CurrentTier() const {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     return save ? save->layerOne.machineTier : 0;
 }
 
@@ -100,7 +96,7 @@ float TheMachine::IncomeMult() {
 }
 
 float TheMachine::ProcessingTimeLeft() const {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     return save ? save->layerOne.machineProcessingTimeLeft : 0.0f;
 }
 
@@ -119,7 +115,7 @@ bool TheMachine::TryConsumeSoulFor(Ticket* ticket) {
 void TheMachine::TryFeed() {
     // The power-down still belongs to the tier being finished: a feed there would pay into it twice.
     if (Maxed() || IsProcessing() || poweringDown_) return;
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     const MachineTierData* tier = CurrentTierData();
     PlayerWallet* wallet = PlayerWallet::Current();
     if (!save || !tier || !wallet) return;
@@ -140,7 +136,7 @@ void TheMachine::TryFeed() {
 }
 
 void TheMachine::Update() {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     if (!save) return;
     if (IsProcessing()) {
         save->layerOne.machineProcessingTimeLeft -= eng::Time::deltaTime();
@@ -180,7 +176,7 @@ eng::Routine TheMachine::OnFinishedProcessing() {
 
     poweringDown_ = false;
     PlayClip(levelUpSound, "machineLevelUp");
-    if (SaveData* save = Document()) {
+    if (SaveData* save = SaveData::CurrentOrNull()) {
         if (const MachineTierData* tier = CurrentTierData()) save->layerOne.souls += tier->souls;
         save->layerOne.machineTier += 1;
         save->layerOne.machineFeedCount = 0;
@@ -204,7 +200,7 @@ int TheMachine::ReservedSouls(const Ticket* except) {
 
 bool TheMachine::TryConsumeSoul(Ticket* ticket) {
     if (!ticket) ticket = OpenTicket();
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     if (!gameObject()->activeInHierarchy() || !save || save->layerOne.souls <= 0) return false;
     if (!ticket || ticket->IsMarkedForDestroy()) return false;
     const bool reserved = std::any_of(soulReservations_.begin(), soulReservations_.end(),
@@ -234,14 +230,14 @@ void TheMachine::OnTicketCashedOut(Ticket* ticket) {
     if (!ticket || !ticket->IsFinalChance() || ticket->Data()->id == Ticket::FINAL_CHANCE_WIN_ID) return;
     std::erase_if(soulReservations_,
                   [ticket](const eng::Weak<Ticket>& w) { return !Alive(w) || w.Get() == ticket; });
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     if (!save || save->layerOne.souls <= 0) return;
     save->layerOne.souls -= 1;
     UpdateDisplayLabels(true, false);
 }
 
 void TheMachine::AddSouls(int amount) {
-    if (SaveData* save = Document()) save->layerOne.souls += amount;
+    if (SaveData* save = SaveData::CurrentOrNull()) save->layerOne.souls += amount;
     UpdateDisplayLabels(true, false);
 }
 
@@ -286,14 +282,14 @@ void TheMachine::UpdateProgressBar() {
         bar->Current = processingDuration > 0 ? ProcessingTimeLeft() / processingDuration : 0.0f;
     } else {
         const MachineTierData* tier = CurrentTierData();
-        SaveData* save = Document();
+        SaveData* save = SaveData::CurrentOrNull();
         const int feeds = save ? save->layerOne.machineFeedCount : 0;
         bar->Current = tier && tier->paymentCount > 0 ? static_cast<float>(feeds) / tier->paymentCount : 0.0f;
     }
 }
 
 void TheMachine::UpdateDisplayLabels(bool bounceSoulsLabel, bool bounceMoneyMultLabel) {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     const int souls = save ? save->layerOne.souls : 0;
     const float mult = IncomeMult();
     if (eng::Label* label = soulsLabel.Get()) {

@@ -35,14 +35,6 @@ namespace {
 constexpr float BUTTON_FADE_DURATION = 0.2f;
 constexpr float BUTTON_SHOW_DELAY = 0.35f;
 
-void Play(const char* id, float volume) {
-    if (AudioManager* audio = AudioManager::Current()) audio->PlaySound(id, volume);
-}
-
-SaveData* Document() {
-    return SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
-}
-
 // The pointer on the table this very frame. The player controller refreshes its copy after the can
 // has run, and a touch lands where the finger went down, not where it last was.
 eng::Vec2 PointerWorldPos() {
@@ -85,7 +77,7 @@ bool TrashCan::EndingRefuses(const Ticket* open) {
 }
 
 bool TrashCan::IsDead() {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     return save && save->layerOne.trashCanDead;
 }
 
@@ -101,11 +93,7 @@ eng::Vec2 TrashCan::CenterPos() const {
 }
 
 eng::Rect TrashCan::WorldBox() const {
-    const eng::Vec3 p = transform().position();
-    const eng::Vec2 scale = transform().lossyScale();
-    const float w = std::fabs(boxCollider.size.x * scale.x), h = std::fabs(boxCollider.size.y * scale.y);
-    const float cx = p.x + boxCollider.offset.x * scale.x, cy = p.y + boxCollider.offset.y * scale.y;
-    return {cx - w / 2, cy - h / 2, w, h};
+    return boxCollider.WorldRect(transform());
 }
 
 bool TrashCan::ContainsPoint(eng::Vec2 world) const {
@@ -183,7 +171,7 @@ void TrashCan::Update() {
         } else if (holding) {
             SetClosed(false);
             if (released) {
-                Play("trash", 0.7f);
+                AudioManager::Play("trash", 0.7f);
                 const std::string id = held->Id();
                 StaticData* registry = StaticData::Current();
                 if (registry && registry->ticketData.Find(id)) CheckRefund(id);
@@ -214,7 +202,7 @@ void TrashCan::Update() {
             dir = len < 0.00001f ? eng::Vec2{} : dir / len;
             held->Yeet(ticketYeetSpeed, ticketYeetDuration, dir);
         }
-        Play("no", 1);
+        AudioManager::Play("no", 1);
     }
 }
 
@@ -231,7 +219,7 @@ void TrashCan::TrashTicket(Ticket* ticket) {
     if (!player || OpenTicket(player) != ticket) return;
     // The button and the hotkey too: binning the winning ticket would strand the ending.
     if (EndingRefuses(ticket)) return;
-    Play("trash", 0.7f);
+    AudioManager::Play("trash", 0.7f);
     if (GlobalEvents* events = GlobalEvents::Current()) events->OnTicketTrashed.Invoke(ticket);
     CheckRefund(ticket);
     const bool autoScratched = ticket->AutoScratched;
@@ -353,8 +341,8 @@ void TrashCan::RollRefund(const std::string& ticketID) {
 
 void TrashCan::Die(bool loadingIn) {
     if (!loadingIn) {
-        Play("trashCanDeath", 0.8f);
-        if (SaveData* save = Document()) save->layerOne.trashCanDead = true;
+        AudioManager::Play("trashCanDeath", 0.8f);
+        if (SaveData* save = SaveData::CurrentOrNull()) save->layerOne.trashCanDead = true;
     }
     dying = true;
     ShowOverlay(false);

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneSingleton.h"
+#include "Table Objects/TableClickBox.h"
 
 namespace eng {
 class Button;
@@ -24,13 +25,7 @@ class Ticket;
 class TrashCan : public eng::SceneSingleton<TrashCan> {
 public:
     // The can's pointer area, in the can's local units (scaled with its object).
-    struct BoxCollider {
-        bool enabled = true;
-        eng::Vec2 offset{0, 0};
-        eng::Vec2 size{1, 1};
-    };
-
-    BoxCollider boxCollider;
+    TableClickBox boxCollider;
     // The closed picture, which also shows the wrecked can.
     eng::Weak<eng::SpriteRenderer> closedSR;
     eng::Weak<eng::SpriteRenderer> openSR;

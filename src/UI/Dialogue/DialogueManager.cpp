@@ -24,12 +24,8 @@
 
 namespace {
 
-SaveData* Document() {
-    return SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
-}
-
 bool Played(const std::string& id) {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     return save && std::find(save->dialoguesPlayed.begin(), save->dialoguesPlayed.end(), id) !=
                        save->dialoguesPlayed.end();
 }
@@ -253,7 +249,7 @@ void DialogueManager::PlayDialogueSound(const std::string& voice) {
 }
 
 void DialogueManager::MarkPlayed(const std::string& id) {
-    SaveData* save = Document();
+    SaveData* save = SaveData::CurrentOrNull();
     if (save && !Played(id)) save->dialoguesPlayed.push_back(id);
 }
 

@@ -76,7 +76,9 @@ TEST_F(Onboarding, UpdateStatePicksTheHintThatFitsTheTable) {
         w.Step(1);
         // Before the manager's own first check.
         TableItem* item = c.onTable ? Spawn(c.onTable) : nullptr;
-        if (c.onTable) ASSERT_NE(item, nullptr);
+        if (c.onTable) {
+            ASSERT_NE(item, nullptr);
+        }
         if (c.open) Player::Current()->OpenTicket(item, false);
         if (c.completed) OnboardingManager::CompleteOnboardingStep(OnboardingManager::SCRATCH_TICKET_STEP);
         M()->currentHint = nullptr;

@@ -192,8 +192,9 @@ TEST_F(CloudSaveTest, ConflictMatrix) {
             EXPECT_TRUE(games->savedGameCalls.empty());
             EXPECT_FALSE(w.log().Contains("cloud")) << "offline without a word about the cloud";
         }
-        if (row.cloud == C::NotJson)
+        if (row.cloud == C::NotJson) {
             EXPECT_TRUE(w.log().Contains(LogType::Error, "Failed to deserialize cloud save: "));
+        }
 
         // The next save: held after a popup (the cloud keeps its copy), uploaded otherwise.
         const std::string fileBefore = ReadSave();

@@ -26,7 +26,7 @@ TEST_F(SaveAcceptanceTest, NestingIsCountedOutsideStringsAndStopsEarly) {
 }
 
 TEST_F(SaveAcceptanceTest, ParseErrorsGiveAPositionAndAReasonButNeverTheText) {
-    for (const std::string text : {std::string("{\"a\": SECRETVALUE}"), std::string("{\"SECRETKEY"),
+    for (const std::string& text : {std::string("{\"a\": SECRETVALUE}"), std::string("{\"SECRETKEY"),
                                    std::string("{\"a\": 1} SECRETTAIL"), std::string("{\"a\": 'SECRET'}")}) {
         SCOPED_TRACE(text);
         std::string error;

@@ -15,6 +15,7 @@
 #include "Player/PlayerWallet.h"
 #include "Save System/SaveData.h"
 #include "Save System/SaveManager.h"
+#include "unit/Scenes/GameSceneFixture.h"
 #include "Scenes/GameScenes.h"
 #include "Tickets/Scripts/SymbolSlot.h"
 #include "Tickets/Scripts/TableItem.h"
@@ -28,41 +29,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
-class GameTableFixture : public ::testing::Test {
+class GameTableFixture : public GameSceneFixture {
 protected:
-    eng::TestWorld w;
-
-    void SetUp() override {
-        RegisterGameScenes(w.scenes());
-        Load();
-    }
-    void TearDown() override { SaveData::SetCurrent(nullptr); }
-
-    void Load() {
-        w.LoadScene("Game");
-        ASSERT_TRUE(w.StepUntil(
-            [] {
-                SaveManager* saves = SaveManager::Current();
-                return saves && !saves->IsRebuilding();
-            },
-            5));
-        w.StepSeconds(0.5f);
-    }
-
-    eng::Vec2 Screen(eng::Vec2 world) const { return eng::Camera::Main()->WorldToScreenPoint(world); }
-    // The centre of a control on the screen.
-    static eng::Vec2 ScreenOf(eng::GameObject* control) {
-        eng::RectTransform* rect = eng::RectTransform::Of(control);
-        return rect->GetCanvas()->CanvasToScreen(rect->WorldRect().Center());
-    }
-    void ClickAt(eng::Vec2 screen) {
-        w.PointerMove(screen);
-        w.Step();
-        w.PointerDown(screen);
-        w.Step();
-        w.PointerUp(screen);
-        w.Step();
-    }
+    void Settle() override { w.StepSeconds(0.5f); }
     void Click(eng::GameObject* control) { ClickAt(ScreenOf(control)); }
 
     Ticket* OpenCard() const { return PlayerScratching::Current()->CurrentTicket.Get(); }
@@ -129,13 +98,5 @@ protected:
     static int FlakesAlive() {
         ScratchParticleManager* flakes = ScratchParticleManager::Current();
         return flakes ? flakes->ActiveCount() : -1;
-    }
-
-    static bool PlayedClipOf(const std::string& id) {
-        for (const std::string& name : eng::Audio::Get().Recorder().ClipNames())
-            if (name.rfind(id, 0) == 0 &&
-                name.find_first_not_of("0123456789", id.size()) == std::string::npos)
-                return true;
-        return false;
     }
 };

@@ -11,7 +11,7 @@
 #include "Player/PlayerWallet.h"
 #include "Save System/SaveData.h"
 #include "Save System/SaveManager.h"
-#include "Scenes/GameScenes.h"
+#include "unit/Scenes/GameSceneFixture.h"
 #include "Tickets/Scripts/TableItem.h"
 #include "Tickets/Scripts/Ticket.h"
 #include "UI/Ticket Shop/Scripts/ShopPanel.h"
@@ -21,36 +21,13 @@
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 
-class GadgetScene : public ::testing::Test {
+class GadgetScene : public GameSceneFixture {
 protected:
-    eng::TestWorld w;
-
     void SetUp() override {
-        RegisterGameScenes(w.scenes());
-        Load();
+        GameSceneFixture::SetUp();
         PlayerWallet::Current()->SetMoney(1e12);
     }
-    void TearDown() override {
-        SaveData::SetCurrent(nullptr);
-        eng::Random::ClearForcedValues();
-    }
 
-    void Load() {
-        w.LoadScene("Game");
-        ASSERT_TRUE(w.StepUntil(
-            [] {
-                SaveManager* saves = SaveManager::Current();
-                return saves && !saves->IsRebuilding();
-            },
-            5));
-        w.Step();
-    }
-    // Saves, loads the scene again and lets the restored items settle.
-    void Reload() {
-        SaveManager::Current()->Save();
-        Load();
-        w.Step();
-    }
     // Buys `count` units of an upgrade from its row, as the player does.
     void Buy(const std::string& id, int count = 1) {
         ShopPanel* row = UpgradeShop::Current()->GetPanel(id);
@@ -59,7 +36,6 @@ protected:
         row->TryBuy(count);
         w.Step(2);
     }
-    eng::Vec2 Screen(eng::Vec2 world) { return eng::Camera::Main()->WorldToScreenPoint(world); }
     TableItem* Put(const std::string& id, eng::Vec2 at) {
         ItemSpawner* spawner = ItemSpawner::Current();
         TableItem* item = spawner->SpawnTableItem(id, spawner->GetTableItemSprite(id), false);
@@ -93,16 +69,6 @@ protected:
         Release(to);
     }
     Ticket* OpenTicket() { return PlayerScratching::Current()->CurrentTicket.Get(); }
-    static void ClearPlayed() { eng::Audio::Get().Recorder().Clear(); }
-    // How often a sound id played (its clips are named id plus a variant number).
-    static int TimesPlayed(const std::string& id) {
-        int n = 0;
-        for (const std::string& name : eng::Audio::Get().Recorder().ClipNames())
-            if (name.rfind(id, 0) == 0 &&
-                name.find_first_not_of("0123456789", id.size()) == std::string::npos)
-                ++n;
-        return n;
-    }
 };
 
 template <class T>

@@ -210,11 +210,11 @@ TEST_F(MundoScene, AClaimThatEmptiesTheWalletIsABadKitty) {
 }
 
 TEST_F(MundoScene, AFinalChanceKillsTheCatForTheRunAndStaysOnTheOutput) {
-    ClearHeard();
+    ClearPlayed();
     TableItem* chance = Finished("Final Chance", "Lint_Pocket Change");
     eng::Weak<TableItem> chanceW(chance);
     ASSERT_TRUE(w.StepUntil([] { return Mundo::IsDead(); }, 2));
-    EXPECT_TRUE(Heard("mundoDeath"));
+    EXPECT_TRUE(PlayedClipOf("mundoDeath"));
     EXPECT_EQ(cat->spriteRenderer.Get()->sprite, cat->deadSprite);
     EXPECT_FALSE(Gone(chanceW));
     ASSERT_EQ(ScratchBot::Current()->ScratchedTickets.size(), 1u);
@@ -224,13 +224,13 @@ TEST_F(MundoScene, AFinalChanceKillsTheCatForTheRunAndStaysOnTheOutput) {
     w.StepSeconds(2);
     EXPECT_FALSE(Gone(winW));
 
-    ClearHeard();
+    ClearPlayed();
     Reload();
     cat = Mundo::Current();
     EXPECT_TRUE(cat->gameObject()->activeInHierarchy());
     EXPECT_TRUE(Mundo::IsDead());
     EXPECT_EQ(cat->spriteRenderer.Get()->sprite, cat->deadSprite);
-    EXPECT_FALSE(Heard("mundoDeath"));
+    EXPECT_FALSE(PlayedClipOf("mundoDeath"));
 }
 
 TEST_F(MundoScene, AClickPutsTheCatToSleepAndAnotherWakesIt) {

@@ -48,7 +48,7 @@ protected:
         ClickBot();
         ASSERT_TRUE(AutoBuyerUI::IsActive());
         w.StepSeconds(0.5f);  // slid in
-        ClickScreen(ScreenOf(entry->gameObject()));
+        ClickAt(ScreenOf(entry->gameObject()));
         ASSERT_TRUE(w.StepUntil([] { return !AutoBuyerUI::IsActive(); }, 1));
         w.Step();
     }
@@ -59,16 +59,16 @@ TEST_F(SubscriptionBotScene, AChoiceBuysThatTicketAtEachBuyEventOfItsCycle) {
     EXPECT_EQ(bot->CurrentTicket(), nullptr);
     EXPECT_TRUE(bot->IsPaused());
     EXPECT_EQ(bot->ticketImage.Get()->sprite, bot->NoTicketSprite());
-    ClearHeard();
+    ClearPlayed();
     ClickBot();
-    EXPECT_TRUE(Heard("buttonClick"));
+    EXPECT_TRUE(PlayedClipOf("buttonClick"));
     EXPECT_TRUE(AutoBuyerUI::IsActive());
     EXPECT_TRUE(Player::PanelOverlayActive()) << "the table ignores the pointer under the chooser";
     w.StepSeconds(0.5f);
     AutoBuyerSubPanel* dayJob = EntryFor("Day Job");
     ASSERT_NE(dayJob, nullptr);
     EXPECT_TRUE(dayJob->gameObject()->activeInHierarchy());
-    ClickScreen(ScreenOf(dayJob->gameObject()));
+    ClickAt(ScreenOf(dayJob->gameObject()));
     ASSERT_TRUE(w.StepUntil([] { return !AutoBuyerUI::IsActive(); }, 1));
     ASSERT_NE(bot->CurrentTicket(), nullptr);
     EXPECT_EQ(bot->CurrentTicket()->id, "Day Job");
@@ -125,10 +125,10 @@ TEST_F(SubscriptionBotScene, AnUnaffordableTicketIsRefusedByItsRowAndTheBotKeeps
     Choose(EntryFor("Day Job"));
     PlayerWallet::Current()->SetMoney(0.4);
     const int before = Items();
-    ClearHeard();
+    ClearPlayed();
     w.StepSeconds(1.3f);
     EXPECT_EQ(Items(), before);
-    EXPECT_TRUE(Heard("error"));
+    EXPECT_TRUE(PlayedClipOf("error"));
     EXPECT_FALSE(bot->IsPaused());
     PlayerWallet::Current()->SetMoney(1000);
     w.StepSeconds(2);
@@ -175,12 +175,12 @@ TEST_F(SubscriptionBotScene, ARowUnlockedAfterTheChooserWasBuiltIsListedAtTheNex
 // reaches its buy event by itself.
 TEST_F(SubscriptionBotScene, AReloadForgetsTheChoiceQuietlyAndBuysNothing) {
     Choose(EntryFor("Day Job"));
-    ClearHeard();
+    ClearPlayed();
     Reload();
     bot = SubscriptionBot::Current();
     EXPECT_TRUE(bot->gameObject()->activeInHierarchy());
     EXPECT_EQ(bot->CurrentTicket(), nullptr);
-    EXPECT_FALSE(Heard("buttonClick"));
+    EXPECT_FALSE(PlayedClipOf("buttonClick"));
     const int before = Items();
     w.StepSeconds(4);
     EXPECT_EQ(Items(), before);

@@ -53,7 +53,7 @@ protected:
     TarnwickButton* Button() { return machine->feedButton.Get(); }
     std::string ButtonText() { return Button()->label.Get()->text; }
     bool ButtonEnabled() { return Button()->button.Get()->IsInteractable(); }
-    void PressFeed() { ClickScreen(ScreenOf(Button()->gameObject())); }
+    void PressFeed() { ClickAt(ScreenOf(Button()->gameObject())); }
     float Bar() { return machine->progressBar.Get()->Current; }
     // A card of the lost Final Chance, opened and fully scratched by the player.
     Ticket* LoseFinalChance(const std::string& id = "Final Chance") {
@@ -70,16 +70,16 @@ TEST_F(TheMachineScene, FeedsProcessAndPowerDownIntoTheNextTierWithItsSoulsAndIn
     EXPECT_FLOAT_EQ(machine->IncomeMult(), 1.0f);
     EXPECT_EQ(machine->moneyMultLabel.Get()->text, "x1");
     EXPECT_EQ(ButtonText(), FeedText(100));
-    ClearHeard();
+    ClearPlayed();
     PressFeed();
     EXPECT_DOUBLE_EQ(Money(), 9900);
-    EXPECT_TRUE(Heard("machineFeed"));
+    EXPECT_TRUE(PlayedClipOf("machineFeed"));
     EXPECT_EQ(Run().machineFeedCount, 1);
     EXPECT_FLOAT_EQ(Bar(), 0.5f);
 
     // The last feed of the tier starts processing at once; the button refuses until it is done.
     PressFeed();
-    EXPECT_TRUE(Heard("machinePowerUp"));
+    EXPECT_TRUE(PlayedClipOf("machinePowerUp"));
     EXPECT_TRUE(machine->IsProcessing());
     EXPECT_EQ(ButtonText(), TheMachine::PROCESSING_BUTTON_TEXT);
     EXPECT_FALSE(ButtonEnabled());
@@ -91,14 +91,14 @@ TEST_F(TheMachineScene, FeedsProcessAndPowerDownIntoTheNextTierWithItsSoulsAndIn
     // Processing ends in the power-down, which is still no time to feed.
     w.StepSeconds(15.1f);
     EXPECT_TRUE(machine->IsPoweringDown());
-    EXPECT_TRUE(Heard("machinePowerDown"));
+    EXPECT_TRUE(PlayedClipOf("machinePowerDown"));
     EXPECT_EQ(ButtonText(), TheMachine::PROCESSING_BUTTON_TEXT);
     machine->TryFeed();
     EXPECT_DOUBLE_EQ(Money(), 9800);
     EXPECT_EQ(Run().machineTier, 0);
 
     ASSERT_TRUE(w.StepUntil([&] { return !machine->IsPoweringDown(); }, 4));
-    EXPECT_TRUE(Heard("machineLevelUp"));
+    EXPECT_TRUE(PlayedClipOf("machineLevelUp"));
     EXPECT_EQ(Run().machineTier, 1);
     EXPECT_EQ(Run().souls, 1);
     EXPECT_EQ(Run().machineFeedCount, 0);
@@ -119,10 +119,10 @@ TEST_F(TheMachineScene, FeedsProcessAndPowerDownIntoTheNextTierWithItsSoulsAndIn
 
 TEST_F(TheMachineScene, AFeedTheWalletCannotPayIsRefusedWithAnError) {
     PlayerWallet::Current()->SetMoney(99);
-    ClearHeard();
+    ClearPlayed();
     PressFeed();
-    EXPECT_TRUE(Heard("error"));
-    EXPECT_FALSE(Heard("machineFeed"));
+    EXPECT_TRUE(PlayedClipOf("error"));
+    EXPECT_FALSE(PlayedClipOf("machineFeed"));
     EXPECT_DOUBLE_EQ(Money(), 99);
     EXPECT_EQ(Run().machineFeedCount, 0);
 }

@@ -10,7 +10,7 @@
 #include "Player/PlayerWallet.h"
 #include "Save System/SaveData.h"
 #include "Save System/SaveManager.h"
-#include "Scenes/GameScenes.h"
+#include "unit/Scenes/GameSceneFixture.h"
 #include "Table Objects/Egg Timer/EggTimer.h"
 #include "Table Objects/Fan/Fan.h"
 #include "Table Objects/Mundo/Mundo.h"
@@ -27,30 +27,8 @@
 
 namespace {
 
-class UpgradeShopScene : public ::testing::Test {
+class UpgradeShopScene : public GameSceneFixture {
 protected:
-    eng::TestWorld w;
-
-    void SetUp() override {
-        RegisterGameScenes(w.scenes());
-        Load();
-    }
-    void TearDown() override { SaveData::SetCurrent(nullptr); }
-
-    void Load() {
-        w.LoadScene("Game");
-        ASSERT_TRUE(w.StepUntil(
-            [] {
-                SaveManager* saves = SaveManager::Current();
-                return saves && !saves->IsRebuilding();
-            },
-            5));
-        w.Step();
-    }
-    void Reload() {
-        SaveManager::Current()->Save();
-        Load();
-    }
     // A press on the row of `id`, opened first as the money goals would.
     void Press(const std::string& id, int times = 1) {
         ShopPanel* row = UpgradeShop::Current()->GetPanel(id);

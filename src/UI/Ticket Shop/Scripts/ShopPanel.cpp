@@ -22,9 +22,6 @@
 #include "engine/ui/UITweens.h"
 
 namespace {
-void PlaySound(const char* id, float volume) {
-    if (AudioManager* audio = AudioManager::Current()) audio->PlaySound(id, volume);
-}
 bool Contains(const std::vector<std::string>& list, const std::string& id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
@@ -125,14 +122,14 @@ bool ShopPanel::TryBuy(int count) {
         Buy(count);
         return true;
     }
-    PlaySound("error", 1.0f);
+    AudioManager::Play("error", 1.0f);
     return false;
 }
 
 void ShopPanel::Buy(int count) {
     int units = count;
     if (count < 0) {
-        PlaySound("buy", 0.7f);
+        AudioManager::Play("buy", 0.7f);
         units = IsUpgradeRow() ? 1 : MultiBuyPanel::GetBuyCount(false, 0, Data.upgradeCount);
     }
     // The row may be destroyed by a handler (a scene reload); keep only what outlives that.
@@ -185,7 +182,7 @@ void ShopPanel::SetLevelProgress(int, float progress, bool ticketLevelMaxed) {
 }
 
 void ShopPanel::PlayLevelUpEffect() {
-    PlaySound("levelUp", 1.0f);
+    AudioManager::Play("levelUp", 1.0f);
     eng::Label* label = levelUpLabel.Get();
     if (!label) return;
     eng::RectTransform* rt = label->rectTransform();
