@@ -9,6 +9,7 @@
 #include "General/StaticData.h"
 #include "Perks/PerkData.h"
 #include "Perks/PerkManager.h"
+#include "Loans/LoanGroup.h"
 #include "Loans/LoanPanel.h"
 #include "Prestige/PrestigeManager.h"
 #include "Prestige/PrestigePanel.h"
@@ -292,6 +293,7 @@ bool AutoPlayer::BuyTicket() {
         return false;
     }
     ++bought_;
+    if (IsFinalChanceRow(id)) finalChanceAct_ = std::max(finalChanceAct_, CurrentAct().act);
     WaitFor([&] { return AllLanded(); }, 3 * FPS);
     return true;
 }
@@ -884,6 +886,7 @@ AutoPlayer::Policy AutoPlayer::Policy::Named(const std::string& name, float farm
         p.finalChanceMargin = 1;
         p.upgradeShare = 1;
         p.ticketShare = 1;
+        p.payOffMultiple = 0;
     } else if (name == "farming") {
         // Banks the run with the prestige button instead of risking the Final Chance.
         p.finalChanceMargin = 0;
@@ -1106,11 +1109,55 @@ void AutoPlayer::ReloadCheck() {
     world_.LoadScene("Game");
     skipped_.clear();
     Frame();
+    // Taken on the first frame of the new scene, before the cat, the bots or the subscription can
+    // change money or table; the cards still flying back in count with the ones lying there.
+    TableState after = Capture();
+    if (SaveManager* saves = SaveManager::Current())
+        for (const TableItemSave& pending : saves->PendingTableItemSaves()) after.itemIds.push_back(pending.id);
+    std::sort(after.itemIds.begin(), after.itemIds.end());
     WaitFor([&] { return AllLanded(); }, 10 * FPS);
+    // Cards on the sticky mat come back at their place once the table is rebuilt.
+    after.placedItems = Capture().placedItems;
     ++reloads_;
-    const std::string mismatch = Compare(before, Capture());
+    const std::string mismatch = Compare(before, after);
     if (!mismatch.empty()) Fault(reloadMismatches_, mismatch);
     Log(mismatch.empty() ? "reload kept the table" : "reload: " + mismatch);
+}
+
+bool AutoPlayer::PayOffLoan() {
+    if (policy_.payOffMultiple <= 0 || frames_ < nextPayOffCheck_) return false;
+    nextPayOffCheck_ = frames_ + 10 * FPS;
+    SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+    LoanPanel* loans = LoanPanel::Current();
+    if (!save || !loans || save->layerOne.loans.empty()) return false;
+    const double amount = save->layerOne.loans.front().amount;
+    if (Money() < amount * policy_.payOffMultiple) return false;
+    eng::Button* open = loans->loanPanelButton.Get();
+    if (!open || !open->gameObject()->activeInHierarchy()) return false;
+    Click(CanvasCentreOnScreen(open->gameObject()));
+    if (!WaitFor([] { return LoanPanel::IsActive(); }, FPS)) return false;
+    Wait(static_cast<int>(Policy::CONFIRM_DELAY * FPS));
+    const size_t before = save->layerOne.loans.size();
+    LoanGroup* row = loans->loanGroups.empty() ? nullptr : loans->loanGroups.front().Get();
+    ButtonProgressBar* hold = row ? row->payOffButton.Get() : nullptr;
+    if (hold && hold->gameObject()->activeInHierarchy()) {
+        const eng::Vec2 at = CanvasCentreOnScreen(hold->gameObject());
+        world_.PointerMove(at);
+        Frame();
+        world_.PointerDown(at);
+        Wait(static_cast<int>((hold->duration + 0.3f) * FPS));
+        world_.PointerUp(at);
+        Frame();
+    }
+    const bool paid = SaveData::Current() && SaveData::Current()->layerOne.loans.size() < before;
+    if (paid) {
+        ++loansPaidOff_;
+        Log("paid off a loan of " + std::to_string(amount));
+    }
+    if (eng::Button* back = loans->backButton.Get(); back && back->gameObject()->activeInHierarchy())
+        Click(CanvasCentreOnScreen(back->gameObject()));
+    WaitFor([] { return !LoanPanel::IsActive(); }, FPS);
+    return paid;
 }
 
 bool AutoPlayer::CloseStrayPanel() {
@@ -1142,6 +1189,10 @@ void AutoPlayer::Run(bool reloadHalfway) {
     while (!Done()) {
         Observe();
         SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+        if (untilFinalChance_ > 0 && finalChanceAct_ >= untilFinalChance_) {
+            Log("bought the Final Chance of act " + std::to_string(finalChanceAct_));
+            break;
+        }
         if (untilAct_ > 0 && save && save->currentAct >= untilAct_) {
             Log("reached act " + std::to_string(save->currentAct));
             break;
@@ -1198,6 +1249,7 @@ void AutoPlayer::Run(bool reloadHalfway) {
             if (BuyUpgrade()) continue;
         }
         if (UseGadgets()) continue;
+        if (PayOffLoan()) continue;
         TableItem* item = PickTicketItem();
         if (!item) {
             if (!BuyTicket()) Wait(10);

@@ -49,6 +49,8 @@ public:
         // The dearest ticket costing at most this share of the money is bought (the cheapest one
         // when none does): a player keeps something back for the next cards.
         double ticketShare = 0.25;
+        // The oldest loan is paid off once the money reaches this many times its debt (0: never).
+        double payOffMultiple = 4;
         // The table's prestige button is held once the run is this old (game seconds; 0: never).
         float prestigeButtonAfter = 0;
         // The named constants of the report: how long the player takes.
@@ -78,6 +80,10 @@ public:
     void SetPolicy(Policy policy) { policy_ = std::move(policy); }
     // Stops once a run of this act has begun (0: only the time limit).
     void SetUntilAct(int act) { untilAct_ = act; }
+    // Stops once a Final Chance has been bought in this act (0: not).
+    void SetUntilFinalChance(int act) { untilFinalChance_ = act; }
+    // The highest act a Final Chance was bought in (0: none).
+    int FinalChanceAct() const { return finalChanceAct_; }
     // Saves, reloads and compares the table every this many game seconds (0: never).
     void SetReloadEvery(float seconds) { reloadEvery_ = seconds; }
 
@@ -101,6 +107,7 @@ public:
     int TimerWinds() const { return timerWinds_; }
     int SubscriptionsChosen() const { return subscriptionsChosen_; }
     int WheelSteps() const { return scrolls_; }
+    int LoansPaidOff() const { return loansPaidOff_; }
     // Unlocked ticket rows of the shop at the end, in shop order.
     std::vector<std::string> UnlockedTickets() const;
     double StartMoney() const { return startMoney_; }
@@ -183,6 +190,8 @@ private:
     eng::Vec2 ClearPointOn(eng::Vec2 centre, eng::Vec2 size) const;
     // Closes a panel a stray press opened (the loans panel), with its own back button.
     bool CloseStrayPanel();
+    // Pays the oldest loan off on the loans panel (its hold button) when the policy says it can.
+    bool PayOffLoan();
 
     eng::TestWorld& world_;
     bool verbose_;
@@ -202,6 +211,8 @@ private:
     int timerWinds_ = 0;
     int subscriptionsChosen_ = 0;
     int scrolls_ = 0;
+    int loansPaidOff_ = 0;
+    int nextPayOffCheck_ = 0;
     double startMoney_ = 0;
     bool reloaded_ = false;
     std::string reloadMismatch_;
@@ -216,6 +227,8 @@ private:
 
     Policy policy_;
     int untilAct_ = 0;
+    int untilFinalChance_ = 0;
+    int finalChanceAct_ = 0;
     float reloadEvery_ = 0;
     int nextReloadFrame_ = 0;
     int reloads_ = 0;
