@@ -33,13 +33,11 @@ void OnboardingHint::Show(eng::GameObject* target) {
 
 void OnboardingHint::Hide() {
     KillPointerTweens();
-    eng::Image* image = cursorIcon.Get();
-    if (!image) {
-        StopRoutine(loop);
-        return;
-    }
-    // Scaled time, like the loop it ends.
-    eng::UITweens::Fade(image, 0, fadeDuration).SetLink(this).OnComplete([this] { StopRoutine(loop); });
+    // The loop ends now: left running through the fade-out, its next turn would fade the pointer in
+    // again, and it would stay on the screen after the loop stopped.
+    StopRoutine(loop);
+    // Scaled time, like the loop it ended.
+    if (eng::Image* image = cursorIcon.Get()) eng::UITweens::Fade(image, 0, fadeDuration).SetLink(this);
 }
 
 bool OnboardingHint::IsVisible() const {

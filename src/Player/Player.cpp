@@ -50,8 +50,6 @@
 
 namespace {
 constexpr const char* SCRATCHED_SUFFIX = "_Scratched";
-// Open tickets draw above every table item, however many orders the table has handed out.
-constexpr int OPEN_TICKET_SORTING_ORDER = 1000000;
 
 bool PointerOverUI() {
     return eng::EventSystem::IsPointerOverUI();
@@ -425,6 +423,8 @@ void Player::CashOutTicket(Ticket* ticket, bool autoClaimed, bool isUserAction) 
 }
 
 void Player::DiscardTicket(Ticket* ticket, bool wasTrashed, bool isUserAction) {
+    // Asked before the destroy: between frames it is immediate.
+    const bool staged = SuperJackpotManager::IsStagedSuperTicket(ticket);
     if (ticket) {
         if (wasTrashed) PerkManager::OnTicketTrashed(ticket);
         // Only the entry that holds this very card goes: another card may own the key by now.
@@ -436,13 +436,24 @@ void Player::DiscardTicket(Ticket* ticket, bool wasTrashed, bool isUserAction) {
         eng::GameObject::Destroy(ticket->gameObject());
     }
     if (isUserAction) {
-        if (PlayerScratching* scratcher = Scratching()) {
-            scratcher->CurrentTicket = nullptr;
-            scratcher->SetScratchVolume(0, false);
+        PlayerScratching* scratcher = Scratching();
+        if (staged) {
+            // The super ticket staged over an ordinary one has no item of its own: the ordinary
+            // ticket's item stays for the restore, which opens it again.
+            if (scratcher && scratcher->CurrentTicket.Get() == ticket) {
+                scratcher->CurrentTicket = nullptr;
+                scratcher->SetScratchVolume(0, false);
+                ChangeState(PlayerState::HoveringItems);
+            }
+        } else {
+            if (scratcher) {
+                scratcher->CurrentTicket = nullptr;
+                scratcher->SetScratchVolume(0, false);
+            }
+            RemoveTableItem(CurrentActiveTableItem.Get());
+            CurrentActiveTableItem = nullptr;
+            ChangeState(PlayerState::HoveringItems);
         }
-        RemoveTableItem(CurrentActiveTableItem.Get());
-        CurrentActiveTableItem = nullptr;
-        ChangeState(PlayerState::HoveringItems);
     }
     CheckDefeat();
 }

@@ -31,6 +31,8 @@ public:
     static constexpr float TABLE_MAX_X = 3.2f;
     static constexpr float TABLE_MIN_Y = -1.8f;
     static constexpr float TABLE_MAX_Y = 1.8f;
+    // Open tickets draw above every table item, however many orders the table has handed out.
+    static constexpr int OPEN_TICKET_SORTING_ORDER = 1000000;
 
     // How far the pointer may move between press and release for a click that opens an item, in
     // world units at the zoom of the press. Measured on the screen: the camera may still be easing

@@ -13,6 +13,7 @@
 #include "General/DebugTools.h"
 #include "General/DebugToolsBuilder.h"
 #include "General/ItemSpawner.h"
+#include "General/SuperJackpotBuilder.h"
 #include "General/WristProtectionBuilder.h"
 #include "Particles/Scratch Particles/ScratchParticleManager.h"
 #include "Player/Player.h"
@@ -192,6 +193,7 @@ void BuildTable() {
     player->jackpotPopupJPCountLabel = jackpot->descriptionLabel;
     player->totalBankruptcyPopup = ItemUnlockPopup::Create(popups->gameObject(), "Total Bankruptcy Popup");
     BuildWristProtection(hud->gameObject(), popups->gameObject());
+    BuildSuperJackpot(hud->gameObject(), popups->gameObject());
     RatePopup::Create(popups->gameObject());
 
     eng::Canvas* cursorCanvas = eng::UIFactory::CreateCanvas("Cursor", {1920, 1080}, 0.5f, 30000);

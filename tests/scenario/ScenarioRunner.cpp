@@ -26,6 +26,8 @@
 //   {"restart": true}                      quit as the game does (save), then start a fresh game on a
 //                                          copy of the data folder (load the scene again afterwards)
 //   {"printMap": true}                     print the UI map to stderr (while writing a scenario)
+//   {"reseed": 7}                          seed the game's random generator again, so the draws of the
+//                                          next action do not hang on everything played before it
 //
 // TARGET is looked up in the UI map (General/UIMapWriter, the same document `--ui-map` writes):
 //   "Name"   the first control whose object name, path ending ("Panel/Name") or label text is Name,
@@ -70,6 +72,7 @@
 #include "ScenarioProbes.h"
 #include "engine/backends/null/TestWorld.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/platform/Prefs.h"
 
 using nlohmann::json;
@@ -384,6 +387,8 @@ private:
             json value;
             if (!ReadProbe(step["remember"], value, error)) return false;
             g_remembered[step.value("as", step["remember"].value("probe", ""))] = value;
+        } else if (step.contains("reseed")) {
+            eng::Random::Seed(step["reseed"].get<uint64_t>());
         } else if (step.contains("printMap")) {
             std::fprintf(stderr, "%s\n", UIMapWriter::Build().dump(1).c_str());
         } else if (step.contains("restart")) {

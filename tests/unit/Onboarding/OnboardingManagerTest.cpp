@@ -175,6 +175,31 @@ TEST_F(Onboarding, AShowRightAfterAHideKeepsThePointerLooping) {
     EXPECT_TRUE(hint->IsVisible());
 }
 
+// A hide at any moment of the loop ends it for good: a loop left running through the fade-out
+// would fade its pointer in again at its next turn and leave it standing on the screen.
+TEST_F(Onboarding, AHideAtAnyMomentOfTheLoopLeavesThePointerGone) {
+    OnboardingHint* hint = M()->buyTicketHint.Get();
+    ASSERT_NE(hint, nullptr);
+    eng::GameObject* row = TicketShop::Current()->GetPanel("Day Job")->gameObject();
+    // A short loop, so that every moment of one turn can be tried.
+    hint->startDelay = 0;
+    hint->moveDuration = 0.2f;
+    hint->clickDuration = 0.1f;
+    hint->clickDelay = 0.1f;
+    hint->loopDelay = 0.2f;
+    const float turn = hint->fadeDuration * 2 + hint->moveDuration * static_cast<float>(hint->moveCount) +
+                       (hint->clickDuration + hint->clickDelay) * static_cast<float>(hint->clickCount) +
+                       hint->loopDelay + 2 * hint->clickDuration;
+    for (float at = 0.05f; at < turn + 0.2f; at += 0.1f) {
+        hint->Show(row);
+        w.StepSeconds(at);
+        hint->Hide();
+        w.StepSeconds(2 * hint->fadeDuration + 0.1f);
+        EXPECT_FALSE(hint->IsVisible()) << "hidden " << at << " s into the loop";
+        EXPECT_FALSE(hint->IsLooping()) << "hidden " << at << " s into the loop";
+    }
+}
+
 TEST_F(Onboarding, AHintWithItsTargetGoneKeepsLoopingWithoutOne) {
     TableItem* item = Spawn("Day Job");
     ASSERT_NE(item, nullptr);

@@ -2,6 +2,7 @@
 // the player opens, and the cards that travel with the items through a save.
 #include "Achievements/AchievementManager.h"
 #include "General/StaticData.h"
+#include "General/SuperJackpotManager.h"
 #include "Perks/PerkManager.h"
 #include "Table Objects/Egg Timer/EggTimer.h"
 #include "Table Objects/Scratch Bot/ScratchBot.h"
@@ -228,6 +229,12 @@ TEST_F(ScratchBotScene, ASuperJackpotChanceSymbolSurvivesTheSave) {
     Click({back->transform().position().x, back->transform().position().y - 0.4f});
     Ticket* shown = OpenTicket();
     ASSERT_NE(shown, nullptr);
+    // Opened finished, its chance symbol stages the super jackpot at once: the card is the one the
+    // super ticket stands in for.
+    if (SuperJackpotManager* sjp = SuperJackpotManager::Current(); sjp && sjp->originalTicket.Get()) {
+        EXPECT_EQ(shown->Data()->id, "Super_Pocket Change");
+        shown = sjp->originalTicket.Get();
+    }
     EXPECT_EQ(shown->Symbols().back()->Data()->id, "SuperJPC_Generic") << "the same card, not a new draw";
 }
 
