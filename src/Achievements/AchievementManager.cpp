@@ -27,6 +27,7 @@
 #include "Tickets/Scripts/TableItem.h"
 #include "Tickets/Scripts/Ticket.h"
 #include "UI/Ticket Shop/Scripts/TicketShop.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -54,6 +55,10 @@ const std::string& TicketId(const Ticket* ticket) {
 
 }  // namespace
 
+namespace {
+constexpr float CHALLENGE_POPUP_DELAY = 0.5f;
+}
+
 AchievementManager::AchievementManager() : napTimeMoney(GoogleSheetsImporter::ParseDouble(NAP_TIME_MONEY)) {}
 
 AchievementManager::~AchievementManager() = default;
@@ -69,31 +74,48 @@ void AchievementManager::TriggerAchievement(const std::string& id) {
 }
 
 void AchievementManager::Grant(const std::string& id) {
-    StaticData* registry = StaticData::Current();
-    if (!registry || !registry->achievementData.Contains(id)) return;
+    for (std::string& key : Record(id)) popupQueue.push_back(std::move(key));
+}
+
+std::vector<std::string> AchievementManager::Record(const std::string& id) {
+    std::vector<std::string> recorded;
+    if (!FindRow(id)) return recorded;
     if (!SaveData::HasSaveFileLoaded()) {
         // Nowhere to record it; granting it later is better than a popup for nothing.
         eng::Log::Warning("Achievement \"" + id + "\" not granted: no save document is loaded");
-        return;
+        return recorded;
     }
     SaveData& save = *SaveData::Current();
-    if (Contains(save.achievementsGotten, id)) return;
+    if (Contains(save.achievementsGotten, id)) return recorded;
     save.achievementsGotten.push_back(id);
-    popupQueue.push_back(id);
-    CheckAchievementHunter();
+    recorded.push_back(id);
+    CheckAchievementHunter(recorded);
+    return recorded;
 }
 
 bool AchievementManager::AchievementGotten(const std::string& id) {
     return SaveData::HasSaveFileLoaded() && Contains(SaveData::Current()->achievementsGotten, id);
 }
 
-void AchievementManager::CheckAchievementHunter() {
-    if (AchievementGotten(ACHIEVEMENT_HUNTER)) return;
-    StaticData* registry = StaticData::Current();
-    if (!registry || !registry->achievementData.Contains(ACHIEVEMENT_HUNTER)) return;
-    for (const auto& [key, data] : registry->achievementData)
-        if (key != ACHIEVEMENT_HUNTER && !AchievementGotten(key)) return;
-    Grant(ACHIEVEMENT_HUNTER);
+void AchievementManager::CheckAchievementHunter(std::vector<std::string>& recorded) {
+    if (AchievementGotten(ACHIEVEMENT_HUNTER) || !FindRow(ACHIEVEMENT_HUNTER)) return;
+    for (const Row& row : rows)
+        if (row.key != ACHIEVEMENT_HUNTER && !AchievementGotten(row.key)) return;
+    for (std::string& key : Record(ACHIEVEMENT_HUNTER)) recorded.push_back(std::move(key));
+}
+
+// ---- rows ----------------------------------------------------------------------------------------
+
+const AchievementManager::Row* AchievementManager::FindRow(const std::string& key) const {
+    for (const Row& row : rows)
+        if (row.key == key) return &row;
+    return nullptr;
+}
+
+void AchievementManager::RefreshRows(const StaticData& registry) {
+    rows.clear();
+    for (const auto& [key, data] : registry.achievementData)
+        rows.push_back({key, data.tokens, data.smallPopup, ItemSpawner::FindSprite(key)});
 }
 
 bool AchievementManager::HasAllTicketsAvailable() {
@@ -136,6 +158,12 @@ void AchievementManager::ResetAllAchievements() {
 // ---- lifecycle -----------------------------------------------------------------------------------
 
 void AchievementManager::Awake() {
+    // The first game scene's registry can have loaded before this scene was built.
+    if (StaticData* registry = StaticData::Current()) RefreshRows(*registry);
+    eng::Weak<AchievementManager> self(this);
+    subscriptions += StaticData::OnTablesLoaded().Subscribe([self](const StaticData& registry) {
+        if (auto* me = self.Get()) me->RefreshRows(registry);
+    });
     // The hub is built beside us in the persistent scene; hearing it from Awake on catches the
     // first game scene's load event, which can come before our first frame.
     Subscribe();
@@ -205,15 +233,18 @@ void AchievementManager::Update() {
 
 void AchievementManager::UpdatePopups() {
     if (isShowingPopup || popupQueue.empty()) return;
-    StaticData* registry = StaticData::Current();
-    // Under the main menu there is no table to read: the queue waits for the next game scene.
-    if (!registry) return;
+    // A jackpot's own popup (the same place on screen) finishes first: two at once read as neither.
+    if (eng::Engine* engine = eng::Engine::Instance())
+        for (ItemUnlockPopup* other : engine->FindAll<ItemUnlockPopup>(false))
+            if (other->jackpot && other->isPlaying && other != achievementPopup.Get() &&
+                other != smallAchievementPopup.Get())
+                return;
     std::string key = std::move(popupQueue.front());
     popupQueue.pop_front();
     isShowingPopup = true;
 
-    const AchievementData* data = registry->achievementData.Find(key);
-    const bool small = data && data->smallPopup;
+    const Row* row = FindRow(key);
+    const bool small = row && row->smallPopup;
     const std::string description = LocalizationManager::GetDescription(key);
     for (ItemUnlockPopup* popup : {achievementPopup.Get(), smallAchievementPopup.Get()})
         if (popup)
@@ -221,7 +252,7 @@ void AchievementManager::UpdatePopups() {
     ItemUnlockPopup* popup = small ? smallAchievementPopup.Get() : achievementPopup.Get();
     if (popup) {
         eng::Weak<AchievementManager> self(this);
-        popup->Show(ItemSpawner::FindSprite(key), LocalizationManager::GetName(key), 0, [self] {
+        popup->Show(row ? row->sprite : nullptr, LocalizationManager::GetName(key), 0, [self] {
             if (auto* me = self.Get()) me->isShowingPopup = false;
         });
     } else {
@@ -242,9 +273,11 @@ bool AchievementManager::AnyKeyPressedThisFrame() {
 void AchievementManager::UpdateNapTime() {
     if (AchievementGotten(NAP_TIME)) return;
     if (GameManager* game = GameManager::Current(); game && game->IsInMainMenu) return;
-    idleTime += eng::Time::unscaledDeltaTime();
+    // Between scenes there is no money to watch: the frame does not count.
     PlayerWallet* wallet = PlayerWallet::Current();
-    const double money = wallet ? wallet->Money() : 0;
+    if (!wallet) return;
+    idleTime += eng::Time::unscaledDeltaTime();
+    const double money = wallet->Money();
     if (PlayerInputHelper::WasMousePressedThisFrame() || AnyKeyPressedThisFrame()) {
         idleTime = 0;
         moneyBeforeIdle = money;
@@ -319,13 +352,19 @@ void AchievementManager::OnDeathByFinalChance() {
 
 void AchievementManager::OnChallengeCompleted(const ChallengeData* challenge) {
     if (!challenge) return;
-    GlobalEvents* hub = GlobalEvents::Current();
-    const std::string key = "Challenge Completed_" + challenge->id;
+    // Recorded at once: the death or the ending saves right after the completion, and a grant
+    // half a second later would miss that save. Only the popups wait.
+    std::vector<std::string> recorded = Record("Challenge Completed_" + challenge->id);
+    if (recorded.empty()) return;
+    auto queue = [recorded] {
+        if (AchievementManager* tracker = Current())
+            for (const std::string& key : recorded) tracker->popupQueue.push_back(key);
+    };
     // Owned by the hub, so a reload of the game scene in between does not lose it.
-    if (hub)
-        hub->CallAfterTime(0.5f, [key] { TriggerAchievement(key); });
+    if (GlobalEvents* hub = GlobalEvents::Current())
+        hub->CallAfterTime(CHALLENGE_POPUP_DELAY, queue);
     else
-        TriggerAchievement(key);
+        queue();
 }
 
 void AchievementManager::OnTableItemSpawned(TableItem* item) {
@@ -359,7 +398,9 @@ void AchievementManager::OnFinalChanceScratched(bool /*died*/) {
 }
 
 void AchievementManager::OnGameSceneLoaded() {
-    CheckAchievementHunter();
+    std::vector<std::string> recorded;
+    CheckAchievementHunter(recorded);
+    for (std::string& key : recorded) popupQueue.push_back(std::move(key));
     if (PerkManager::TryGetActivePerk(PerkType::StarterKit) &&
         PerkManager::TryGetActivePerk(PerkType::AirCondition) &&
         PerkManager::TryGetActivePerk(PerkType::PetLover) &&
@@ -373,15 +414,16 @@ void AchievementManager::OnPrestigeUpgradeBought(PrestigeUpgradePanel* /*node*/)
 }
 
 bool AchievementManager::AllShownSkillTreeNodesMaxed() {
-    // Every node the tree shows, maxed; an empty tree must not read as a maxed one.
+    // Every node of the tree that can be bought (active, with a perk record), question marks
+    // included: a tree with nodes still to discover is not maxed. An empty tree is not either.
     PrestigePanel* tree = PrestigePanel::Current();
     if (!tree) return false;
-    int shown = 0;
+    int counted = 0;
     for (const auto& weak : tree->UpgradePanels()) {
         const PrestigeUpgradePanel* node = weak.Get();
-        if (!node || !node->Data || !node->IsShown()) continue;
+        if (!node || !node->Data || !node->gameObject()->activeInHierarchy()) continue;
         if (!node->IsMaxed()) return false;
-        ++shown;
+        ++counted;
     }
-    return shown > 0;
+    return counted > 0;
 }

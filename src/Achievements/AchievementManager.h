@@ -2,12 +2,17 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Achievements/IAchievementManager.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneSingleton.h"
 
+namespace eng {
+class Sprite;
+}
 class ItemUnlockPopup;
+class StaticData;
 class Ticket;
 class SymbolSlot;
 class TableItem;
@@ -18,6 +23,10 @@ struct ChallengeData;
 // scene: it hears the event hub for the life of the program and keeps running under the main menu.
 // A grant is recorded in the save document at once (the next save stores it), then waits for its
 // popup; the games service hears of it when the popup starts. Counters live in memory only.
+//
+// The game scene's registry, wallet and singletons come and go with it, so the tracker keeps its own
+// copy of the achievement rows, taken whenever a registry of a scene loads its tables, and every
+// condition that needs an object of the game scene is simply false while that object is absent.
 class AchievementManager : public eng::SceneSingleton<AchievementManager> {
 public:
     static constexpr const char* ACHIEVEMENT_HUNTER = "Achievement Hunter";
@@ -33,8 +42,21 @@ public:
     float idleTime = 0;  // unscaled seconds since the last pointer or key press
     double moneyBeforeIdle = 0;
 
+    // What the tracker keeps of one achievement row.
+    struct Row {
+        std::string key;
+        double tokens = 0;
+        bool smallPopup = false;
+        std::shared_ptr<eng::Sprite> sprite;
+    };
+
     AchievementManager();
     ~AchievementManager() override;
+
+    // The rows as the last registry loaded them, in table order.
+    const std::vector<Row>& Rows() const { return rows; }
+    const Row* FindRow(const std::string& key) const;
+    void RefreshRows(const StaticData& registry);
 
     // The one way to grant an achievement. Keys the achievement table lacks are ignored quietly.
     static void TriggerAchievement(const std::string& id);
@@ -75,8 +97,13 @@ private:
     bool subscribed = false;
     double napTimeMoney = 0;
 
+    std::vector<Row> rows;
+
     void Grant(const std::string& id);
-    void CheckAchievementHunter();
+    // Records the key (and "Achievement Hunter" when it completes the set) without popups; the keys
+    // newly recorded, in grant order.
+    std::vector<std::string> Record(const std::string& id);
+    void CheckAchievementHunter(std::vector<std::string>& recorded);
     void Subscribe();
     void UpdatePopups();
     void UpdateNapTime();

@@ -237,6 +237,26 @@ std::vector<std::string> SplitCommas(const std::string& s) {
     return out;
 }
 
+// The ids of an unlock condition: split at ",", trimmed, empty parts dropped (as the game reads it).
+std::vector<std::string> UnlockIds(const std::string& s) {
+    std::vector<std::string> out;
+    for (std::string part : SplitCommas(s)) {
+        const size_t a = part.find_first_not_of(" \t");
+        if (a == std::string::npos) continue;
+        part = part.substr(a, part.find_last_not_of(" \t") - a + 1);
+        out.push_back(part);
+    }
+    return out;
+}
+
+// The English string table "UI" (null when unreadable).
+ojson EnglishTable(const Input& in) {
+    auto text = eng::Files::ReadText((std::filesystem::path(in.assetsFolder) / "localization" / "UI" / "en.json").string());
+    if (!text) return ojson();
+    ojson doc = ojson::parse(*text, nullptr, false);
+    return doc.is_discarded() ? ojson() : doc;
+}
+
 // The documents whose members are keyed by the record's id.
 constexpr DesignTableIndex KEYED_BY_ID[] = {
     DesignTableIndex::Tickets,      DesignTableIndex::Symbols,   DesignTableIndex::Upgrades,
@@ -401,7 +421,8 @@ std::vector<DataCheck::Rule> MakeRules() {
         });
     add("T5",
         "Final Chance ids start with \"Final Chance\"; the sold ones are catalogs 1-4 without a jackpot; "
-        "\"Final Chance_Win\" has a SuperJPC symbol",
+        "\"Final Chance_Win\" has only SuperJPC symbols; \"Super_Final Chance_Win\" has a SuperJackpot and a Bad "
+        "symbol",
         [](const Input&, StaticData& d) {
             Faults f;
             std::vector<int> catalogs;
@@ -421,10 +442,21 @@ std::vector<DataCheck::Rule> MakeRules() {
                 for (int c : catalogs) list += (list.empty() ? "" : ", ") + std::to_string(c);
                 f.push_back("sold Final Chance catalogs are [" + list + "], not [1, 2, 3, 4]");
             }
+            // Its first revealed window must stage the super final chance, whichever it is.
             bool superChance = false;
             if (const TicketData* t = d.ticketData.Find("Final Chance_Win"))
-                for (const SymbolData* s : t->symbols) superChance |= s->IsSuperJackpotChanceSymbol();
+                for (const SymbolData* s : t->symbols) {
+                    superChance |= s->IsSuperJackpotChanceSymbol();
+                    if (!s->IsSuperJackpotChanceSymbol())
+                        f.push_back("Final Chance_Win: symbol " + s->id + " does not start with SuperJPC");
+                }
             if (!superChance) f.push_back("Final Chance_Win has no SuperJPC symbol");
+            // A win and a loss, so the super final chance is a gamble that Super Lucky improves.
+            if (const TicketData* t = d.ticketData.Find("Super_Final Chance_Win")) {
+                if (!HasSymbolOfType(*t, SymbolType::SuperJackpot))
+                    f.push_back("Super_Final Chance_Win has no SuperJackpot symbol");
+                if (!HasSymbolOfType(*t, SymbolType::Bad)) f.push_back("Super_Final Chance_Win has no Bad symbol");
+            }
             return f;
         });
     add("T6",
@@ -870,16 +902,48 @@ std::vector<DataCheck::Rule> MakeRules() {
             }
             return f;
         });
-    add("C1", "the named challenges exist, goals are act1-act5, unlocks name challenges",
+    add("C1", "the named challenges exist, goals are act1-act5, unlocks name challenges and run in no circle",
         [](const Input&, StaticData& d) {
             Faults f = Missing(d.challengeData, CHALLENGES, "challenge");
+            std::map<std::string, std::vector<std::string>> after;
             for (const auto& [id, c] : d.challengeData) {
                 bool goal =
                     c.goal.size() == 4 && StartsWith(c.goal, "act") && c.goal[3] >= '1' && c.goal[3] <= '5';
                 if (!goal) f.push_back(id + " goal \"" + c.goal + "\"");
-                for (const auto& part : SplitCommas(c.unlockCondition))
-                    if (!d.challengeData.Contains(part)) f.push_back(id + " unlock \"" + part + "\"");
+                for (const auto& part : UnlockIds(c.unlockCondition)) {
+                    if (!d.challengeData.Contains(part))
+                        f.push_back(id + " unlock \"" + part + "\"");
+                    else
+                        after[id].push_back(part);
+                }
             }
+            // A challenge that waits for itself, however far round, can never be started.
+            for (const auto& [id, c] : d.challengeData) {
+                std::set<std::string> seen;
+                std::vector<std::string> open = after[id];
+                while (!open.empty()) {
+                    const std::string next = open.back();
+                    open.pop_back();
+                    if (next == id) {
+                        f.push_back(id + " waits for itself");
+                        break;
+                    }
+                    if (!seen.insert(next).second) continue;
+                    for (const auto& n : after[next]) open.push_back(n);
+                }
+            }
+            return f;
+        });
+    add("C2", "every challenge has its name, description, reward and unlock texts in English",
+        [](const Input& in, StaticData& d) {
+            Faults f;
+            const ojson table = EnglishTable(in);
+            if (!table.is_object()) return Faults{"no readable localization/UI/en.json"};
+            for (const auto& [id, c] : d.challengeData)
+                for (const char* suffix : {"_name", "_description", "_rewardDescription", "_unlockDescription"}) {
+                    const ojson& text = table.value(id + suffix, ojson());
+                    if (!text.is_string() || text.get<std::string>().empty()) f.push_back(id + suffix);
+                }
             return f;
         });
     add("A1", "every achievement the code grants has a row, one per challenge included",
@@ -912,6 +976,21 @@ std::vector<DataCheck::Rule> MakeRules() {
             return prices > tokens
                        ? Faults{"cosmetics cost " + Num(prices) + ", achievements pay " + Num(tokens)}
                        : Faults{};
+        });
+    add("A4", "the every-ticket achievements can be earned: four act catalogs and a Final Chance_4 goal reward",
+        [](const Input&, StaticData& d) {
+            Faults f;
+            std::set<int> catalogs;
+            for (const auto& [id, t] : d.ticketData)
+                if (t.catalog >= 1 && t.catalog <= 4 && !IsFinalChance(id)) catalogs.insert(t.catalog);
+            for (int c = 1; c <= 4; ++c)
+                if (!catalogs.count(c)) f.push_back("no ticket in catalog " + std::to_string(c));
+            bool reward = false;
+            for (const auto& g : d.progressionGoalData)
+                for (const auto& r : g.rewards)
+                    if (r.id == "Final Chance_4") reward = true;
+            if (!reward) f.push_back("no money goal rewards Final Chance_4");
+            return f;
         });
     add("K1",
         "cosmetic ids are lower case \"skin_type\"; unlocks are \"\", a challenge or a sold ticket but Day "
@@ -1035,7 +1114,7 @@ const std::vector<DataCheck::Rule>& DataCheck::Rules() {
 }
 
 const std::vector<std::string>& DataCheck::PendingSpriteFolders() {
-    static const std::vector<std::string> pending{"Challenges", "Cosmetics"};
+    static const std::vector<std::string> pending{"Cosmetics"};
     return pending;
 }
 

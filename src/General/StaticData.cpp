@@ -106,6 +106,12 @@ void StaticData::LoadDocuments(const std::array<std::optional<std::string>, 11>&
     ReadDocument(doc(DesignTableIndex::Cosmetics), name(DesignTableIndex::Cosmetics), cosmeticData);
     ReadDocument(doc(DesignTableIndex::MachineTiers), name(DesignTableIndex::MachineTiers), machineTiersData);
     GroupSymbols();
+    if (gameObject()) OnTablesLoaded().Invoke(*this);
+}
+
+eng::Event<const StaticData&>& StaticData::OnTablesLoaded() {
+    static eng::Event<const StaticData&> loaded;
+    return loaded;
 }
 
 void StaticData::GroupSymbols() {

@@ -19,6 +19,7 @@
 #include "Tickets/Scripts/TicketData.h"
 #include "UI/Dialogue/DialogueData.h"
 #include "Upgrades/UpgradeData.h"
+#include "engine/core/Event.h"
 #include "engine/core/SceneSingleton.h"
 
 // The read-only registry of the design tables and of the sprites, animation sets and ticket templates
@@ -87,6 +88,10 @@ public:
     // Exact names, without logging and without dropping "?".
     bool HasSprite(const std::string& id) const { return spriteDict.Contains(id); }
     bool HasAnimatorController(const std::string& id) const { return animatorControllerDict.Contains(id); }
+
+    // Raised after a registry of a scene has read its tables (a free-standing one, as the data check
+    // makes, stays quiet): long-lived services that keep copies of rows refresh them here.
+    static eng::Event<const StaticData&>& OnTablesLoaded();
 
     // Every loaded sprite name, in load order (data checks and tests).
     std::vector<std::string> SpriteNames() const;

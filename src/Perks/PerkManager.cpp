@@ -9,6 +9,7 @@
 #include "General/StaticData.h"
 #include "Player/Player.h"
 #include "Player/PlayerWallet.h"
+#include "Prestige/PrestigePanel.h"
 #include "Progression/TicketProgressionManager.h"
 #include "Save System/SaveData.h"
 #include "Table Objects/Egg Timer/EggTimer.h"
@@ -156,6 +157,9 @@ void PerkManager::Grant(PerkType type, const PerkData* data) {
             SetUpgradeStartingCount("Spell Book", 1);
             if (SpellBook* book = SpellBook::Current()) book->CanUse = true;
             break;
+        case PerkType::Challenges:
+            if (PrestigePanel* tree = PrestigePanel::Current()) tree->UpdateChallengesTabButton();
+            break;
         case PerkType::BoosterKit: {
             // The bot's tunings only; the bot itself comes with its own node.
             const int levels = static_cast<int>(GetPerkValue(data));
@@ -173,6 +177,8 @@ void PerkManager::DeactivatePerk(PerkType type) {
     activePerks.erase(std::remove_if(activePerks.begin(), activePerks.end(),
                                      [type](const ActivePerk& p) { return p.type == type; }),
                       activePerks.end());
+    if (type == PerkType::Challenges)
+        if (PrestigePanel* tree = PrestigePanel::Current()) tree->UpdateChallengesTabButton();
 }
 
 void PerkManager::DeactivateAllPerks() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "Challenges/ChallengeManager.h"
 #include "General/AudioManager.h"
 #include "General/GlobalEvents.h"
 #include "General/HapticsManager.h"
@@ -162,10 +163,12 @@ void PrestigeManager::Death(bool deathByFinalChance, bool giveJP, bool loadingIn
         if (!loadingIn && !disableDeathSound)
             if (AudioManager* audio = AudioManager::Current())
                 audio->PlaySoundDelayed(deathSoundDelay, "death");
-        // A resumed death is the same death: the hub hears of it once, so its listeners (the death
-        // achievements among them) count it once.
-        if (!loadingIn)
+        // A resumed death is the same death: the challenge was checked and the hub heard of it the
+        // first time, so its listeners (the death achievements among them) count it once.
+        if (!loadingIn) {
+            ChallengeManager::CheckChallengeCompleted();
             if (GlobalEvents* hub = GlobalEvents::Current()) hub->OnDeathByFinalChance.Invoke();
+        }
     }
     if (HapticsManager* haptics = HapticsManager::Current()) haptics->PlayHaptic("death");
     if (MusicManager* music = MusicManager::Current()) {
@@ -295,6 +298,7 @@ void PrestigeManager::Prestige() {
 void PrestigeManager::PrestigeAfterEnding() {
     SaveData* save = SaveData::CurrentOrNull();
     if (!save) return;
+    ChallengeManager::CheckChallengeCompleted();
     save->prestigeCurrency += GetPrestigeCurrencyAmountToGain();
     save->layerOne.jackpotsGotten.clear();
     // Both ways out of the ending count as the same kind of death: not by Final Chance.

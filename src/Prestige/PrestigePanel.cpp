@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Challenges/ChallengesPanel.h"
 #include "General/BigNumFormatter.h"
 #include "General/GlobalEvents.h"
 #include "General/Helper.h"
@@ -17,6 +18,7 @@
 #include "UI/ButtonProgressBar.h"
 #include "UI/Pause Menu/PauseMenu.h"
 #include "UI/Popup.h"
+#include "UI/UITabButton.h"
 #include "UI/UITabs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -147,6 +149,7 @@ void PrestigePanel::EnsureInitialised() {
         eng::Log::Error("Skill tree: no branches to find the nodes under");
     }
     UpdateAllStates();
+    UpdateChallengesTabButton();
     OnClick(this, prestigePanelButton.Get(), [](PrestigePanel& me) { me.Show(false, false); });
     OnClick(this, backButton.Get(), [](PrestigePanel& me) { me.Hide(); });
     if (PrestigeUpgradeInfoPanel* info = infoPanel.Get()) {
@@ -195,7 +198,29 @@ void PrestigePanel::Show(bool isPrestige, bool instant) {
     UpdateAllStates();
     UpdatePrestigeCurrencyLabel(false);
     if (PrestigeUpgradePanel* selected = selectedPanel.Get()) FillInfoPanel(selected);
+    // After a death the challenge that ran is over; a look at the tree leaves a running one alone.
+    if (ChallengesPanel* challenges = ChallengesPanel::Current()) {
+        if (isPrestige)
+            challenges->Init();
+        else
+            challenges->ResetSelection();
+    }
     if (UITabs* t = tabs.Get()) t->Show();
+    UpdateChallengesTabButton();
+}
+
+void PrestigePanel::UpdateChallengesTabButton() {
+    eng::Button* button = challengesTabButton.Get();
+    if (!button) return;
+    const bool locked = !ChallengesPanel::IsUnlocked();
+    UITabButton* tab = button->GetComponent<UITabButton>();
+    if (tab)
+        tab->SetLocked(locked);
+    else
+        button->SetInteractable(!locked);
+    // A tab that locks while it is open gives the screen back to the tree.
+    if (locked && tab && tab->selected)
+        if (UITabs* t = tabs.Get()) t->Show();
 }
 
 void PrestigePanel::GrantDeathNodes() {
@@ -332,6 +357,7 @@ void PrestigePanel::ResetUpgrades() {
     if (SaveManager* saves = SaveManager::Current()) saves->Save();
     UpdateAllStates();
     if (PrestigeUpgradePanel* selected = selectedPanel.Get()) FillInfoPanel(selected);
+    UpdateChallengesTabButton();
 }
 
 void PrestigePanel::Prestige() {

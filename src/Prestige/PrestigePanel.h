@@ -77,8 +77,9 @@ public:
     bool IsUnlockedDeathPerk(const PrestigeUpgradePanel& node) const;
     // A death number reached by the Final Chance deaths so far (0 never is).
     static bool DeathUnlockReached(int deathPrestigeNum);
-    // Left for the challenges tab, whose content comes with the challenges.
-    void UpdateChallengesTabButton() {}
+    // The challenges tab waits for the "Challenges" node: locked until it is bought (and left for
+    // the tree when it is selected as it locks, after a respec).
+    void UpdateChallengesTabButton();
 
     void OnPanelPressed(PrestigeUpgradePanel* node);
     void InfoPanelButtonPressed();

@@ -5,6 +5,8 @@
 #include <map>
 #include <vector>
 
+#include "Challenges/ChallengesBuilder.h"
+#include "Challenges/ChallengesPanel.h"
 #include "General/Helper.h"
 #include "General/StaticData.h"
 #include "Localization/LocalizableUILabel.h"
@@ -297,11 +299,7 @@ PrestigePanel* PrestigePanelBuilder::BuildPanel() {
     // Two pages: the tree, and the challenges' place.
     eng::RectTransform* treePage = UIFactory::CreateStretched(panelObj, "Tree Page");
     eng::RectTransform* challengesPage = UIFactory::CreateStretched(panelObj, "Challenges Page");
-    eng::Label* soon =
-        UIFactory::CreateLabel(challengesPage->gameObject(), "Challenges Soon", "", 44, {0, 0}, {1200, 200});
-    soon->color = Palette::CREAM;
-    soon->raycastTarget = false;
-    Localize(soon, "skilltree_challenges_locked");
+    ChallengesPanel* challenges = ChallengesBuilder::BuildTab(challengesPage->gameObject());
     auto* tabs = panelObj->AddComponent<UITabs>();
     auto makeTab = [&](const char* name, const char* key, float x, eng::GameObject* page) {
         eng::Button* b = UIFactory::CreateButton(panelObj, name, "", "Tab", {}, {250, 76});
@@ -399,6 +397,7 @@ PrestigePanel* PrestigePanelBuilder::BuildPanel() {
     prestige->tokenSprite = eng::SpriteAssets::Find("UI", "Currency_Token");
     prestige->tabs = tabs;
     prestige->challengesTabButton = challengesTab;
+    challenges->tabButton = challengesTab;
     prestige->lockSprite = eng::SpriteAssets::Find("UI", "Lock");
     prestige->settingsButton = settings->button;
     prestige->prestigeConfirmPopup = confirm;

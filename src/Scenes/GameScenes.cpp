@@ -3,6 +3,7 @@
 
 #include "Achievements/AchievementBuilder.h"
 #include "Audio/ButtonAudio.h"
+#include "Challenges/ChallengesBuilder.h"
 #include "Localization/LocalizableUILabel.h"
 #include "Localization/LocalizedFont.h"
 #include "UI/RatePopup.h"
@@ -209,6 +210,7 @@ void BuildTable() {
     BuildTableGadgets();
     LoanPanelBuilder::Build();
     PrestigePanelBuilder::Build(hud->gameObject(), progression);
+    ChallengesBuilder::BuildManager(hud->gameObject());
 
     // The cloud save's reload request, over everything of the scene but the cursor and the wipe.
     eng::Canvas* conflict =

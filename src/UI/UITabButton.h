@@ -20,7 +20,8 @@ public:
     eng::Weak<eng::Image> image;
     eng::Weak<eng::Label> label;
     bool selected = false;
+    bool locked = false;
 
     void SetSelected(bool value);
-    void SetLocked(bool locked);
+    void SetLocked(bool value);
 };

@@ -18,16 +18,20 @@
 #include "Music/MusicPlayer.h"
 #include "Particles/Scratch Particles/ScratchParticleManager.h"
 #include "Player/Player.h"
+#include "Player/PlayerScratching.h"
 #include "Player/PlayerWallet.h"
 #include "Save System/SaveData.h"
 #include "Save System/TicketProgressionData.h"
 #include "Table Objects/Scratch Bot/ScratchBot.h"
+#include "Tickets/Scripts/SymbolSlot.h"
 #include "Tickets/Scripts/TableItem.h"
+#include "Tickets/Scripts/Ticket.h"
 #include "UI/Dialogue/DialogueManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/null/TestWorld.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
@@ -185,6 +189,20 @@ const std::map<std::string, Probe>& Probes() {
              return json("");
          })},
         {"panelOverlay", Plain([] { return json(Player::PanelOverlayActive()); })},
+        {"shown", WithArg([](const std::string& name) {
+             eng::GameObject* g = FindObject(name);
+             return json(g && g->activeInHierarchy());
+         })},
+        {"slotIcons", Plain([] {
+             // What each window of the open card shows (its icon sprite), in the card's order.
+             json icons = json::array();
+             PlayerScratching* scratching = PlayerScratching::Current();
+             Ticket* ticket = scratching ? scratching->CurrentTicket.Get() : nullptr;
+             if (ticket)
+                 for (SymbolSlot* slot : ticket->Symbols())
+                     if (slot) icons.push_back(slot->iconSpriteName);
+             return icons;
+         })},
         {"panelOpen", WithArg([](const std::string& name) {
              eng::GameObject* g = FindObject(name);
              return json(g && g->activeInHierarchy() && eng::CanvasGroup::AlphaFor(g) > 0.01f);
@@ -334,7 +352,18 @@ bool FindTarget(const nlohmann::ordered_json& doc, const json& target, MapTarget
             for (const nlohmann::ordered_json& i : items)
                 if (i["id"] == t || i["label"] == t) add(i, false, "table item " + t);
     } else if (target.is_object()) {
-        if (target.contains("item")) {
+        if (target.contains("gadget")) {
+            // A gadget of the table by its object name, at its position on screen.
+            eng::GameObject* g = FindObject(target["gadget"].get<std::string>());
+            eng::Camera* camera = eng::Camera::Main();
+            if (g && camera && g->activeInHierarchy()) {
+                MapTarget f;
+                f.centre = camera->WorldToScreenPoint(g->transform().position().xy());
+                f.rect = {f.centre.x - 5, f.centre.y - 5, 10, 10};
+                f.what = "gadget " + g->name();
+                hits.push_back(f);
+            }
+        } else if (target.contains("item")) {
             for (const nlohmann::ordered_json& i : items)
                 if (i["id"] == target["item"]) add(i, false, "table item " + i["id"].get<std::string>());
         } else if (target.contains("slot")) {

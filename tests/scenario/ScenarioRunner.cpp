@@ -35,6 +35,7 @@
 //            table item by id ("Day Job") or label
 //   {"name": n, "label": l, "path": p}     a control matching every given field
 //   {"item": "Day Job"}   {"slot": "Slot0"}   a table item by id / a window of the open card
+//   {"gadget": "Trash Can"}               a table object by name, at its position on screen
 //   any of these with "index": N          the N-th match (from 0)
 // A click, press or drag on a control that something covers fails.
 //
@@ -56,7 +57,9 @@
 //   onMap (arg: a TARGET string, or "target": {...}; on the map and, for a control, reachable),
 //   controlLabels (arg: object name; labels of the controls below it, top to bottom, left to right),
 //   callQueued (arg: dialogue id; queued or playing on the phone),
-//   onboardingHint (object name of the tutorial pointer that can be seen now, "" for none).
+//   onboardingHint (object name of the tutorial pointer that can be seen now, "" for none),
+//   shown (arg: object name or path end; active in the hierarchy),
+//   slotIcons (the icon sprite name of each window of the open card, in order).
 #include <cmath>
 #include <cstdio>
 #include <filesystem>

@@ -3,7 +3,9 @@
 #include <functional>
 
 #include "Challenges/ChallengeData.h"
+#include "General/DesignTables.h"
 #include "General/GameManager.h"
+#include "General/StaticData.h"
 #include "Perks/PerkManager.h"
 #include "UI/Ticket Shop/Scripts/ShopTableLink.h"
 #include "UI/Ticket Shop/Scripts/TicketShop.h"
@@ -187,17 +189,38 @@ TEST_F(AchievementTracker, BrokenPlatesNeedsTwoBrokenInARowOnDayJobsAndOtherTick
     EXPECT_EQ(tracker->consecutiveBrokenPlates, 2);
 }
 
-TEST_F(AchievementTracker, ChallengeKeyComesHalfASecondOfGameTimeLater) {
+// The completion is saved by the death or the ending right away, so the key is recorded at once
+// (with the hunter it completes); only the popups, in grant order, wait half a second of game time.
+TEST_F(AchievementTracker, ChallengeKeyIsRecordedAtOnceAndItsPopupsComeHalfASecondOfGameTimeLater) {
     const ChallengeData* hard = registry->GetChallengeData("Hard mode");
     ASSERT_NE(hard, nullptr);
+    for (const auto& [key, data] : registry->achievementData)
+        if (key != "Achievement Hunter" && key != "Challenge Completed_Hard mode")
+            save->achievementsGotten.push_back(key);
+    const size_t before = Gotten().size();
     GlobalEvents::Current()->OnChallengeCompleted.Invoke(hard);
+    ASSERT_EQ(Gotten().size(), before + 2);
+    EXPECT_EQ(Gotten()[before], "Challenge Completed_Hard mode");
+    EXPECT_EQ(Gotten()[before + 1], "Achievement Hunter");
+    EXPECT_TRUE(tracker->popupQueue.empty());
+
     w.StepSeconds(0.4f);
     eng::Time::SetTimeScale(0);
-    w.StepSeconds(2);  // paused: the call waits
-    EXPECT_TRUE(Gotten().empty());
+    w.StepSeconds(2);  // paused: the popups wait
+    EXPECT_FALSE(tracker->isShowingPopup);
+    EXPECT_TRUE(games->reports.empty());
     eng::Time::SetTimeScale(1);
     w.StepSeconds(0.2f);
-    EXPECT_EQ(Gotten(), Keys{"Challenge Completed_Hard mode"});
+    EXPECT_TRUE(tracker->isShowingPopup);
+    EXPECT_EQ(Reported(), Keys{"Challenge Completed_Hard mode"});
+    ASSERT_TRUE(w.StepUntil([&] { return Reported().size() == 2; }, 10));
+    EXPECT_EQ(Reported().back(), "Achievement Hunter");
+
+    // Completing it again adds nothing and shows nothing.
+    GlobalEvents::Current()->OnChallengeCompleted.Invoke(hard);
+    EXPECT_EQ(Gotten().size(), before + 2);
+    w.StepSeconds(1);
+    EXPECT_TRUE(tracker->popupQueue.empty());
 }
 
 TEST_F(AchievementTracker, GrantedTwiceIsOneEntryAndOnePopup) {
@@ -265,6 +288,39 @@ TEST_F(AchievementTracker, WithoutASaveDocumentNothingIsGrantedOrGotten) {
     EXPECT_TRUE(save->achievementsGotten.empty());
 }
 
+// Between scenes (and under the main menu) the registry is gone: the tracker's own copy of the rows
+// still knows the keys, their popups and the hunter's set.
+TEST_F(AchievementTracker, WithoutARegistryTheKeptRowsStillGrantAndShowTheirPopups) {
+    const size_t rows = registry->achievementData.size();
+    EXPECT_EQ(tracker->Rows().size(), rows);
+    eng::GameObject::Destroy(registry->gameObject());
+    w.Step();
+    ASSERT_EQ(StaticData::Current(), nullptr);
+    AchievementManager::TriggerAchievement("Take Loan");
+    AchievementManager::TriggerAchievement("No such key");
+    EXPECT_EQ(Gotten(), Keys{"Take Loan"});
+    w.Step();
+    ItemUnlockPopup* small = tracker->smallAchievementPopup.Get();
+    ASSERT_NE(small, nullptr);
+    EXPECT_TRUE(small->isPlaying);
+    ASSERT_NE(small->icon.Get()->sprite, nullptr);
+    EXPECT_EQ(small->icon.Get()->sprite->name, "Take Loan");
+    EXPECT_EQ(Reported(), Keys{"Take Loan"});
+}
+
+// A registry that loads other tables replaces the copy: a key it lacks is no longer granted.
+TEST_F(AchievementTracker, EachRegistryLoadRefreshesTheRows) {
+    std::array<std::optional<std::string>, 11> texts;
+    texts[static_cast<size_t>(DesignTableIndex::Achievements)] =
+        R"({"Wizard": {"id": "Wizard", "tokens": 7, "smallPopup": true}})";
+    registry->LoadDocuments(texts);
+    ASSERT_EQ(tracker->Rows().size(), 1u);
+    EXPECT_EQ(tracker->Rows()[0].tokens, 7);
+    AchievementManager::TriggerAchievement("Take Loan");
+    AchievementManager::TriggerAchievement("Wizard");
+    EXPECT_EQ(Gotten(), Keys{"Wizard"});
+}
+
 class NapTime : public AchievementTracker {
 protected:
     void SetUp() override {
@@ -310,6 +366,15 @@ TEST_F(NapTime, UnderTheMainMenuTheIdleTimeNeitherRunsNorResets) {
     game->IsInMainMenu = false;
     w.Step();
     EXPECT_GT(tracker->idleTime, before);
+}
+
+TEST_F(NapTime, FramesWithoutAWalletDoNotCount) {
+    eng::GameObject::Destroy(wallet);
+    w.Step();
+    const float before = tracker->idleTime;
+    w.StepSeconds(400);
+    EXPECT_FLOAT_EQ(tracker->idleTime, before);
+    EXPECT_FALSE(AchievementManager::AchievementGotten("Nap time"));
 }
 
 TEST_F(NapTime, RunsOnWhileTheGameIsPaused) {

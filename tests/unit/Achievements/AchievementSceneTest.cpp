@@ -4,7 +4,11 @@
 
 #include "Achievements/AchievementManager.h"
 #include "Achievements/AndroidAchievementManager.h"
+#include "General/GlobalEvents.h"
 #include "General/Platforms/GooglePlayManager.h"
+#include "Prestige/PrestigePanel.h"
+#include "Prestige/PrestigeUpgradePanel.h"
+#include "Perks/PerkData.h"
 #include "Save System/SaveData.h"
 #include "Save System/SaveManager.h"
 #include "Scenes/GameScenes.h"
@@ -65,6 +69,30 @@ TEST_F(AchievementScene, GrantsSurviveASaveAndAReloadAndEachLoadMirrorsTheServic
     EXPECT_GT(games->loads, loadsBefore);
     EXPECT_EQ(Gotten(), (std::vector<std::string>{"Big win", "Take Loan"}));
     EXPECT_EQ(games->reports.size(), 1u);  // already completed on the service: not sent again
+}
+
+// "Max out skill tree" asks for every node that can be bought, the ones still showing question
+// marks included: a maxed root alone in a fresh tree is not a maxed tree.
+TEST_F(AchievementScene, MaxOutSkillTreeNeedsEveryNodeWithAPerkMaxed) {
+    PrestigePanel* tree = PrestigePanel::Current();
+    ASSERT_NE(tree, nullptr);
+    SaveData& save = *SaveData::Current();
+    save.prestigeCurrency = 100000;
+    tree->Show(true, true);
+    w.Step();
+    PrestigeUpgradePanel* root = nullptr;
+    for (const auto& weak : tree->UpgradePanels())
+        if (PrestigeUpgradePanel* n = weak.Get(); n && n->Data && n->IsShown() && !root) root = n;
+    ASSERT_NE(root, nullptr);
+    for (int i = 0; i < root->Data->count; ++i) root->Buy();
+    ASSERT_TRUE(root->IsMaxed());
+    EXPECT_FALSE(AchievementManager::AchievementGotten("Max out skill tree"));
+
+    for (const auto& weak : tree->UpgradePanels())
+        if (PrestigeUpgradePanel* n = weak.Get(); n && n->Data)
+            save.boughtPrestigeUpgrades.Set(n->Data->id, n->Data->count);
+    GlobalEvents::Current()->OnPrestigeUpgradeBought.Invoke(root);
+    EXPECT_TRUE(AchievementManager::AchievementGotten("Max out skill tree"));
 }
 
 // The game as shipped, on the local games service: the save document is loaded (and synchronised)

@@ -353,8 +353,9 @@ TEST_F(SuperJackpotTest, TheSuperFinalChanceHandsItsOutcomeToTheEnding) {
 
         super->GenerateCustom({Symbol(win ? "Super Star_FCW SJP" : "Super Skull_FCW SJP")});
         super->Symbols()[0]->Reveal();
-        SuperFinalChance* part = super->GetComponent<SuperFinalChance>();
-        EXPECT_EQ(part->cashOutButtonWin, win);
+        // The card's own part shows the win or the soul's price; the button waits for the ending.
+        EXPECT_NE(super->GetComponent<SuperFinalChance>(), nullptr);
+        EXPECT_FALSE(sjp->IsDrumRolling());
         EXPECT_FALSE(super->CanCashOut());
         // Restored at once, with the music left to the ending; the super ticket stays open.
         EXPECT_FALSE(SuperJackpotManager::IsActive());

@@ -71,6 +71,16 @@ public:
         for (const auto& folder : fs::directory_iterator(fs::path(ShippedAssets()) / "sprites"))
             if (folder.is_directory())
                 fs::create_directory_symlink(folder.path(), Assets() / "sprites" / folder.path().filename());
+        if (fs::is_directory(fs::path(ShippedAssets()) / "localization"))
+            fs::create_directory_symlink(fs::path(ShippedAssets()) / "localization", Assets() / "localization");
+    }
+    // Replaces the linked localization by a copy that the case may change.
+    fs::path OwnEnglish() {
+        const fs::path link = Assets() / "localization";
+        const fs::path target = fs::read_symlink(link);
+        fs::remove(link);
+        fs::copy(target, link, fs::copy_options::recursive);
+        return link / "UI" / "en.json";
     }
     ~BrokenAssets() { fs::remove_all(root); }
 
@@ -142,6 +152,15 @@ const std::vector<Breakage>& Breakages() {
          [](BrokenAssets& a) { a.Doc(T::Tickets).erase("Super_Pocket Change"); }},
         {"T5", "two Final Chance cards in catalog 1",
          [](BrokenAssets& a) { a.Doc(T::Tickets)["Final Chance_2"]["catalog"] = 1; }},
+        {"T5", "a skull on the winning Final Chance",
+         [](BrokenAssets& a) {
+             ojson skull = a.Doc(T::Symbols)["Super Skull_FCW SJP"];
+             skull["id"] = "Skull_FCW";
+             skull["ticketID"] = "Final Chance_Win";
+             a.Doc(T::Symbols)["Skull_FCW"] = skull;
+         }},
+        {"T5", "a super final chance that cannot be lost",
+         [](BrokenAssets& a) { a.Doc(T::Symbols)["Super Skull_FCW SJP"]["type"] = "Dud"; }},
         {"T6", "a ticket cheaper than the one before",
          [](BrokenAssets& a) { a.Doc(T::Tickets)["Clover Patch"]["price"] = 2.0; }},
         {"T7", "a scratch ratio of 0",
@@ -225,6 +244,17 @@ const std::vector<Breakage>& Breakages() {
          [](BrokenAssets& a) { a.Doc(T::MachineTiers)["2"]["paymentCount"] = 0; }},
         {"C1", "a challenge for act 9",
          [](BrokenAssets& a) { a.Doc(T::Challenges)["Hard mode"]["goal"] = "act9"; }},
+        {"C1", "two challenges waiting for each other",
+         [](BrokenAssets& a) { a.Doc(T::Challenges)["Zero waste"]["unlockCondition"] = " Hard mode ,"; }},
+        {"C2", "a challenge without its unlock text",
+         [](BrokenAssets& a) {
+             const fs::path en = a.OwnEnglish();
+             std::ifstream in(en);
+             ojson table = ojson::parse(in);
+             in.close();
+             table.erase("Zero waste_unlockDescription");
+             Files::WriteText(en.string(), table.dump(2));
+         }},
         {"A1", "an achievement the code grants without its row",
          [](BrokenAssets& a) { a.Doc(T::Achievements).erase("Take Loan"); }},
         {"A2", "an achievement nobody grants",
@@ -235,6 +265,12 @@ const std::vector<Breakage>& Breakages() {
          }},
         {"A3", "skins dearer than every badge together",
          [](BrokenAssets& a) { a.Doc(T::Cosmetics).begin().value()["price"] = 1e6; }},
+        {"A4", "no goal gives the last Final Chance",
+         [](BrokenAssets& a) {
+             for (auto& goal : a.Doc(T::ProgressionGoals))
+                 for (auto& reward : goal["rewards"])
+                     if (reward.value("id", "") == "Final Chance_4") reward["id"] = "Final Chance_3";
+         }},
         {"K1", "a skin unlocked by Day Job",
          [](BrokenAssets& a) {
              auto& skin = a.Doc(T::Cosmetics).begin().value();

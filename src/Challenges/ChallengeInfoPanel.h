@@ -1,0 +1,31 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/platform/Localization.h"
+
+namespace eng {
+class Image;
+class Label;
+class Sprite;
+}  // namespace eng
+class ButtonProgressBar;
+struct ChallengeData;
+
+// The selected challenge in words: name, rules and reward, with the hold button that starts it; a
+// locked one shows only a black padlock and what unlocks it.
+class ChallengeInfoPanel : public eng::Component {
+public:
+    eng::Weak<eng::Label> titleLabel;
+    eng::Weak<eng::Image> icon;
+    eng::Weak<eng::Label> descriptionLabel;
+    eng::Weak<eng::Label> rewardLabel;
+    eng::LocalizedString rewardString{"UI", "challenge_reward"};
+    eng::Weak<ButtonProgressBar> button;
+    std::shared_ptr<eng::Sprite> lockSprite;
+
+    void UpdateInfo(const ChallengeData* data, bool hidden, std::shared_ptr<eng::Sprite> iconSprite);
+    // The start button shows only where a start is allowed (see ChallengesPanel).
+    void SetButtonShown(bool shown);
+};
