@@ -55,6 +55,7 @@ struct Options {
     std::string assetsDir;
     std::string screenshotDir;
     std::string renderer = "auto";
+    std::string scene;
     bool devTools = false;
 };
 
@@ -77,6 +78,8 @@ void PrintHelp() {
         "                    second and at exit\n"
         "  --screenshot-dir DIR  on the signal USR1, save the next frame as DIR/shot-N.png (N from 1)\n"
         "  --renderer NAME   auto (default), software, opengl or opengles2\n"
+        "  --scene NAME      start in the scene NAME instead of the main menu: \"Main Menu\" or \"Game\"\n"
+        "                    (the table at once, for tools and tests)\n"
 #if SCRATCH_TABLE_DEV_TOOLS
         "  --dev-tools       turn on the developer tools (Shift+R shows the debug panel, F4 a screenshot)\n"
 #endif
@@ -157,6 +160,14 @@ int ParseArgs(int argc, char** argv, Options& o) {
             const char* v = needValue("--screenshot-dir");
             if (!v) return 3;
             o.screenshotDir = v;
+        } else if (a == "--scene") {
+            const char* v = needValue("--scene");
+            if (!v) return 3;
+            if (!IsStartingSceneChoice(v)) {
+                std::fprintf(stderr, "scratch-table: --scene takes \"Main Menu\" or \"Game\", got \"%s\"\n", v);
+                return 3;
+            }
+            o.scene = v;
         } else if (a == "--ui-map") {
             const char* v = needValue("--ui-map");
             if (!v) return 3;
@@ -267,7 +278,7 @@ int main(int argc, char** argv) {
     DebugTools::SetDebugToolsEnabled(options.devTools);
 #endif
     RegisterGameScenes(engine.Scenes());
-    engine.Scenes().LoadScene(StartingSceneName());
+    engine.Scenes().LoadScene(options.scene.empty() ? StartingSceneName() : options.scene);
 
     std::unique_ptr<UIMapWriter> uiMap;
     if (!options.uiMap.empty()) uiMap = std::make_unique<UIMapWriter>(options.uiMap);

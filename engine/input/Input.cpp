@@ -18,6 +18,12 @@ InputState& S() {
 
 const InputSnapshot& Input::Current() { return S().snapshot; }
 
+bool Input::AnyKey() {
+    for (bool down : S().snapshot.keyDown)
+        if (down) return true;
+    return false;
+}
+
 void Input::Push(const InputEvent& e) {
     std::lock_guard lock(S().mutex);
     S().queue.push_back(e);

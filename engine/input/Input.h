@@ -61,6 +61,8 @@ public:
     static bool GetKey(Key k) { return Current().keyDown[static_cast<size_t>(k)]; }
     static bool GetKeyDown(Key k) { return Current().keyPressed[static_cast<size_t>(k)]; }
     static bool GetKeyUp(Key k) { return Current().keyReleased[static_cast<size_t>(k)]; }
+    // Whether any key at all is held down this frame.
+    static bool AnyKey();
     static float Scroll() { return Current().scroll; }
     static const std::string& TextInput() { return Current().text; }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Label.h"
 
+#include "engine/render/Font.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIDrawContext.h"
@@ -31,7 +32,17 @@ TextSettings Label::Settings(float pixelScale) const {
 Vec2 Label::PreferredSize() const {
     RectTransform* rt = rectTransform();
     float width = wrap && rt ? rt->size().x : 0;
-    return TextLayout::Measure(text, Settings(), width);
+    // Layouts ask every frame, often twice (the group, then its size fitter); a long wrapped text
+    // is laid out again only when something that shapes it has changed.
+    MeasureKey key{text,     width,          font ? font.get() : Font::Default().get(),
+                   fontSize, bold,           wrap,
+                   richText, autoSize,       minSize,
+                   maxSize,  lineSpacing,    characterSpacing};
+    if (measuredValid_ && key == measuredKey_) return measuredSize_;
+    measuredSize_ = TextLayout::Measure(text, Settings(), width);
+    measuredKey_ = std::move(key);
+    measuredValid_ = true;
+    return measuredSize_;
 }
 
 const TextLayout& Label::Layout(float pixelScale) {

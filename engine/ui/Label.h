@@ -41,7 +41,19 @@ public:
     const TextLayout& Layout(float pixelScale = 1);
 
 private:
+    struct MeasureKey {
+        std::string text;
+        float width = 0;
+        const Font* font = nullptr;
+        float fontSize = 0;
+        bool bold = false, wrap = false, richText = false, autoSize = false;
+        float minSize = 0, maxSize = 0, lineSpacing = 0, characterSpacing = 0;
+        bool operator==(const MeasureKey&) const = default;
+    };
     TextLayout layout_;
+    mutable MeasureKey measuredKey_;
+    mutable Vec2 measuredSize_{};
+    mutable bool measuredValid_ = false;
 };
 
 }  // namespace eng

@@ -15,6 +15,16 @@ RectTransform* ScrollRect::View() const {
     return RectTransform::Of(gameObject());
 }
 
+float ScrollRect::ContentHeight() const {
+    RectTransform* c = content.Get();
+    return c ? c->rect().h : 0;
+}
+
+float ScrollRect::ViewportHeight() const {
+    RectTransform* v = View();
+    return v ? v->rect().h : 0;
+}
+
 Rect ScrollRect::ContentInView(Vec2 contentPos) const {
     RectTransform* c = content.Get();
     if (!c) return {};
@@ -124,6 +134,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     pointerStart_ = PointerCanvas(gameObject(), e.pressPosition);
     contentStart_ = content->anchoredPosition;
     lastPos_ = contentStart_;
+    onBeginDrag.Invoke();
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
@@ -142,7 +153,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 }
 
 void ScrollRect::OnEndDrag(PointerEventData&) {
+    if (!dragging_) return;
     dragging_ = false;
+    onEndDrag.Invoke();
 }
 
 void ScrollRect::OnScroll(PointerEventData& e) {

@@ -28,6 +28,8 @@ public:
     float decelerationRate = 0.135f;  // share of speed left after one second
     float scrollSensitivity = 40;     // canvas units per wheel step
     Event<Vec2> onValueChanged;
+    // A drag of the content begins and ends (an auto-scroller hands over to the player by them).
+    Event<> onBeginDrag, onEndDrag;
 
     // 0..1 on each axis: (0, 0) the bottom left of the content in view, (0, 1) its top.
     Vec2 normalizedPosition() const;
@@ -36,6 +38,12 @@ public:
     void SetVerticalNormalizedPosition(float y);
     float horizontalNormalizedPosition() const { return normalizedPosition().x; }
     void SetHorizontalNormalizedPosition(float x);
+    // Heights of the content and of the view in canvas units, as the layout last left them (run
+    // Canvas::UpdateAllLayouts first when the content has just been filled). ScrollableHeight is
+    // how far the content can move: content minus view, 0 or less when it fits.
+    float ContentHeight() const;
+    float ViewportHeight() const;
+    float ScrollableHeight() const { return ContentHeight() - ViewportHeight(); }
     Vec2 velocity() const { return velocity_; }
     void StopMovement() { velocity_ = {}; }
 

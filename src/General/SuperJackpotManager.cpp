@@ -80,8 +80,12 @@ void SuperJackpotManager::Start() {
 void SuperJackpotManager::OnSymbolSlotRevealed(SymbolSlot* slot, Ticket* ticket) {
     const SymbolData* symbol = slot ? slot->Data() : nullptr;
     if (!symbol || !ticket || !ticket->Data()) return;
-    // 1. One trigger per ticket, however many chance symbols it shows.
+    // 1. One trigger per ticket, however many chance symbols it shows. Only the player's open card
+    // stages (the staging replaces the open card), and never over a super jackpot already running.
     if (symbol->IsSuperJackpotChanceSymbol() && !ticket->TriggeredSuperJackpot) {
+        Player* player = Player::Current();
+        PlayerScratching* scratching = player ? player->Scratching() : nullptr;
+        if (isActive || !scratching || scratching->CurrentTicket.Get() != ticket) return;
         ticket->TriggeredSuperJackpot = true;
         TriggerSuperJackpot(ticket->Data()->id);
         return;

@@ -53,6 +53,7 @@
 #include "UI/SaveConflictPopup.h"
 #include "Tarnwick/Debug Tools/BugReporter.h"
 #include "Tarnwick/Shaders/Scene Transition/SceneTransitionManager.h"
+#include "UI/Main Menu/MainMenuBuilder.h"
 #include "UI/Pause Menu/PauseMenuBuilder.h"
 #include "UI/Ticket Shop/Scripts/ShopRowBuilder.h"
 #include "engine/core/GameObject.h"
@@ -89,6 +90,7 @@ void BuildPersistent(eng::Scene& scene) {
 
 void BuildMainMenu(eng::Scene& scene) {
     eng::GameObject::Create("PersistentInitializer")->AddComponent<PersistentInitializer>();
+    MainMenuBuilder::Build();
     FinishScene(scene);
 }
 
@@ -241,3 +243,5 @@ void RegisterGameScenes(eng::SceneManager& scenes) {
 }
 
 const char* StartingSceneName() { return "Game"; }
+
+bool IsStartingSceneChoice(const std::string& name) { return name == "Main Menu" || name == "Game"; }

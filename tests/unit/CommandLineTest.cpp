@@ -83,6 +83,13 @@ TEST(CommandLine, HelpVersionAndBadOptions) {
     EXPECT_NE(help.output.find("--renderer"), std::string::npos);
     ExeResult noMap = Execute({"--headless", "--ui-map"});
     EXPECT_EQ(noMap.code, 2);
+    EXPECT_NE(help.output.find("--scene"), std::string::npos);
+    for (const char* scene : {"Persistent", "game", ""}) {
+        ExeResult badScene = Execute({"--headless", "--frames", "1", "--scene", scene});
+        EXPECT_EQ(badScene.code, 2) << scene;
+        EXPECT_NE(badScene.output.find("--scene takes \"Main Menu\" or \"Game\""), std::string::npos)
+            << badScene.output;
+    }
 }
 
 // The map a tool outside reads to find the shop's first row: written at exit with the scene, the
@@ -93,7 +100,7 @@ TEST(CommandLine, UiMapTellsWhereTheShopRowIs) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path map = dir / "ui map.json";
-    ExeResult r = Execute(Join({"--headless", "--frames", "90", "--seed", "3", "--data-dir",
+    ExeResult r = Execute(Join({"--headless", "--frames", "90", "--seed", "3", "--scene", "Game", "--data-dir",
                                 (dir / "data").string(), "--ui-map", map.string()},
                                CacheArgs()));
     ASSERT_EQ(r.code, 0) << r.output;

@@ -7,32 +7,23 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-
-namespace {
-bool AnyKeyHeld() {
-    for (bool down : eng::Input::Current().keyDown)
-        if (down) return true;
-    return false;
-}
-}  // namespace
 
 void AutoScrolling::Awake() {
     if (!scroll) scroll = GetComponent<eng::ScrollRect>();
 }
 
 void AutoScrolling::Start() {
+    if (!scroll) eng::Log::Error("AutoScrolling on " + gameObject()->name() + " has no scroll view");
+    Measure();
+}
+
+void AutoScrolling::Measure() {
+    measured_ = true;
     eng::ScrollRect* view = scroll.Get();
-    if (!view) {
-        eng::Log::Error("AutoScrolling on " + gameObject()->name() + " has no scroll view");
-        return;
-    }
+    if (!view) return;
     eng::Canvas::UpdateAllLayouts();
-    eng::RectTransform* content = view->content.Get();
-    eng::RectTransform* viewport =
-        view->viewport ? view->viewport.Get() : view->GetComponent<eng::RectTransform>();
-    scrollHeight = (content ? content->rect().h : 0) - (viewport ? viewport->rect().h : 0);
+    scrollHeight = view->ScrollableHeight();
 }
 
 void AutoScrolling::OnEnable() {
@@ -41,6 +32,9 @@ void AutoScrolling::OnEnable() {
     if (eng::ScrollRect* view = scroll.Get()) view->SetVerticalNormalizedPosition(1);
     stopScrolling = false;
     currentScrollSpeed = 0;
+    // Texts may have changed (another language) while the panel was away: measured again on the
+    // next frame, once the panel's layout is whole.
+    measured_ = false;
 }
 
 void AutoScrolling::OnDisable() {
@@ -50,8 +44,9 @@ void AutoScrolling::OnDisable() {
 void AutoScrolling::Update() {
     eng::ScrollRect* view = scroll.Get();
     if (!view) return;
+    if (!measured_) Measure();
     if (finalCutscene) {
-        const bool held = PlayerInputHelper::IsMousePressed() || AnyKeyHeld();
+        const bool held = PlayerInputHelper::IsMousePressed() || eng::Input::AnyKey();
         ScrollSpeedMultiplier = held ? fastScrollSpeedMult : 1;
     } else if (currentVerticalMoveDirection == 0 || stopScrolling) {
         return;

@@ -45,7 +45,10 @@ public:
     void Update() override;
 
 private:
+    // scrollHeight from the scroll view's content and viewport.
+    void Measure();
     void ReachedEnd();
     eng::Routine ResumeLater(float seconds);
     eng::RoutineHandle resume;
+    bool measured_ = false;
 };

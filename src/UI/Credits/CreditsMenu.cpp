@@ -5,13 +5,22 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 
-void CreditsMenu::Start() {
-    if (eng::GameObject* panel = creditsPanel.Get()) panel->SetActive(false);
+void CreditsMenu::Awake() { EnsureInitialised(); }
+void CreditsMenu::Start() { EnsureInitialised(); }
+
+// Once, at whichever comes first: creation, the first frame or a first call from outside. The
+// ending shows its final credits in the frame it first enables them, and a first frame coming after
+// that must not hide them again.
+void CreditsMenu::EnsureInitialised() {
+    if (initialised_ || !creditsPanel) return;
+    initialised_ = true;
+    creditsPanel.Get()->SetActive(false);
     if (eng::Button* back = backButton.Get())
         subscriptions += back->onClick.Subscribe([this] { CloseCreditsPanel(); });
 }
 
 void CreditsMenu::ShowCreditsPanel() {
+    EnsureInitialised();
     for (auto& weak : objectsToDisable)
         if (eng::GameObject* obj = weak.Get()) obj->SetActive(false);
     if (eng::GameObject* panel = creditsPanel.Get())
@@ -23,6 +32,7 @@ void CreditsMenu::ShowCreditsPanel() {
 void CreditsMenu::CloseCreditsPanel() {
     // The final credits lead on to the final screen; nothing closes them half way.
     if (finalCredits) return;
+    EnsureInitialised();
     for (auto& weak : objectsToDisable)
         if (eng::GameObject* obj = weak.Get()) obj->SetActive(true);
     if (eng::GameObject* panel = creditsPanel.Get()) panel->SetActive(false);

@@ -21,6 +21,11 @@ public:
     void CloseCreditsPanel();
     bool IsShowing() const;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
+
+private:
+    void EnsureInitialised();
+    bool initialised_ = false;
 };

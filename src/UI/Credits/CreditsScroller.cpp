@@ -4,16 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-
-namespace {
-bool AnyKeyHeld() {
-    for (bool down : eng::Input::Current().keyDown)
-        if (down) return true;
-    return false;
-}
-}  // namespace
 
 void CreditsScroller::StartScrolling() {
     eng::ScrollRect* scroll = scrollRect.Get();
@@ -24,11 +15,8 @@ void CreditsScroller::StartScrolling() {
     }
     // The content's size comes from its layout, which may not have run since it was filled.
     eng::Canvas::UpdateAllLayouts();
-    eng::RectTransform* content = scroll->content.Get();
-    eng::RectTransform* viewport =
-        scroll->viewport ? scroll->viewport.Get() : scroll->GetComponent<eng::RectTransform>();
-    contentHeight = content ? content->rect().h : 0;
-    viewportHeight = viewport ? viewport->rect().h : 0;
+    contentHeight = scroll->ContentHeight();
+    viewportHeight = scroll->ViewportHeight();
     scroll->SetVerticalNormalizedPosition(1);
     isScrolling = true;
 }
@@ -43,7 +31,7 @@ void CreditsScroller::Update() {
     const float d = contentHeight - viewportHeight;
     float position = 0;
     if (scroll && d > 0) {
-        const float factor = AnyKeyHeld() ? fastForwardMultiplier : 1;
+        const float factor = eng::Input::AnyKey() ? fastForwardMultiplier : 1;
         position = scroll->verticalNormalizedPosition() - scrollSpeed * factor * eng::Time::deltaTime() / d;
     }
     // Content that fits (d <= 0) is at its end already.

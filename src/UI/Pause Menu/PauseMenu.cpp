@@ -48,6 +48,8 @@ void PauseMenu::Start() {
 }
 
 void PauseMenu::Update() {
+    // On the way to the main menu the game stays paused behind the wipe: nothing resumes it unsaved.
+    if (isLoadingNextScene) return;
     if (!eng::Input::GetKeyDown(eng::Key::Escape)) return;
     SettingsMenu* settings = SettingsMenu::Current();
     if (settings && settings->IsActive())
@@ -64,6 +66,7 @@ bool PauseMenu::IsActive() const {
 }
 
 void PauseMenu::Show() {
+    if (isLoadingNextScene) return;
     if (EndingManager::IsEnding()) return;
     if (Player* player = Player::Current(); player && player->HasEndingStarted()) return;
     // Between a death and its storing in the save there is no way out: a save from the menu would
@@ -75,6 +78,7 @@ void PauseMenu::Show() {
 }
 
 void PauseMenu::Hide() {
+    if (isLoadingNextScene) return;
     // A wipe warning left open must not come back with the menu.
     if (WarningPopup* warning = warningPopup.Get(); warning && warning->IsShown()) warning->Hide();
     if (auto* p = panel.Get()) p->SetActive(false);
@@ -92,12 +96,14 @@ void PauseMenu::RefreshAbandonButton() {
 }
 
 void PauseMenu::AbandonRun() {
+    if (isLoadingNextScene) return;
     Hide();
     if (PrestigeManager* prestige = PrestigeManager::Current())
         prestige->Death(false, false, false, nullptr, false);
 }
 
 void PauseMenu::ResetProgress() {
+    if (isLoadingNextScene) return;
     Hide();
     if (SaveManager* saves = SaveManager::Current()) saves->ClearSave();
     eng::Engine* engine = eng::Engine::Instance();
@@ -108,6 +114,7 @@ void PauseMenu::ResetProgress() {
 }
 
 void PauseMenu::OpenSettings() {
+    if (isLoadingNextScene) return;
     Hide();
     OpenedSettings = true;
     if (SettingsMenu* settings = SettingsMenu::Current()) settings->Show();

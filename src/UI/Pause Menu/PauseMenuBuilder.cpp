@@ -111,20 +111,23 @@ PauseMenu* PauseMenuBuilder::Build(eng::GameObject* hudCanvas) {
     auto* menu = root->AddComponent<PauseMenu>();
     auto* panel = UIFactory::CreateStretched(root, "Panel")->gameObject();
     UIFactory::CreateBackdrop(panel, "Backdrop", 0.7f);
-    eng::Image* frame = UIFactory::CreateImage(panel, "Frame", "PanelWood", {}, {700, 820});
-    Title(frame->gameObject(), "paused", 330);
+    eng::Image* frame = UIFactory::CreateImage(panel, "Frame", "PanelWood", {}, {700, 900});
+    Title(frame->gameObject(), "paused", 370);
 
-    TarnwickButton* resume = TarnwickButton::Create(frame->gameObject(), "Return", "", "Button_Green", {0, 190},
+    TarnwickButton* resume = TarnwickButton::Create(frame->gameObject(), "Return", "", "Button_Green", {0, 235},
                                                     {BUTTON_WIDTH, BUTTON_HEIGHT});
     LocalizeTarnwickButton(resume, "resume");
-    TarnwickButton* settings = TarnwickButton::Create(frame->gameObject(), "Settings", "", "Button_Blue", {0, 50},
+    TarnwickButton* settings = TarnwickButton::Create(frame->gameObject(), "Settings", "", "Button_Blue", {0, 110},
                                                       {BUTTON_WIDTH, BUTTON_HEIGHT});
     LocalizeTarnwickButton(settings, "settings");
+    TarnwickButton* mainMenu = TarnwickButton::Create(frame->gameObject(), "Main Menu", "", "Button_Gold",
+                                                      {0, -15}, {BUTTON_WIDTH, BUTTON_HEIGHT});
+    LocalizeTarnwickButton(mainMenu, "main_menu");
     ButtonProgressBar* reset =
-        CreateHoldButton(frame->gameObject(), "Reset Progress", "pause_reset_progress", "Button_Red", 2.0f, -90);
+        CreateHoldButton(frame->gameObject(), "Reset Progress", "pause_reset_progress", "Button_Red", 2.0f, -140);
     ButtonProgressBar* abandon =
-        CreateHoldButton(frame->gameObject(), "Abandon Run", "pause_abandon_run", "Button_Red", 2.0f, -230);
-    eng::Label* hint = UIFactory::CreateLabel(frame->gameObject(), "Hold Hint", "", 30, {0, -340}, {600, 50});
+        CreateHoldButton(frame->gameObject(), "Abandon Run", "pause_abandon_run", "Button_Red", 2.0f, -265);
+    eng::Label* hint = UIFactory::CreateLabel(frame->gameObject(), "Hold Hint", "", 30, {0, -370}, {600, 50});
     hint->raycastTarget = false;
     hint->color = {1, 1, 1, 0.7f};
     hint->gameObject()->AddComponent<LocalizableUILabel>();
@@ -134,6 +137,7 @@ PauseMenu* PauseMenuBuilder::Build(eng::GameObject* hudCanvas) {
     menu->panel = panel;
     menu->returnButton = resume->button;
     menu->settingsButton = settings->button;
+    menu->mainMenuButton = mainMenu->button;
     menu->resetProgressButton = reset;
     menu->abandonRunButton = abandon;
     // Over the open menu, under the settings.

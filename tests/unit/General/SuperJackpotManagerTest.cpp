@@ -177,6 +177,18 @@ TEST_F(SuperJackpotTest, ATicketTriggersOnceHoweverManyChanceSymbolsItShows) {
     EXPECT_EQ(supers, 1);
 }
 
+TEST_F(SuperJackpotTest, OnlyTheOpenCardStages) {
+    // A chance revealed on a card that is not the open one (put back, or in the pool) stages nothing
+    // over the card the player has open.
+    Ticket* closed = OpenWithChance(BASE);
+    table.player->HideTicket();
+    Ticket* open = OpenWithChance("Pocket Change");
+    closed->Symbols()[0]->Reveal();
+    EXPECT_EQ(Open(), open);
+    EXPECT_FALSE(SuperJackpotManager::IsActive());
+    EXPECT_FALSE(closed->TriggeredSuperJackpot);
+}
+
 TEST_F(SuperJackpotTest, NoOpenTicketLeavesMusicAndDrumsAlone) {
     sjp->TriggerSuperJackpot(BASE);
     EXPECT_FALSE(SuperJackpotManager::IsActive());

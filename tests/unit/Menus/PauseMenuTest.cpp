@@ -162,7 +162,7 @@ TEST_F(MenuFixture, SettingsOpenedFromThePauseMenuReturnToIt) {
 
 TEST_F(MenuFixture, MainMenuSavesOnEveryPressButLoadsOnce) {
     PauseMenu* menu = Pause();
-    EXPECT_FALSE(menu->mainMenuButton) << "no main-menu button until that scene can lead back";
+    ASSERT_TRUE(menu->mainMenuButton) << "the menu leads back to the main menu";
     int mainMenuLoads = 0;
     eng::Subscription sub = w.scenes().sceneLoaded.Subscribe([&](eng::Scene& scene, eng::LoadSceneMode) {
         if (scene.name() == "Main Menu") ++mainMenuLoads;

@@ -34,7 +34,7 @@ TEST(CloudFolderCommandLine, TheLastSaveIsMirroredBeforeTheGameEndsAndTheFolderI
     const char* cache = std::getenv("ST_TEST_CACHE");
     const std::string cacheArg = cache && *cache ? std::string(" --cache-dir \"") + cache + "\"" : "";
     std::string output;
-    ASSERT_EQ(Execute("--headless --frames 240 --data-dir \"" + data.string() + "\" --cloud-folder \"" +
+    ASSERT_EQ(Execute("--headless --frames 240 --scene Game --data-dir \"" + data.string() + "\" --cloud-folder \"" +
                           cloud.string() + "\"" + cacheArg,
                       output),
               0)

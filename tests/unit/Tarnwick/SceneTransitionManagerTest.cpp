@@ -42,15 +42,17 @@ TEST(SceneTransition, GameOpensCoveredAndUncovers) {
 
 TEST(SceneTransition, CoverRunsOnRealTimeWhilePausedAndUncoverOnGameTime) {
     Booted b;
+    // A scene that leaves the time scale alone (the main menu sets it back to 1 on arrival).
+    b.w.scenes().Register("Still", [](Scene&) {});
     Time::SetTimeScale(0);
-    b.stm->LoadScene("Main Menu");
+    b.stm->LoadScene("Still");
     EXPECT_TRUE(b.MusicFading());  // a real change of scene fades the music with the wipe
     EXPECT_EQ(b.Invert(), 0.0f);
     EXPECT_NEAR(b.Progress(), 0.1f * 0.1f, 1e-6f);  // first step of the cover: 0.1 s of 1 s
     b.w.Step(4);
     EXPECT_NEAR(b.Progress(), 0.05f, 1e-6f);
     b.w.Step(6);  // covered: the load happens, the uncover starts but holds on game time
-    EXPECT_EQ(b.w.scenes().GetActiveScene()->name(), "Main Menu");
+    EXPECT_EQ(b.w.scenes().GetActiveScene()->name(), "Still");
     float held = b.Progress();
     EXPECT_GE(held, 0.1f - 1e-6f);
     b.w.StepSeconds(2.0f);
