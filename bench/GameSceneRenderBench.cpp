@@ -2,8 +2,14 @@
 // display needed), from a fixture save with a given number of mixed tickets on the table.
 //
 //   BM_GameSceneDraw/N       a full redraw of the idle table with N items (what a changed frame costs)
+//   BM_GameSceneDrawCold/N   the same with the software renderer's triangle cache off: every turned
+//                            card filled anew, as in a frame where everything moves
 //   BM_GameSceneScratching   30 items, the shop, an open card being scratched, flakes flying
 //   BM_GameSceneIdleFrame/N  a whole engine frame of the idle table, unchanged frames skipped
+//
+// With ST_BENCH_SHOTS=<folder>, BM_GameSceneDraw/N also writes its frame there as draw-N.png and
+// draw-N.rgba (raw pixels), so a change to the drawing can be checked pixel by pixel against the
+// frames of an earlier build (bench/compare-frames.py).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -22,6 +28,7 @@
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/SdlGraphics.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -62,6 +69,8 @@ public:
         // Rendered sounds are kept between runs: the benchmark measures drawing, not the first start.
         eng::Platform::SetCachePath(
             (fs::temp_directory_path() / "scratch-table-render-bench-cache").string());
+        // The same throws and turns every run, so frames of two builds compare pixel by pixel.
+        eng::Random::Seed(20261227);
         RegisterGameScenes(engine_->Scenes());
         engine_->Scenes().LoadScene("Game");
         // The opening wipe, the items falling in and settling.
@@ -106,6 +115,8 @@ void Report(benchmark::State& state, GameTable& table) {
     state.counters["drawCalls"] = eng::RenderPipeline::Get().DrawCalls();
     state.counters["renderers"] = eng::RenderPipeline::Get().RenderersDrawn();
     state.counters["textureMB"] = static_cast<double>(table.Graphics().TextureBytes()) / (1024.0 * 1024.0);
+    state.counters["triangleCacheMB"] =
+        static_cast<double>(table.Graphics().TriangleCacheBytes()) / (1024.0 * 1024.0);
 }
 
 void BM_GameSceneDraw(benchmark::State& state) {
@@ -118,6 +129,21 @@ void BM_GameSceneDraw(benchmark::State& state) {
     eng::RenderPipeline& p = eng::RenderPipeline::Get();
     for (auto _ : state) p.RenderFrame();
     Report(state, table);
+    if (const char* shots = std::getenv("ST_BENCH_SHOTS")) {
+        eng::SdlGraphics& g = table.Graphics();
+        g.BeginFrame(eng::Color::FromRGBA8(20, 24, 22));
+        p.Render();
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        if (g.ReadPixels(rgba, w, h)) {
+            const fs::path base = fs::path(shots) / ("draw-" + std::to_string(state.range(0)));
+            fs::create_directories(shots);
+            g.SavePng(base.string() + ".png", rgba.data(), w, h);
+            std::ofstream(base.string() + ".rgba", std::ios::binary)
+                .write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
+        }
+        g.EndFrame();
+    }
 }
 BENCHMARK(BM_GameSceneDraw)
     ->Arg(0)
@@ -125,6 +151,26 @@ BENCHMARK(BM_GameSceneDraw)
     ->Arg(200)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_GameSceneDrawCold(benchmark::State& state) {
+    GameTable table(static_cast<int>(state.range(0)));
+    if (!table.Ok()) {
+        state.SkipWithError("SDL could not start");
+        return;
+    }
+    table.Graphics().SetSkipUnchanged(false);
+    table.Graphics().SetTriangleCache(false);
+    eng::RenderPipeline& p = eng::RenderPipeline::Get();
+    for (auto _ : state) p.RenderFrame();
+    Report(state, table);
+}
+BENCHMARK(BM_GameSceneDrawCold)
+    ->Arg(0)
+    ->Arg(50)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 void BM_GameSceneScratching(benchmark::State& state) {

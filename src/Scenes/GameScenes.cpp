@@ -242,6 +242,6 @@ void RegisterGameScenes(eng::SceneManager& scenes) {
     scenes.Register("Game", BuildGame);
 }
 
-const char* StartingSceneName() { return "Game"; }
+const char* StartingSceneName() { return "Main Menu"; }
 
 bool IsStartingSceneChoice(const std::string& name) { return name == "Main Menu" || name == "Game"; }

@@ -1,7 +1,10 @@
 // The real executable in a real window: an X server of its own (Xvfb on a free display), the
-// pointer moved by xdotool, where to click read from the game's --ui-map file. A new player buys the
-// Day Job card by its shop row, opens it, scratches its window, cashes out, quits with a signal; a
-// second start on the same data folder must show the same money and the same Day Job row (its level).
+// pointer moved by xdotool, where to click read from the game's --ui-map file. A new player (a fresh
+// HOME, the game's own data folder in it) starts in the main menu, answers the consent popup, plays:
+// the game comes in behind the wipe. They buy the Day Job card by its shop row, open it, scratch its
+// window and cash out; Escape and the pause menu's main-menu button lead back to the menu, whose Play
+// returns to the same table; the menu's Quit ends the game with code 0. A second start shows no
+// popup and the same money and Day Job row (its level), and quits with a signal.
 // Each step leaves a screenshot (written by the game itself) in the artifacts folder.
 //
 // usage: e2e_windowed SCRATCH_TABLE_EXECUTABLE ARTIFACTS_DIR
@@ -171,7 +174,9 @@ std::string ReadFile(const fs::path& p) {
 // One running copy of the game in the window, read through its UI map.
 class Game {
 public:
-    Game(const std::string& exe, const std::string& display, const fs::path& data, const fs::path& artifacts,
+    // `home`: the player's home folder; the game keeps its saves and settings where it does for a
+    // player (under it), as no data folder is given.
+    Game(const std::string& exe, const std::string& display, const fs::path& home, const fs::path& artifacts,
          const std::string& tag)
         : display_(display),
           map_(artifacts / ("ui-map-" + tag + ".json")),
@@ -179,14 +184,17 @@ public:
           artifacts_(artifacts),
           tag_(tag) {
         fs::create_directories(shots_);
-        std::vector<std::string> args{
-            exe,           "--windowed", "--data-dir", data.string(),      "--ui-map",
-            map_.string(), "--seed",     "5",          "--screenshot-dir", shots_.string()};
+        std::vector<std::string> args{exe,    "--windowed", "--ui-map",         map_.string(),
+                                      "--seed", "5",          "--screenshot-dir", shots_.string()};
         if (const char* cache = std::getenv("ST_TEST_CACHE"); cache && *cache) {
             args.push_back("--cache-dir");
             args.push_back(cache);
         }
-        env_ = {{"DISPLAY", display}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}};
+        env_ = {{"DISPLAY", display},
+                {"SDL_VIDEODRIVER", "x11"},
+                {"SDL_AUDIODRIVER", "dummy"},
+                {"HOME", home.string()},
+                {"XDG_DATA_HOME", (home / ".local" / "share").string()}};
         // The X11 and GL driver libraries SDL loads keep a few hundred bytes to the end, some in a
         // library already unloaded (no name to suppress); the game's own leaks are checked by every
         // headless and SDL test, so only the leak report is off here. The other checks stay on.
@@ -294,6 +302,24 @@ public:
         Log("screenshot " + named.filename().string());
     }
 
+    // A key pressed and let go in the game's window.
+    void Key(const std::string& key) {
+        X({"windowfocus", "--sync", Window()});
+        X({"key", "--clearmodifiers", key});
+    }
+
+    // Waits for the game to end by itself (its own Quit); fails unless it exits with 0.
+    void WaitForExit(const std::string& why) {
+        int sig = 0;
+        const int code = WaitFor(pid_, 20, &sig);
+        if (code == -2) Fail("the game did not end within 20 s of " + why);
+        if (code != 0)
+            Fail("the game ended with " + (sig ? "signal " + std::to_string(sig) : "code " + std::to_string(code)) +
+                 " after " + why);
+        pid_ = -1;
+        Log("the game (" + tag_ + ") ended with code 0 after " + why);
+    }
+
     // Quits with SIGTERM, as a desktop session's logout would; the game saves on the way out.
     void Quit() {
         kill(pid_, SIGTERM);
@@ -335,17 +361,80 @@ bool Ready(const json& m, const std::string& row) {
            m["transition"]["state"] != "covering" && c && (*c)["reachable"].get<bool>();
 }
 
+// A reachable control of the given label whose path holds `pathPart`.
+const json* ControlIn(const json& map, const std::string& pathPart, const std::string& label) {
+    for (const json& c : map["controls"])
+        if (c["path"].get<std::string>().find(pathPart) != std::string::npos &&
+            (c["label"] == label || c["name"] == label) && c["reachable"].get<bool>())
+            return &c;
+    return nullptr;
+}
+
+const json* ConsentButton(const json& m) { return ControlIn(m, "Data Consent Popup", "Continue"); }
+
+// The main menu, uncovered, with its Play button there to press.
+bool MenuReady(const json& m) {
+    const std::string state = m["transition"]["state"];
+    return m["scene"] == "Main Menu" && state != "covered" && state != "covering" &&
+           ControlIn(m, "Main Menu/Buttons", "Play");
+}
+
+void Press(Game& game, const json* control) {
+    const auto [x, y] = Centre((*control)["rect"]);
+    game.Click(x, y);
+}
+
+// Presses Play and waits for the table; the change of scene must happen behind the wipe.
+json PlayIntoTheGame(Game& game, const json& menu) {
+    Press(game, ControlIn(menu, "Main Menu/Buttons", "Play"));
+    bool wiped = false;
+    json m = game.WaitUntil(
+        "the table after Play",
+        [&](const json& m) {
+            const std::string state = m["transition"]["state"];
+            if (state == "covering" || state == "covered" || state == "uncovering") wiped = true;
+            return Ready(m, "Day Job");
+        },
+        40);
+    if (!wiped) Fail("Play changed the scene without the wipe");
+    return m;
+}
+
+// Escape, then the pause menu's main-menu button; waits for the menu.
+json BackToTheMainMenu(Game& game) {
+    game.Key("Escape");
+    json m = game.WaitUntil("the pause menu on Escape", [](const json& m) {
+        return ControlIn(m, "Pause Menu", "Main menu") != nullptr;
+    });
+    game.Screenshot("paused");
+    Press(game, ControlIn(m, "Pause Menu", "Main menu"));
+    return game.WaitUntil("the main menu from the pause menu", MenuReady, 30);
+}
+
 int RunTest(const std::string& exe, const fs::path& artifacts) {
     XServer x;
-    const fs::path data = artifacts / "data";
-    fs::remove_all(data);
+    const fs::path home = artifacts / "home";
+    fs::remove_all(home);
+    fs::create_directories(home);
 
     double money = 0;
     json rowTexts;
     {
-        Game game(exe, x.Display(), data, artifacts, "first");
+        Game game(exe, x.Display(), home, artifacts, "first");
+        // A first launch: the menu's buttons wait behind the consent popup.
         json m = game.WaitUntil(
-            "the shop's Day Job row", [](const json& m) { return Ready(m, "Day Job"); }, 40);
+            "the consent popup of a first launch", [](const json& m) { return ConsentButton(m) != nullptr; }, 40);
+        if (m["scene"] != "Main Menu") Fail("the game did not start in the main menu: " + m["scene"].dump());
+        if (ControlIn(m, "Main Menu/Buttons", "Play")) Fail("Play is offered before the consent is answered");
+        game.Screenshot("consent");
+        Press(game, ConsentButton(m));
+        m = game.WaitUntil("the menu's buttons after the popup", MenuReady);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the buttons settle
+        m = game.Map();
+        if (ConsentButton(m)) Fail("the consent popup stayed up after its answer");
+        game.Screenshot("menu");
+
+        m = PlayIntoTheGame(game, m);
         if (m["money"] != 1.0) Fail("a new player does not start with 1: " + m["money"].dump());
         game.Screenshot("start");
 
@@ -411,12 +500,34 @@ int RunTest(const std::string& exe, const fs::path& artifacts) {
         rowTexts = (*Control(m, "Day Job"))["texts"];
         Log("cashed out: money " + m["money"].dump() + ", Day Job row " + rowTexts.dump());
         game.Screenshot("cashed-out");
-        game.Quit();
+
+        // To the main menu and back: the same table.
+        m = BackToTheMainMenu(game);
+        if (m["timeScale"] != 1.0) Fail("the main menu runs at time scale " + m["timeScale"].dump());
+        if (ConsentButton(m)) Fail("the consent popup came back");
+        game.Screenshot("main-menu");
+        m = PlayIntoTheGame(game, m);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        m = game.Map();
+        if (m["money"].get<double>() != money)
+            Fail("the table came back with other money: " + std::to_string(money) + " became " + m["money"].dump());
+        if ((*Control(m, "Day Job"))["texts"] != rowTexts)
+            Fail("the Day Job row came back changed: " + (*Control(m, "Day Job"))["texts"].dump());
+        game.Screenshot("back-at-the-table");
+
+        // The menu's Quit ends the game, with code 0.
+        m = BackToTheMainMenu(game);
+        Press(game, ControlIn(m, "Main Menu/Buttons", "Quit"));
+        game.WaitForExit("the main menu's Quit");
     }
     {
-        Game game(exe, x.Display(), data, artifacts, "second");
-        json m = game.WaitUntil(
-            "the shop after the restart", [](const json& m) { return Ready(m, "Day Job"); }, 40);
+        Game game(exe, x.Display(), home, artifacts, "second");
+        json m = game.WaitUntil("the main menu after the restart", MenuReady, 40);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // a popup would be up by now
+        m = game.Map();
+        if (ConsentButton(m)) Fail("the consent popup showed again on the second launch");
+        game.Screenshot("relaunched");
+        m = PlayIntoTheGame(game, m);
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         m = game.Map();
         game.Screenshot("restarted");
@@ -429,6 +540,7 @@ int RunTest(const std::string& exe, const fs::path& artifacts) {
         Log("after the restart: money " + m["money"].dump() + ", Day Job row " + texts.dump());
         game.Quit();
     }
+    if (!fs::exists(home / ".local" / "share")) Fail("the game kept nothing in the player's home");
     return 0;
 }
 

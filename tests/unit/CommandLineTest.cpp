@@ -126,6 +126,28 @@ TEST(CommandLine, UiMapTellsWhereTheShopRowIs) {
     fs::remove_all(dir);
 }
 
+// A player's start: the main menu, its first launch's consent popup up and the version shown.
+TEST(CommandLine, TheGameStartsInTheMainMenu) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("scratch-table-start-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path map = dir / "map.json";
+    ExeResult r = Execute(Join({"--headless", "--frames", "90", "--data-dir", (dir / "data").string(), "--ui-map",
+                                map.string()},
+                               CacheArgs()));
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::ifstream in(map);
+    ASSERT_TRUE(in) << "no map written";
+    const nlohmann::json doc = nlohmann::json::parse(in);
+    EXPECT_EQ(doc["scene"], "Main Menu");
+    EXPECT_EQ(doc["timeScale"], 1.0);
+    bool consent = false;
+    for (const auto& c : doc["controls"])
+        if (c["path"].get<std::string>().find("Data Consent Popup") != std::string::npos) consent = true;
+    EXPECT_TRUE(consent) << doc.dump(1);
+    fs::remove_all(dir);
+}
+
 // The data check over the shipped assets passes; over a copy without its art it fails and says why.
 TEST(CommandLine, CheckDataPassesOnTheShippedDataAndListsWhatFails) {
     namespace fs = std::filesystem;

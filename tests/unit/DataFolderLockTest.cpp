@@ -73,7 +73,9 @@ TEST_F(DataFolderLockTest, ASecondCopyOnTheSameFolderLeavesWithoutWriting) {
         EXPECT_EQ(Names(folder), std::vector<std::string>{".lock"}) << "no save, log or settings written";
     }
     // Once the first copy is gone the game starts on the folder as usual.
-    ExeRun alone = Execute("--headless --frames 30 --data-dir \"" + folder.string() + "\"" + cacheArg);
+    // In the game itself, which stores a save there.
+    ExeRun alone =
+        Execute("--headless --frames 30 --scene Game --data-dir \"" + folder.string() + "\"" + cacheArg);
     EXPECT_EQ(alone.code, 0) << alone.output;
     EXPECT_TRUE(fs::exists(folder / "save.json"));
 }

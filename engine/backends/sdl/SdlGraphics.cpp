@@ -44,6 +44,21 @@ SDL_BlendMode ToSdl(BlendMode m) {
 }
 
 // Every alpha byte of an RGBA buffer is 255.
+// RGBA rows to BGRA rows (or back): the same bytes with red and blue trading places.
+void SwapRedBlue(const uint8_t* from, int w, int h, int fromPitch, uint8_t* to, int toPitch) {
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* s = from + static_cast<size_t>(y) * fromPitch;
+        uint8_t* d = to + static_cast<size_t>(y) * toPitch;
+        for (int x = 0; x < w; ++x, s += 4, d += 4) {
+            const uint8_t r = s[0], g = s[1], b = s[2], a = s[3];
+            d[0] = b;
+            d[1] = g;
+            d[2] = r;
+            d[3] = a;
+        }
+    }
+}
+
 bool AllOpaque(const uint8_t* rgba, int w, int h, int pitch) {
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = rgba + static_cast<size_t>(y) * pitch;
@@ -64,11 +79,19 @@ SdlGraphics::SdlGraphics(SDL_Window* w, SDL_Renderer* r) : window_(w), renderer_
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     imageReady_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     SDL_RendererInfo info;
+    textureFormat_ = SDL_PIXELFORMAT_RGBA32;
     software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // The software renderer draws into an XRGB surface: textures laid out the same way blit through
+    // SDL's fast alpha path instead of a per-pixel format conversion (about five times slower).
+    if (software_) {
+        textureFormat_ = SDL_PIXELFORMAT_BGRA32;
+        swapRedBlue_ = true;
+    }
     if (!imageReady_) Log::Error(std::string("Could not start SDL_image: ") + IMG_GetError());
 }
 
 SdlGraphics::~SdlGraphics() {
+    SetTriangleCache(false);
     for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
     textures_.clear();
     if (imageReady_) IMG_Quit();
@@ -111,6 +134,10 @@ void SdlGraphics::EndFrame() {
         return;
     }
     Execute(frame_.commands.size());
+    if (!cache_.empty() || !seen_.empty()) {
+        if (cacheFrame_ % 60 == 0 || cacheBytes_ > cacheBudget_) TrimTriangleCache();
+    }
+    ++cacheFrame_;
     if (present_) SDL_RenderPresent(renderer_);
     lastPresented_ = present_;
     invalid_ = false;
@@ -148,7 +175,15 @@ void SdlGraphics::Execute(size_t end) {
             from = cover;
         }
     }
-    for (size_t i = from; i < end; ++i) Run(frame_.commands[i]);
+    CullHidden(from, end);
+    for (size_t i = from; i < end; ++i) {
+        if (skip_[i - from]) continue;
+        if (CachedTriangles* e = found_[i - from]) {
+            BlitCached(*e);
+            continue;
+        }
+        Run(frame_.commands[i]);
+    }
     executed_ = std::max(executed_, end);
 }
 
@@ -184,8 +219,7 @@ void SdlGraphics::Run(const Command& c) {
                 t = Find(c.texture);
                 if (!t) break;
             }
-            SDL_RenderGeometry(renderer_, t, frame_.vertices.data() + c.firstVertex, c.vertexCount,
-                               c.indexCount ? frame_.indices.data() + c.firstIndex : nullptr, c.indexCount);
+            RunGeometry(c, t);
             break;
         }
         case Kind::Clip: {
@@ -197,6 +231,371 @@ void SdlGraphics::Run(const Command& c) {
             SDL_RenderSetClipRect(renderer_, nullptr);
             break;
     }
+}
+
+void SdlGraphics::RunGeometry(const Command& c, SDL_Texture* t) {
+    if (software_ && cacheOn_ && executing_ && DrawCachedGeometry(c, t)) return;
+    SDL_RenderGeometry(renderer_, t, frame_.vertices.data() + c.firstVertex, c.vertexCount,
+                       c.indexCount ? frame_.indices.data() + c.firstIndex : nullptr, c.indexCount);
+}
+
+namespace {
+constexpr int MIN_CACHED_AREA = 256;  // smaller triangles fill about as fast as they blit
+
+uint64_t HashBytes(uint64_t h, const void* data, size_t n) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < n; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+bool SameVertices(const std::vector<SDL_Vertex>& a, const std::vector<SDL_Vertex>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(SDL_Vertex)) == 0;
+}
+}  // namespace
+
+bool SdlGraphics::MakeGeometryKey(const Command& c, GeometryKey& k) {
+    k.hash = 0;
+    const int count = c.indexCount ? c.indexCount : c.vertexCount;
+    if (count < 3) return false;
+    const SDL_Vertex* base = frame_.vertices.data() + c.firstVertex;
+    const int* idx = c.indexCount ? frame_.indices.data() + c.firstIndex : nullptr;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (int i = 0; i < count; ++i) {
+        const int v = idx ? idx[i] : i;
+        if (v < 0 || v >= c.vertexCount) return false;
+        const SDL_FPoint& p = base[v].position;
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    // Whole pixels: moved by whole pixels, the triangles cover exactly the same pixels.
+    k.x = std::max(0, static_cast<int>(std::floor(minX)));
+    k.y = std::max(0, static_cast<int>(std::floor(minY)));
+    const int x1 = std::min(frame_.width, static_cast<int>(std::ceil(maxX)) + 1);
+    const int y1 = std::min(frame_.height, static_cast<int>(std::ceil(maxY)) + 1);
+    k.w = x1 - k.x;
+    k.h = y1 - k.y;
+    k.count = count;
+    if (k.w <= 0 || k.h <= 0) return true;  // nothing of it on screen
+    if (k.w * k.h < MIN_CACHED_AREA) return false;
+    k.version = 0;
+    if (c.texture) {
+        auto it = textures_.find(c.texture);
+        if (it == textures_.end()) return false;
+        // Additive and multiplying triangles depend on what is under them.
+        if (it->second.blend != BlendMode::Blend) return false;
+        k.version = it->second.version;
+    }
+    key_.resize(static_cast<size_t>(count));
+    const float fx = static_cast<float>(k.x), fy = static_cast<float>(k.y);
+    for (int i = 0; i < count; ++i) {
+        SDL_Vertex v = base[idx ? idx[i] : i];
+        v.position.x -= fx;
+        v.position.y -= fy;
+        key_[i] = v;
+    }
+    uint64_t hash = 14695981039346656037ull;
+    hash = HashBytes(hash, &c.texture, sizeof(c.texture));
+    hash = HashBytes(hash, &k.version, sizeof(k.version));
+    hash = HashBytes(hash, &k.x, sizeof(k.x));
+    hash = HashBytes(hash, &k.y, sizeof(k.y));
+    k.hash = HashBytes(hash, key_.data(), key_.size() * sizeof(SDL_Vertex));
+    return true;
+}
+
+SdlGraphics::CachedTriangles* SdlGraphics::FindCached(const Command& c, const GeometryKey& k) {
+    auto hit = cache_.find(k.hash);
+    if (hit == cache_.end()) return nullptr;
+    CachedTriangles& e = hit->second;
+    if (e.texture == c.texture && e.textureVersion == k.version && e.x == k.x && e.y == k.y && e.w == k.w &&
+        e.h == k.h && SameVertices(e.vertices, key_))
+        return &e;
+    return nullptr;
+}
+
+void SdlGraphics::BlitCached(CachedTriangles& e) {
+    e.lastUsed = cacheFrame_;
+    SDL_Rect dst{e.x, e.y, e.w, e.h};
+    SDL_RenderCopy(renderer_, e.image, nullptr, &dst);
+}
+
+bool SdlGraphics::DrawCachedGeometry(const Command& c, SDL_Texture* t) {
+    GeometryKey k;
+    if (!MakeGeometryKey(c, k)) return false;
+    if (k.w <= 0 || k.h <= 0) return true;
+    const int x0 = k.x, y0 = k.y, w = k.w, h = k.h, count = k.count;
+    const uint64_t hash = k.hash, version = k.version;
+    if (CachedTriangles* e = FindCached(c, k)) {
+        BlitCached(*e);
+        return true;
+    }
+    // Another image under the same hash (very rare): this one is filled every time.
+    if (cache_.count(hash)) return false;
+    // Only what stays put is kept: the first sighting is filled as usual.
+    auto seen = seen_.find(hash);
+    if (seen == seen_.end() || seen->second + 1 != cacheFrame_) {
+        seen_[hash] = cacheFrame_;
+        return false;
+    }
+    seen_.erase(seen);
+    const size_t bytes = static_cast<size_t>(w) * h * 4;
+    if (cacheBytes_ + bytes > cacheBudget_) {
+        // Room is made from images not drawn in this frame or the last (hidden, moved or gone).
+        for (auto it = cache_.begin(); it != cache_.end() && cacheBytes_ + bytes > cacheBudget_;) {
+            if (it->second.lastUsed + 1 < cacheFrame_) {
+                cacheBytes_ -= it->second.bytes;
+                SDL_DestroyTexture(it->second.image);
+                it = cache_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (cacheBytes_ + bytes > cacheBudget_) return false;
+    }
+    SDL_Texture* image = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!image) return false;
+    // Filled without blending into a transparent image, then blended as a whole: what the
+    // renderer does with blended triangles anyway.
+    SDL_Rect clip;
+    const SDL_bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+    if (SDL_SetRenderTarget(renderer_, image) != 0) {
+        SDL_DestroyTexture(image);
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(renderer_, t, key_.data(), count, nullptr, 0);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    std::vector<uint16_t> opaqueCells = OpaqueCells(x0, y0, w, h);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    SDL_SetTextureBlendMode(image, SDL_BLENDMODE_BLEND);
+    CachedTriangles e;
+    e.image = image;
+    e.x = x0;
+    e.y = y0;
+    e.w = w;
+    e.h = h;
+    e.texture = c.texture;
+    e.textureVersion = version;
+    e.vertices = key_;
+    e.opaqueCells = std::move(opaqueCells);
+    e.lastUsed = cacheFrame_;
+    e.bytes = bytes;
+    cacheBytes_ += bytes;
+    cache_.emplace(hash, std::move(e));
+    SDL_Rect dst{x0, y0, w, h};
+    SDL_RenderCopy(renderer_, image, nullptr, &dst);
+    return true;
+}
+
+std::vector<uint16_t> SdlGraphics::OpaqueCells(int x0, int y0, int w, int h) {
+    // Screen cells wholly inside the image and wholly opaque in it: what it hides when blitted.
+    std::vector<uint16_t> cells;
+    const int cx0 = (x0 + CELL - 1) / CELL, cy0 = (y0 + CELL - 1) / CELL;
+    const int cx1 = (x0 + w) / CELL, cy1 = (y0 + h) / CELL;
+    if (cx1 <= cx0 || cy1 <= cy0) return cells;
+    std::vector<uint8_t>& px = Scratch(static_cast<size_t>(w) * h * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, textureFormat_, px.data(), w * 4) != 0) return cells;
+    for (int cy = cy0; cy < cy1; ++cy) {
+        for (int cx = cx0; cx < cx1; ++cx) {
+            bool solid = true;
+            for (int y = cy * CELL - y0; solid && y < (cy + 1) * CELL - y0; ++y) {
+                const uint8_t* row = px.data() + static_cast<size_t>(y) * w * 4;
+                for (int x = cx * CELL - x0; x < (cx + 1) * CELL - x0; ++x)
+                    if (row[x * 4 + 3] != 255) {
+                        solid = false;
+                        break;
+                    }
+            }
+            if (solid) {
+                cells.push_back(static_cast<uint16_t>(cx));
+                cells.push_back(static_cast<uint16_t>(cy));
+            }
+        }
+    }
+    return cells;
+}
+
+namespace {
+// Separating axes: the triangle and the box share no point when one of the box's axes or one of
+// the triangle's edge normals parts them.
+bool TriangleTouchesBox(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c, float x0, float y0,
+                        float x1, float y1) {
+    if (std::max({a.x, b.x, c.x}) < x0 || std::min({a.x, b.x, c.x}) > x1 || std::max({a.y, b.y, c.y}) < y0 ||
+        std::min({a.y, b.y, c.y}) > y1)
+        return false;
+    const SDL_FPoint p[3] = {a, b, c};
+    for (int e = 0; e < 3; ++e) {
+        const SDL_FPoint& u = p[e];
+        const SDL_FPoint& v = p[(e + 1) % 3];
+        const float nx = -(v.y - u.y), ny = v.x - u.x;
+        const float t[3] = {nx * p[0].x + ny * p[0].y, nx * p[1].x + ny * p[1].y, nx * p[2].x + ny * p[2].y};
+        const float tMin = std::min({t[0], t[1], t[2]}), tMax = std::max({t[0], t[1], t[2]});
+        const float q[4] = {nx * x0 + ny * y0, nx * x1 + ny * y0, nx * x0 + ny * y1, nx * x1 + ny * y1};
+        const float qMin = std::min({q[0], q[1], q[2], q[3]}), qMax = std::max({q[0], q[1], q[2], q[3]});
+        if (qMax < tMin || qMin > tMax) return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool SdlGraphics::GeometryTouches(const Command& c, float x0, float y0, float x1, float y1) const {
+    const int count = c.indexCount ? c.indexCount : c.vertexCount;
+    const SDL_Vertex* base = frame_.vertices.data() + c.firstVertex;
+    const int* idx = c.indexCount ? frame_.indices.data() + c.firstIndex : nullptr;
+    for (int i = 0; i + 2 < count; i += 3) {
+        const SDL_Vertex& a = base[idx ? idx[i] : i];
+        const SDL_Vertex& b = base[idx ? idx[i + 1] : i + 1];
+        const SDL_Vertex& d = base[idx ? idx[i + 2] : i + 2];
+        if (TriangleTouchesBox(a.position, b.position, d.position, x0, y0, x1, y1)) return true;
+    }
+    return false;
+}
+
+void SdlGraphics::CullHidden(size_t from, size_t end) {
+    // Back to front over the commands: one whose every pixel lies in screen cells that opaque
+    // draws after it fill completely is left out. Only whole cells count, and only unclipped
+    // draws known to be opaque (fills, upright blits of opaque art, cached triangles) fill them.
+    const size_t n = end - from;
+    skip_.assign(n, 0);
+    found_.assign(n, nullptr);
+    if (!software_ || n == 0) return;
+    const int cols = (frame_.width + CELL - 1) / CELL, rows = (frame_.height + CELL - 1) / CELL;
+    covered_.assign(static_cast<size_t>(cols) * rows, 0);
+    clippedAt_.assign(n, 0);
+    bool clipped = clipOpen_;
+    for (size_t i = from; i < end; ++i) {
+        const Kind k = frame_.commands[i].kind;
+        if (k == Kind::Clip) clipped = true;
+        if (k == Kind::NoClip) clipped = false;
+        clippedAt_[i - from] = clipped;
+    }
+    clipOpen_ = clipped;
+    auto fill = [&](float x0, float y0, float x1, float y1) {
+        const int cx0 = static_cast<int>(std::ceil((x0 + 1) / CELL)), cy0 = static_cast<int>(std::ceil((y0 + 1) / CELL));
+        const int cx1 = std::min(cols, static_cast<int>(std::floor((x1 - 1) / CELL)));
+        const int cy1 = std::min(rows, static_cast<int>(std::floor((y1 - 1) / CELL)));
+        for (int cy = std::max(0, cy0); cy < cy1; ++cy)
+            for (int cx = std::max(0, cx0); cx < cx1; ++cx) covered_[static_cast<size_t>(cy) * cols + cx] = 1;
+    };
+    for (size_t i = end; i-- > from;) {
+        const Command& c = frame_.commands[i];
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        GeometryKey key;
+        switch (c.kind) {
+            case Kind::Clip:
+            case Kind::NoClip:
+                continue;
+            case Kind::Fill:
+                x0 = c.x, y0 = c.y, x1 = c.x + c.w, y1 = c.y + c.h;
+                break;
+            case Kind::Copy: {
+                const float cx = c.x + c.w * 0.5f, cy = c.y + c.h * 0.5f;
+                const float a = c.angle * 3.14159265f / 180.0f;
+                const float ca = std::fabs(std::cos(a)), sa = std::fabs(std::sin(a));
+                const float hw = (ca * c.w + sa * c.h) * 0.5f, hh = (sa * c.w + ca * c.h) * 0.5f;
+                x0 = cx - hw, y0 = cy - hh, x1 = cx + hw, y1 = cy + hh;
+                break;
+            }
+            case Kind::Geometry: {
+                if (!MakeGeometryKey(c, key) || key.hash == 0) {
+                    // Not one we can box cheaply (too small, blended otherwise): never left out.
+                    if (key.w > 0 && key.h > 0 && key.count >= 3) {
+                        x0 = static_cast<float>(key.x), y0 = static_cast<float>(key.y);
+                        x1 = x0 + key.w, y1 = y0 + key.h;
+                        break;
+                    }
+                    continue;
+                }
+                if (key.w <= 0 || key.h <= 0) {
+                    skip_[i - from] = 1;  // off screen
+                    continue;
+                }
+                x0 = static_cast<float>(key.x), y0 = static_cast<float>(key.y);
+                x1 = x0 + key.w, y1 = y0 + key.h;
+                if (cacheOn_) found_[i - from] = FindCached(c, key);
+                break;
+            }
+        }
+        // Is every cell it can touch covered already? (A few triangles are tested cell by cell,
+        // so the empty corners of a turned card's box do not keep it on screen.)
+        const int cx0 = std::max(0, static_cast<int>(std::floor(x0 - 1)) / CELL);
+        const int cy0 = std::max(0, static_cast<int>(std::floor(y0 - 1)) / CELL);
+        const int cx1 = std::min(cols - 1, static_cast<int>(std::ceil(x1 + 1)) / CELL);
+        const int cy1 = std::min(rows - 1, static_cast<int>(std::ceil(y1 + 1)) / CELL);
+        const bool exact = c.kind == Kind::Geometry && key.count >= 3 && key.count <= 24;
+        bool hidden = cx0 <= cx1 && cy0 <= cy1;
+        for (int cy = cy0; hidden && cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx)
+                if (!covered_[static_cast<size_t>(cy) * cols + cx] &&
+                    (!exact || GeometryTouches(c, static_cast<float>(cx * CELL - 1), static_cast<float>(cy * CELL - 1),
+                                               static_cast<float>((cx + 1) * CELL + 1),
+                                               static_cast<float>((cy + 1) * CELL + 1)))) {
+                    hidden = false;
+                    break;
+                }
+        if (hidden) {
+            skip_[i - from] = 1;
+            found_[i - from] = nullptr;
+            continue;
+        }
+        if (clippedAt_[i - from]) continue;
+        if ((c.kind == Kind::Fill || c.kind == Kind::Copy) && c.opaque && c.angle == 0) {
+            fill(c.x, c.y, c.x + c.w, c.y + c.h);
+        } else if (CachedTriangles* e = found_[i - from]) {
+            for (size_t j = 0; j + 1 < e->opaqueCells.size(); j += 2) {
+                const int cx = e->opaqueCells[j], cy = e->opaqueCells[j + 1];
+                if (cx < cols && cy < rows) covered_[static_cast<size_t>(cy) * cols + cx] = 1;
+            }
+        }
+    }
+}
+
+void SdlGraphics::TrimTriangleCache() {
+    // Images not drawn lately go first, then the oldest, never one of this frame.
+    constexpr uint64_t STALE_FRAMES = 120;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (it->second.lastUsed + STALE_FRAMES < cacheFrame_ ||
+            (cacheBytes_ > cacheBudget_ && it->second.lastUsed < cacheFrame_)) {
+            cacheBytes_ -= it->second.bytes;
+            SDL_DestroyTexture(it->second.image);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (seen_.size() > 4096)
+        std::erase_if(seen_, [this](const auto& kv) { return kv.second + 1 < cacheFrame_; });
+}
+
+void SdlGraphics::DropCachedTriangles(TextureId texture) {
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (it->second.texture == texture && texture != 0) {
+            cacheBytes_ -= it->second.bytes;
+            SDL_DestroyTexture(it->second.image);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlGraphics::SetTriangleCache(bool on) {
+    cacheOn_ = on;
+    if (on) return;
+    for (auto& [hash, e] : cache_) SDL_DestroyTexture(e.image);
+    cache_.clear();
+    seen_.clear();
+    cacheBytes_ = 0;
 }
 
 void SdlGraphics::Record(const Command& c) {
@@ -216,21 +615,34 @@ SDL_Texture* SdlGraphics::Find(TextureId id) const {
 }
 
 TextureId SdlGraphics::CreateTexture(int w, int h, const uint8_t* rgba, TextureAccess access) {
+    if (rgba && swapRedBlue_) {
+        std::vector<uint8_t>& native = Scratch(static_cast<size_t>(w) * h * 4);
+        SwapRedBlue(rgba, w, h, w * 4, native.data(), w * 4);
+        return CreateNativeTexture(w, h, native.data(), access);
+    }
+    return CreateNativeTexture(w, h, rgba, access);
+}
+
+std::vector<uint8_t>& SdlGraphics::Scratch(size_t bytes) {
+    if (scratch_.size() < bytes) scratch_.resize(bytes);
+    return scratch_;
+}
+
+TextureId SdlGraphics::CreateNativeTexture(int w, int h, const uint8_t* pixels, TextureAccess access) {
     if (w <= 0 || h <= 0) {
         Log::Error("Cannot create a texture of " + std::to_string(w) + "x" + std::to_string(h));
         return 0;
     }
     bool streaming = access == TextureAccess::Streaming;
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                          streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, textureFormat_,
+                                       streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) {
         Log::Error(std::string("Could not create a texture: ") + SDL_GetError());
         return 0;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    if (rgba) {
-        SDL_UpdateTexture(t, nullptr, rgba, w * 4);
+    if (pixels) {
+        SDL_UpdateTexture(t, nullptr, pixels, w * 4);
     } else if (streaming) {
         // New streaming memory holds anything: start transparent.
         void* px = nullptr;
@@ -246,10 +658,14 @@ TextureId SdlGraphics::CreateTexture(int w, int h, const uint8_t* rgba, TextureA
     }
     TextureId id = ++nextId_;
     Tex tex{t, w, h, streaming, false, 0, BlendMode::Blend};
-    // Streaming textures change under us: never treated as opaque.
-    if (rgba && !streaming && AllOpaque(rgba, w, h, w * 4)) {
+    // Streaming textures change under us: never treated as opaque. (Alpha is the fourth byte in
+    // both pixel layouts used here.)
+    if (pixels && !streaming && AllOpaque(pixels, w, h, w * 4)) {
         tex.opaque = true;
-        if (w == 1 && h == 1) tex.flatColor = Pack(SDL_Color{rgba[0], rgba[1], rgba[2], rgba[3]});
+        if (w == 1 && h == 1) {
+            const int r = swapRedBlue_ ? 2 : 0, b = swapRedBlue_ ? 0 : 2;
+            tex.flatColor = Pack(SDL_Color{pixels[r], pixels[1], pixels[b], pixels[3]});
+        }
     }
     textures_[id] = tex;
     textureBytes_ += static_cast<size_t>(w) * h * 4;
@@ -265,17 +681,27 @@ bool SdlGraphics::UpdateTexture(TextureId id, const IntRect& d, const uint8_t* r
         return false;
     }
     ++textureVersion_;
+    ++t.version;
     t.opaque = false;
     SDL_Rect r{d.x, d.y, d.w, d.h};
     if (t.streaming) {
         void* px = nullptr;
         int dstPitch = 0;
         if (SDL_LockTexture(t.texture, &r, &px, &dstPitch) != 0) return false;
-        for (int y = 0; y < d.h; ++y)
-            std::memcpy(static_cast<uint8_t*>(px) + static_cast<size_t>(y) * dstPitch,
-                        rgba + static_cast<size_t>(y) * pitch, static_cast<size_t>(d.w) * 4);
+        if (swapRedBlue_) {
+            SwapRedBlue(rgba, d.w, d.h, pitch, static_cast<uint8_t*>(px), dstPitch);
+        } else {
+            for (int y = 0; y < d.h; ++y)
+                std::memcpy(static_cast<uint8_t*>(px) + static_cast<size_t>(y) * dstPitch,
+                            rgba + static_cast<size_t>(y) * pitch, static_cast<size_t>(d.w) * 4);
+        }
         SDL_UnlockTexture(t.texture);
         return true;
+    }
+    if (swapRedBlue_) {
+        std::vector<uint8_t>& native = Scratch(static_cast<size_t>(d.w) * d.h * 4);
+        SwapRedBlue(rgba, d.w, d.h, pitch, native.data(), d.w * 4);
+        return SDL_UpdateTexture(t.texture, &r, native.data(), d.w * 4) == 0;
     }
     return SDL_UpdateTexture(t.texture, &r, rgba, pitch) == 0;
 }
@@ -284,6 +710,7 @@ void SdlGraphics::DestroyTexture(TextureId id) {
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
     textureBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
+    DropCachedTriangles(id);
     SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
 }
@@ -297,6 +724,7 @@ void SdlGraphics::SetTextureBlendMode(TextureId id, BlendMode mode) {
     auto it = textures_.find(id);
     if (it == textures_.end() || it->second.blend == mode) return;
     it->second.blend = mode;
+    ++it->second.version;
     ++textureVersion_;
     SDL_SetTextureBlendMode(it->second.texture, ToSdl(mode));
 }
@@ -316,20 +744,20 @@ TextureId SdlGraphics::LoadImage(const std::vector<uint8_t>& bytes, ImageFormat 
         Log::Error(std::string("Could not decode an image: ") + IMG_GetError());
         return 0;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, textureFormat_, 0);
     SDL_FreeSurface(s);
     if (!rgba) return 0;
     TextureId id = 0;
     if (rgba->pitch == rgba->w * 4) {
-        id =
-            CreateTexture(rgba->w, rgba->h, static_cast<const uint8_t*>(rgba->pixels), TextureAccess::Static);
+        id = CreateNativeTexture(rgba->w, rgba->h, static_cast<const uint8_t*>(rgba->pixels),
+                                 TextureAccess::Static);
     } else {
         std::vector<uint8_t> packed(static_cast<size_t>(rgba->w) * rgba->h * 4);
         for (int y = 0; y < rgba->h; ++y)
             std::memcpy(packed.data() + static_cast<size_t>(y) * rgba->w * 4,
                         static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
                         static_cast<size_t>(rgba->w) * 4);
-        id = CreateTexture(rgba->w, rgba->h, packed.data(), TextureAccess::Static);
+        id = CreateNativeTexture(rgba->w, rgba->h, packed.data(), TextureAccess::Static);
     }
     SDL_FreeSurface(rgba);
     return id;
@@ -398,6 +826,13 @@ void SdlGraphics::RecordSoftwareGeometry(TextureId texture, int first, int count
     auto flushRun = [&](int end) {
         if (end > runStart) RecordGeometryRun(texture, first, count, indices + runStart, end - runStart);
     };
+    // A quad that cannot be blitted gets a command of its own, so the triangle cache keeps it
+    // apart from its neighbours (which may move while it rests).
+    auto alone = [&](int at) {
+        flushRun(at);
+        RecordGeometryRun(texture, first, count, indices + at, 6);
+        runStart = at + 6;
+    };
     int q = 0;
     for (; q + 6 <= indexCount; q += 6) {
         const int* id = indices + q;
@@ -411,8 +846,10 @@ void SdlGraphics::RecordSoftwareGeometry(TextureId texture, int first, int count
             return a.r == bb.r && a.g == bb.g && a.b == bb.b && a.a == bb.a;
         };
         if (!(sameColor(c[0].color, c[1].color) && sameColor(c[0].color, c[2].color) &&
-              sameColor(c[0].color, c[3].color)))
+              sameColor(c[0].color, c[3].color))) {
+            alone(q);
             continue;
+        }
         // A rectangle turned by a multiple of 90 degrees (or mirrored): e runs along the quad's
         // bottom edge, f up its left edge. (SDL's turned blits at other angles measured slower than
         // its triangles: they go through temporary surfaces.)
@@ -420,17 +857,24 @@ void SdlGraphics::RecordSoftwareGeometry(TextureId texture, int first, int count
         float fx = c[3].position.x - c[0].position.x, fy = c[3].position.y - c[0].position.y;
         bool eHorizontal = std::fabs(ey) < 0.01f && std::fabs(fx) < 0.01f;
         bool eVertical = std::fabs(ex) < 0.01f && std::fabs(fy) < 0.01f;
-        if (!(eHorizontal || eVertical)) continue;
-        if (!(same(c[2].position.x, c[1].position.x + fx) && same(c[2].position.y, c[1].position.y + fy)))
+        if (!(eHorizontal || eVertical) ||
+            !(same(c[2].position.x, c[1].position.x + fx) && same(c[2].position.y, c[1].position.y + fy))) {
+            alone(q);
             continue;
+        }
         float w = eHorizontal ? std::fabs(ex) : std::fabs(ey),
               h = eHorizontal ? std::fabs(fy) : std::fabs(fx);
-        if (w < 0.5f || h < 0.5f) continue;
+        if (w < 0.5f || h < 0.5f) {
+            alone(q);
+            continue;
+        }
         bool flat = tex && tex->opaque && tex->w == 1 && tex->h == 1 && tex->blend == BlendMode::Blend;
         float u0 = c[3].tex_coord.x, v0 = c[3].tex_coord.y, u1 = c[1].tex_coord.x, v1 = c[1].tex_coord.y;
         if (!(same(c[0].tex_coord.x, u0) && same(c[0].tex_coord.y, v1) && same(c[2].tex_coord.x, u1) &&
-              same(c[2].tex_coord.y, v0)))
+              same(c[2].tex_coord.y, v0))) {
+            alone(q);
             continue;
+        }
         flushRun(q);
         runStart = q + 6;
         float cx = c[0].position.x + (ex + fx) * 0.5f, cy = c[0].position.y + (ey + fy) * 0.5f;

@@ -62,8 +62,17 @@ public:
     // Whether the last EndFrame presented a picture (a skipped frame did not wait for the display).
     bool LastFramePresented() const { return lastPresented_; }
     bool IsSoftware() const { return software_; }
-    // Bytes of pixels held by live textures (4 a texel).
-    size_t TextureBytes() const { return textureBytes_; }
+    // Bytes of pixels held by live textures (4 a texel), the triangle cache included.
+    size_t TextureBytes() const { return textureBytes_ + cacheBytes_; }
+    // The software renderer fills triangles (turned sprites, sliced panels, the vignette) pixel by
+    // pixel, far slower than it blits. Triangles drawn the same way (relative to a whole pixel) in
+    // two frames in a row are kept as an image of their own and blitted from then on. Off: every
+    // triangle is filled every frame (benchmarks of the cold path).
+    void SetTriangleCache(bool on);
+    size_t TriangleCacheBytes() const { return cacheBytes_; }
+    size_t TriangleCacheEntries() const { return cache_.size(); }
+    // The largest the cache may grow; the least recently drawn images go first.
+    void SetTriangleCacheBudget(size_t bytes) { cacheBudget_ = bytes; }
 
 private:
     struct Tex {
@@ -73,6 +82,18 @@ private:
         bool opaque;         // every texel has alpha 255 (known from the pixels it was made from)
         uint32_t flatColor;  // the texel of an opaque 1x1 texture (RGBA, r in the low byte)
         BlendMode blend;
+        uint64_t version = 0;  // bumped by every change of the pixels or the blend mode
+    };
+    // Triangles filled once into an image of their bounding box (whole pixels, on screen).
+    struct CachedTriangles {
+        SDL_Texture* image = nullptr;
+        int x = 0, y = 0, w = 0, h = 0;
+        TextureId texture = 0;
+        uint64_t textureVersion = 0;
+        std::vector<SDL_Vertex> vertices;  // one per index, relative to (x, y)
+        std::vector<uint16_t> opaqueCells;  // x, y of the screen cells it fills opaquely
+        uint64_t lastUsed = 0;
+        size_t bytes = 0;
     };
     enum class Kind : uint8_t { Fill, Copy, Geometry, Clip, NoClip };
     // One recorded drawing call. Plain values only: frames compare member by member.
@@ -98,6 +119,9 @@ private:
         void Clear();
     };
     SDL_Texture* Find(TextureId id) const;
+    // `pixels` already in textureFormat_.
+    TextureId CreateNativeTexture(int width, int height, const uint8_t* pixels, TextureAccess access);
+    std::vector<uint8_t>& Scratch(size_t bytes);
     void Record(const Command& c);
     // Splits a software-rendered triangle list into blits of upright quads and runs of triangles.
     void RecordSoftwareGeometry(TextureId texture, int firstVertex, int count, const int* indices,
@@ -107,6 +131,27 @@ private:
     // Hands the recorded commands from `from` on to SDL (the first call of a frame clears first).
     void Execute(size_t end);
     void Run(const Command& c);
+    void RunGeometry(const Command& c, SDL_Texture* texture);
+    // Whether the triangles of `c` were blitted from the cache (made now if they were seen before).
+    bool DrawCachedGeometry(const Command& c, SDL_Texture* texture);
+    struct GeometryKey {
+        int x = 0, y = 0, w = 0, h = 0, count = 0;
+        uint64_t version = 0, hash = 0;
+    };
+    // The bounding box (on screen, whole pixels) and hash of a geometry command; its vertices
+    // relative to the box go to key_. False when the command is not one the cache takes; a box of
+    // no area means nothing of it is on screen.
+    bool MakeGeometryKey(const Command& c, GeometryKey& key);
+    CachedTriangles* FindCached(const Command& c, const GeometryKey& key);
+    void BlitCached(CachedTriangles& e);
+    std::vector<uint16_t> OpaqueCells(int x, int y, int w, int h);
+    // Marks in skip_ the commands of [from, end) that later opaque draws hide completely.
+    void CullHidden(size_t from, size_t end);
+    // Whether a triangle of `c` shares a point with the box.
+    bool GeometryTouches(const Command& c, float x0, float y0, float x1, float y1) const;
+    static constexpr int CELL = 16;
+    void TrimTriangleCache();
+    void DropCachedTriangles(TextureId texture);
     bool SameAsShown() const;
     void NoteTexture(TextureId id, const Tex& t, bool created);
 
@@ -118,6 +163,9 @@ private:
     bool imageReady_ = false;
     bool present_ = true;
     bool software_ = false;
+    uint32_t textureFormat_ = 0;  // the SDL pixel format of our textures
+    bool swapRedBlue_ = false;    // textures are BGRA: uploads swap red and blue
+    std::vector<uint8_t> scratch_;
     bool skipUnchanged_ = true;
     bool invalid_ = true;
     bool inFrame_ = false;
@@ -129,6 +177,15 @@ private:
     uint64_t framesDrawn_ = 0, framesSkipped_ = 0;
     size_t textureBytes_ = 0;
     FrameRecord frame_, shown_;
+    bool cacheOn_ = true;
+    size_t cacheBudget_ = 32u << 20;
+    size_t cacheBytes_ = 0;
+    uint64_t cacheFrame_ = 1;                               // counts executed frames
+    std::unordered_map<uint64_t, CachedTriangles> cache_;  // by hash of texture and vertices
+    std::unordered_map<uint64_t, uint64_t> seen_;          // hash -> frame last drawn uncached
+    std::vector<SDL_Vertex> key_;                          // the vertices being looked up
+    std::vector<uint8_t> skip_, covered_, clippedAt_;      // per command / per screen cell
+    std::vector<CachedTriangles*> found_;
 };
 
 }  // namespace eng

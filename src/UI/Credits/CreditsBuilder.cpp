@@ -145,11 +145,13 @@ constexpr Work SOFTWARE[] = {
     {"SDL2_ttf", "Copyright (C) 2001-2022 Sam Lantinga <slouken@libsdl.org>", "zlib License", ZLIB_NOTICE},
     {"SDL2_mixer", "Copyright (C) 1997-2022 Sam Lantinga <slouken@libsdl.org>", "zlib License", ZLIB_NOTICE},
     {"nlohmann-json", "Copyright (c) 2013-2022 Niels Lohmann", "MIT License", MIT_NOTICE},
-    {"libzip", "Copyright (C) 1999-2020 Dieter Baron and Thomas Klausner", "BSD 3-Clause License", BSD3_NOTICE},
+    {"libzip", "Copyright (C) 1999-2020 Dieter Baron and Thomas Klausner", "BSD 3-Clause License",
+     BSD3_NOTICE},
 };
 constexpr Work FONTS[] = {
-    {"DejaVu", "Copyright (c) 2003 by Bitstream, Inc. All Rights Reserved. Bitstream Vera is a trademark of "
-               "Bitstream, Inc. DejaVu changes are in public domain.",
+    {"DejaVu",
+     "Copyright (c) 2003 by Bitstream, Inc. All Rights Reserved. Bitstream Vera is a trademark of "
+     "Bitstream, Inc. DejaVu changes are in public domain.",
      "Bitstream Vera Fonts License", BITSTREAM_VERA_NOTICE},
     {"WenQuanYi Micro Hei",
      "Copyright (c) 2008-2009 The WenQuanYi Project Board of Trustees, Qianqian Fang and mozbug. Based on "
@@ -277,16 +279,17 @@ Panel BuildPanel(eng::GameObject* canvas, const std::string& name, bool final) {
     // The final roll comes in from below and leaves its thank-you in the middle of the screen; the
     // menu's shows its first rows at once.
     const float viewHeight = 1080 - VIEW_INSET_TOP - VIEW_INSET_BOTTOM;
-    FillContent(content->gameObject(), final ? viewHeight : 40, final ? viewHeight / 2 - 60 : 120);
+    FillContent(content->gameObject(), final ? viewHeight : 130, final ? viewHeight / 2 - 60 : 160);
 
+    // The roll fades out under its top and bottom edges, across the whole width.
     for (bool top : {true, false}) {
         eng::Image* fade = UIFactory::CreateImage(p.panel, top ? "Fade Top" : "Fade Bottom",
-                                                  top ? "CreditsFade" : "CreditsFadeBottom", {},
-                                                  {COLUMN_WIDTH + 200, 120});
+                                                  top ? "CreditsFade" : "CreditsFadeBottom", {}, {0, 130});
         eng::RectTransform* rt = fade->rectTransform();
-        rt->SetAnchors({0.5f, top ? 1.0f : 0.0f}, {0.5f, top ? 1.0f : 0.0f});
+        rt->SetAnchors({0, top ? 1.0f : 0.0f}, {1, top ? 1.0f : 0.0f});
         rt->pivot = {0.5f, top ? 1.0f : 0.0f};
-        rt->anchoredPosition = {0, top ? -VIEW_INSET_TOP + 10 : VIEW_INSET_BOTTOM - 10};
+        rt->sizeDelta = {0, 130};
+        rt->anchoredPosition = {0, top ? -VIEW_INSET_TOP + 20 : VIEW_INSET_BOTTOM - 20};
         fade->raycastTarget = false;
     }
 
@@ -344,6 +347,7 @@ CreditsMenu* CreditsBuilder::BuildMainMenuCredits(eng::GameObject* canvas,
         l->autoSize = true;
         l->minSize = 20;
         l->maxSize = 40;
+        l->bold = true;
         Localize(l, "back");
     }
     p.menu->backButton = back->button;

@@ -17,9 +17,9 @@ class CreditsScroller;
 // (AutoScrolling), hand over to the player's drag, and close with their back button or Escape.
 class CreditsBuilder {
 public:
-    // Over the table, its menus and the ending's scenery; under the save conflict popup, the cursor
-    // and the wipe.
-    static constexpr int FINAL_CREDITS_CANVAS_ORDER = 450;
+    // Over the table, its HUD and its popups; under the pause menu (which the final screen after the
+    // roll may open), the cursor and the wipe.
+    static constexpr int FINAL_CREDITS_CANVAS_ORDER = 260;
 
     struct FinalCredits {
         // On the panel's root object; its creditsPanel is the "Panel" child, hidden when built.

@@ -52,7 +52,8 @@ TarnwickButton* MenuButton(eng::GameObject* parent, const char* name, const char
         Localize(l, key);
     }
     if (eng::RectTransform* content = b->content.Get()) {
-        eng::Image* image = UIFactory::CreateImage(content->gameObject(), "Icon", icon, {iconX, 4}, {iconSize, iconSize});
+        eng::Image* image =
+            UIFactory::CreateImage(content->gameObject(), "Icon", icon, {iconX, 4}, {iconSize, iconSize});
         image->preserveAspect = true;
         image->raycastTarget = false;
     }
@@ -70,10 +71,16 @@ void BuildBackdrop(eng::GameObject* canvas) {
     eng::Image* felt = UIFactory::CreateImage(canvas, "Backdrop", "MainMenuBackdrop");
     felt->rectTransform()->Stretch(0);
     felt->raycastTarget = false;
+    // The lamp over the middle of the table.
+    eng::Image* lamp = UIFactory::CreateImage(canvas, "Lamp", "Glow", {0, 40}, {1500, 1500});
+    lamp->color = eng::Palette::FELT_LIGHT;
+    lamp->color.a = 0.55f;
+    lamp->raycastTarget = false;
     // The scattered cards keep their shape on any screen: they hang off the side edges.
     for (bool left : {true, false}) {
-        eng::Image* cards = UIFactory::CreateImage(canvas, left ? "Cards Left" : "Cards Right",
-                                                   left ? "MainMenuCardsLeft" : "MainMenuCardsRight", {}, {420, 760});
+        eng::Image* cards =
+            UIFactory::CreateImage(canvas, left ? "Cards Left" : "Cards Right",
+                                   left ? "MainMenuCardsLeft" : "MainMenuCardsRight", {}, {420, 760});
         cards->preserveAspect = true;
         cards->raycastTarget = false;
         Anchored(cards->rectTransform(), {left ? 0.0f : 1.0f, 0.5f}, {left ? 0.25f : 0.75f, 0.5f}, {0, -20});
@@ -82,9 +89,10 @@ void BuildBackdrop(eng::GameObject* canvas) {
 
 // The game's name under its emblem, at the top of the screen.
 eng::GameObject* BuildTitle(eng::GameObject* canvas) {
-    eng::RectTransform* title = Anchored(UIFactory::CreateRect(canvas, "Title", {}, {1100, 330}), {0.5f, 1},
-                                         {0.5f, 1}, {0, -16});
-    eng::Image* emblem = UIFactory::CreateImage(title->gameObject(), "Emblem", "MainMenuEmblem", {}, {270, 180});
+    eng::RectTransform* title =
+        Anchored(UIFactory::CreateRect(canvas, "Title", {}, {1100, 330}), {0.5f, 1}, {0.5f, 1}, {0, -16});
+    eng::Image* emblem =
+        UIFactory::CreateImage(title->gameObject(), "Emblem", "MainMenuEmblem", {}, {270, 180});
     emblem->preserveAspect = true;
     emblem->raycastTarget = false;
     Anchored(emblem->rectTransform(), {0.5f, 1}, {0.5f, 1}, {0, 0});
@@ -128,7 +136,7 @@ Popup* BuildConsentPopup(eng::GameObject* canvas, eng::Toggle*& toggleOut) {
 
     eng::Image* row = UIFactory::CreateImage(frame, "Consent", "PanelInset", {0, -90}, {760, 100});
     eng::Label* label = UIFactory::CreateLabel(row->gameObject(), "Label", "", 32, {-50, 0}, {600, 80});
-    label->color = eng::Palette::CREAM;
+    label->color = eng::Palette::OUTLINE;
     label->alignment = eng::Label::Align::Left;
     label->autoSize = true;
     label->minSize = 18;
@@ -149,7 +157,8 @@ MainMenuManager* MainMenuBuilder::Build() {
     eng::GameObject* title = BuildTitle(canvas);
 
     // The buttons: a column in the middle, a little below the centre, under the title.
-    eng::RectTransform* panel = UIFactory::CreateRect(canvas, "Buttons", {0, -150}, {BUTTON_WIDTH, 4 * BUTTON_STEP});
+    eng::RectTransform* panel =
+        UIFactory::CreateRect(canvas, "Buttons", {0, -150}, {BUTTON_WIDTH, 4 * BUTTON_STEP});
     struct Entry {
         const char* name;
         const char* key;
@@ -169,30 +178,33 @@ MainMenuManager* MainMenuBuilder::Build() {
                          ->button.Get();
     }
     // Where the column comes from on the first launch: straight below, off the screen.
-    eng::RectTransform* outside = UIFactory::CreateRect(canvas, "Buttons Outside Screen", {0, -1400}, {10, 10});
+    eng::RectTransform* outside =
+        UIFactory::CreateRect(canvas, "Buttons Outside Screen", {0, -1400}, {10, 10});
 
     // The links, small in the bottom left corner.
     eng::RectTransform* links =
         Anchored(UIFactory::CreateRect(canvas, "Links", {}, {340, 330}), {0, 0}, {0, 0}, {36, 30});
-    TarnwickButton* community = MenuButton(links->gameObject(), "Community", "main_menu_community", "Button_Blue",
-                                           "MenuIcon_Community", {0, -110}, {320, 96}, 36);
-    TarnwickButton* cobbleton =
-        TarnwickButton::Create(links->gameObject(), "Cobbleton", "Cobbleton", "Button_Gold", {0, 0}, {320, 90});
-    TarnwickButton* halvenor =
-        TarnwickButton::Create(links->gameObject(), "Halvenor", "Halvenor", "Button_Gold", {0, 110}, {320, 90});
+    TarnwickButton* community = MenuButton(links->gameObject(), "Community", "main_menu_community",
+                                           "Button_Blue", "MenuIcon_Community", {0, -110}, {320, 96}, 36);
+    TarnwickButton* cobbleton = TarnwickButton::Create(links->gameObject(), "Cobbleton", "Cobbleton",
+                                                       "Button_Gold", {0, 0}, {320, 90});
+    TarnwickButton* halvenor = TarnwickButton::Create(links->gameObject(), "Halvenor", "Halvenor",
+                                                      "Button_Gold", {0, 110}, {320, 90});
 
-    eng::Canvas* popupCanvas = UIFactory::CreateCanvas("Main Menu Popups", {1920, 1080}, 0.5f, POPUP_CANVAS_ORDER);
+    eng::Canvas* popupCanvas =
+        UIFactory::CreateCanvas("Main Menu Popups", {1920, 1080}, 0.5f, POPUP_CANVAS_ORDER);
     eng::Toggle* consentToggle = nullptr;
     Popup* consent = BuildConsentPopup(popupCanvas->gameObject(), consentToggle);
 
-    CreditsMenu* credits =
-        CreditsBuilder::BuildMainMenuCredits(popupCanvas->gameObject(), {title, panel->gameObject(), links->gameObject()});
+    CreditsMenu* credits = CreditsBuilder::BuildMainMenuCredits(
+        popupCanvas->gameObject(), {title, panel->gameObject(), links->gameObject()});
 
     eng::Canvas* settingsCanvas = UIFactory::CreateCanvas("Menus", {1920, 1080}, 0.5f, SETTINGS_CANVAS_ORDER);
     SettingsMenu* settings = BuildSettingsMenu(settingsCanvas->gameObject());
     (void)settings;
     // There is no save in play on the menu to export, nor one to put an import into.
-    if (eng::GameObject* saveButton = settingsCanvas->gameObject()->Find("Settings Menu/Panel/Frame/Save Data"))
+    if (eng::GameObject* saveButton =
+            settingsCanvas->gameObject()->Find("Settings Menu/Panel/Frame/Save Data"))
         saveButton->SetActive(false);
 
     menu->dataConsentPopup = consent;

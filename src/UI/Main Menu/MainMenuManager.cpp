@@ -126,7 +126,8 @@ eng::Routine MainMenuManager::SlideButtonsIn(eng::Weak<MainMenuManager> self) {
     if (!self) co_return;
     eng::RectTransform* panel = self->buttonsPanel.Get();
     if (!panel) co_return;
-    if (eng::RectTransform* outside = self->buttonsOutsideScreen.Get()) panel->anchoredPosition = outside->anchoredPosition;
+    if (eng::RectTransform* outside = self->buttonsOutsideScreen.Get())
+        panel->anchoredPosition = outside->anchoredPosition;
     panel->gameObject()->SetActive(true);
     eng::UITweens::AnchorPos(panel, {self->buttonsStartPos.x, self->buttonsStartPos.y}, self->flyInDuration)
         .SetEase(self->flyInEase)

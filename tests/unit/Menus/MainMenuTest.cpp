@@ -89,6 +89,7 @@ struct MainMenu : ::testing::Test {
 };
 
 TEST_F(MainMenu, TheGameStartsInTheMainMenuWithItsMusicAndVersion) {
+    EXPECT_STREQ(StartingSceneName(), "Main Menu");
     MainMenuManager* menu = Launch();
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(w.log().Contains("not found")) << "every sprite the menu names exists";

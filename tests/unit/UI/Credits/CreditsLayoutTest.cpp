@@ -43,8 +43,9 @@ TEST_F(CreditsLayout, TheFinalRollRunsOnceOverItsRowsAndNothingClosesIt) {
     eng::GameObject* panel = credits.menu->creditsPanel.Get();
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->activeSelf()) << "hidden until the ending shows them";
-    for (const char* work : {"SDL2", "SDL2_image", "SDL2_ttf", "SDL2_mixer", "nlohmann-json", "libzip", "DejaVu",
-                             "WenQuanYi Micro Hei", "zlib License", "MIT License", "Apache License"})
+    for (const char* work :
+         {"SDL2", "SDL2_image", "SDL2_ttf", "SDL2_mixer", "nlohmann-json", "libzip", "DejaVu",
+          "WenQuanYi Micro Hei", "zlib License", "MIT License", "Apache License"})
         EXPECT_TRUE(HasText(panel, work)) << work;
 
     int ends = 0;

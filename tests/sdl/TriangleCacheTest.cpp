@@ -1,0 +1,164 @@
+// The software renderer's triangle cache and hidden-draw culling must not change a pixel beyond
+// rounding: turned cards, a vertex-coloured fan and an opaque panel over part of them, drawn with the
+// cache off and then over several frames with it on, after a card moves and after a texture changes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/backends/sdl/SdlBackend.h"
+#include "engine/backends/sdl/SdlGraphics.h"
+#include "engine/render/GeometryBatch.h"
+
+namespace eng {
+namespace {
+
+constexpr int SIZE = 192;
+
+struct Card {
+    Vec2 center;
+    float angle;  // degrees
+    Color tint;
+};
+
+class TriangleCache : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        SdlBackendOptions o;
+        o.width = SIZE;
+        o.height = SIZE;
+        o.vsync = false;
+        o.offscreen = true;  // the software renderer, as on machines without a GPU
+        backend_ = SdlBackend::Create(o);
+        ASSERT_TRUE(backend_);
+        g_ = &static_cast<SdlGraphics&>(backend_->Graphics());
+        g_->SetSkipUnchanged(false);
+        // A card: opaque face, a transparent notch, stripes so a wrong sample shows.
+        std::vector<uint8_t> px(40 * 56 * 4);
+        for (int y = 0; y < 56; ++y)
+            for (int x = 0; x < 40; ++x) {
+                uint8_t* p = &px[(y * 40 + x) * 4];
+                p[0] = static_cast<uint8_t>(x * 6);
+                p[1] = static_cast<uint8_t>((y / 4) % 2 ? 200 : 40);
+                p[2] = static_cast<uint8_t>(y * 4);
+                p[3] = (x < 6 && y < 6) ? 0 : 255;
+            }
+        card_ = g_->CreateTexture(40, 56, px.data(), TextureAccess::Static);
+        std::vector<uint8_t> white(4, 255);
+        panel_ = g_->CreateTexture(1, 1, white.data(), TextureAccess::Static);
+        ASSERT_NE(card_, 0u);
+    }
+    void TearDown() override {
+        g_ = nullptr;
+        backend_.reset();
+    }
+
+    void Quad(GeometryBatch& batch, TextureId tex, Vec2 c, float w, float h, float degrees, Color tint) {
+        const float a = degrees * 3.14159265f / 180.0f;
+        const Vec2 ax{std::cos(a) * w * 0.5f, std::sin(a) * w * 0.5f};
+        const Vec2 ay{-std::sin(a) * h * 0.5f, std::cos(a) * h * 0.5f};
+        // Bottom-left, bottom-right, top-right, top-left on screen (y down).
+        Vec2 corners[4] = {c - ax + ay, c + ax + ay, c + ax - ay, c - ax - ay};
+        batch.AddQuad(tex, corners, {0, 0, 1, 1}, tint);
+    }
+
+    // One frame: the cards back to front, a fan of vertex colours, an opaque panel, a card on top.
+    std::vector<uint8_t> Draw(const std::vector<Card>& cards) {
+        GeometryBatch batch(*g_);
+        g_->BeginFrame(Color::FromRGBA8(30, 60, 40));
+        for (const Card& c : cards) Quad(batch, card_, c.center, 60, 84, c.angle, c.tint);
+        batch.Flush();
+        Vertex fan[5] = {{{150, 150}, Color(1, 0.5f, 0, 0.8f), {}},
+                         {{190, 130}, Color(0, 0, 1, 0.2f), {}},
+                         {{185, 190}, Color(0, 1, 0, 0.6f), {}},
+                         {{120, 188}, Color(1, 1, 1, 0.4f), {}},
+                         {{110, 120}, Color(1, 0, 1, 0.9f), {}}};
+        int idx[9] = {0, 1, 2, 0, 2, 3, 0, 3, 4};
+        batch.AddTriangles(0, fan, 5, idx, 9);
+        batch.Flush();
+        // Upright and opaque: hides the cards under it (which may then be left out).
+        batch.AddRect(panel_, {20, 20, 70, 60}, {0, 0, 1, 1}, Color::FromRGBA8(90, 90, 200));
+        batch.Flush();
+        Quad(batch, card_, {60, 140}, 60, 84, 17, Color::White());
+        batch.Flush();
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(g_->ReadPixels(rgba, w, h));
+        g_->EndFrame();
+        return rgba;
+    }
+
+    static void ExpectSame(const std::vector<uint8_t>& want, const std::vector<uint8_t>& got, const char* what) {
+        ASSERT_EQ(want.size(), got.size());
+        int worst = 0;
+        size_t differ = 0;
+        for (size_t i = 0; i < want.size(); ++i) {
+            int d = std::abs(static_cast<int>(want[i]) - static_cast<int>(got[i]));
+            worst = std::max(worst, d);
+            if (d > 8) ++differ;
+        }
+        EXPECT_EQ(differ, 0u) << what << ": " << differ << " channels differ by more than 8 (largest " << worst
+                              << ")";
+    }
+
+    std::vector<uint8_t> Reference(const std::vector<Card>& cards) {
+        g_->SetTriangleCache(false);
+        auto r = Draw(cards);
+        g_->SetTriangleCache(true);
+        return r;
+    }
+
+    std::unique_ptr<SdlBackend> backend_;
+    SdlGraphics* g_ = nullptr;
+    TextureId card_ = 0, panel_ = 0;
+};
+
+std::vector<Card> Table() {
+    return {{{50, 50}, 12, Color::White()},   // under the panel: hidden
+            {{60, 60}, -8, Color::White()},   // under the panel: hidden
+            {{100, 70}, 33, Color(0, 0, 0, 0.35f)},  // a shadow
+            {{104, 66}, 33, Color::White()},
+            {{140, 110}, -21, Color(1, 0.8f, 0.8f, 1)},
+            {{170, 40}, 61, Color(1, 1, 1, 0.5f)}};
+}
+
+TEST_F(TriangleCache, CachedFramesMatchFilledOnes) {
+    const auto cards = Table();
+    const auto want = Reference(cards);
+    for (int frame = 0; frame < 4; ++frame) ExpectSame(want, Draw(cards), "frame with the cache");
+    EXPECT_GT(g_->TriangleCacheEntries(), 0u) << "resting triangles are kept";
+}
+
+TEST_F(TriangleCache, MovedCardAndChangedTextureShowAtOnce) {
+    auto cards = Table();
+    for (int frame = 0; frame < 3; ++frame) Draw(cards);
+    // A card moves by a fraction of a pixel, one turns, one comes out from under the panel.
+    cards[3].center.x += 0.4f;
+    cards[4].angle += 5;
+    cards[0].center = {150, 60};
+    // (Drawn before the reference: turning the cache off for that empties it.)
+    auto moved = Draw(cards);
+    ExpectSame(Reference(cards), moved, "after moving");
+    Draw(cards);
+    Draw(cards);
+    // New pixels in the card's texture: every cached card picks them up.
+    std::vector<uint8_t> red(40 * 56 * 4, 255);
+    for (size_t i = 0; i < red.size(); i += 4) red[i + 1] = red[i + 2] = 0;
+    ASSERT_TRUE(g_->UpdateTexture(card_, {0, 0, 40, 56}, red.data(), 40 * 4));
+    auto updated = Draw(cards);
+    ExpectSame(Reference(cards), updated, "after a texture update");
+}
+
+TEST_F(TriangleCache, SmallBudgetStillDrawsEverything) {
+    g_->SetTriangleCacheBudget(64 * 1024);  // room for about two cards
+    const auto cards = Table();
+    const auto want = Reference(cards);
+    for (int frame = 0; frame < 3; ++frame) ExpectSame(want, Draw(cards), "over budget");
+    EXPECT_LE(g_->TriangleCacheBytes(), 64u * 1024u);
+}
+
+}  // namespace
+}  // namespace eng
