@@ -541,10 +541,17 @@ void Player::DropTableItemInTrash(TableItem* tableItem, bool autoTrashed) {
 // ---- bankruptcy ----
 
 int Player::ItemsOnTableForBankruptcy() const {
-    int n = TableItemCount();
+    // Only what can still bring money back counts: a catalog or the badge collection cannot, and a
+    // broke table holding nothing else must get the lender's Loan card, not a wait for nothing.
+    int n = 0;
+    for (const auto& weak : tableItems)
+        if (TableItem* item = weak.Get();
+            item && !item->IsMarkedForDestroy() && !ProgressionManager::IsCustomTableItem(item->Id()))
+            ++n;
     // Saved items still falling back in are on the table as far as the run is concerned.
     if (SaveManager* saves = SaveManager::Current())
-        n += static_cast<int>(saves->PendingTableItemSaves().size());
+        for (const TableItemSave& save : saves->PendingTableItemSaves())
+            if (!ProgressionManager::IsCustomTableItem(save.id)) ++n;
     return n;
 }
 

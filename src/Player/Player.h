@@ -125,6 +125,9 @@ public:
     bool CheckDefeat();
     void GoneBankrupt();
     void SpawnLoanWithDialogue();
+    // Items that can still bring money back (tickets and Loan cards, not catalogs or the badge
+    // collection), lying on the table or saved and still waiting to fall back in.
+    int ItemsOnTableForBankruptcy() const;
     void LoadData();
     void ResetGame();
     void ShowJackpotPopup(Ticket* ticket);
@@ -139,8 +142,6 @@ private:
     void HoldingStep();
     void ClosingInput();
     TableItem* FindHoveredItem() const;
-    // Items lying on the table or saved and still waiting to fall back in.
-    int ItemsOnTableForBankruptcy() const;
 
     std::vector<eng::Weak<TableItem>> tableItems;
 };

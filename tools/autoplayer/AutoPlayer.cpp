@@ -9,6 +9,8 @@
 #include "General/StaticData.h"
 #include "Perks/PerkData.h"
 #include "Perks/PerkManager.h"
+#include "Loans/LoanGroup.h"
+#include "Loans/LoanPanel.h"
 #include "Prestige/PrestigeManager.h"
 #include "Prestige/PrestigePanel.h"
 #include "Prestige/PrestigeUpgradeInfoPanel.h"
@@ -28,15 +30,26 @@
 #include "Tickets/Scripts/TableItem.h"
 #include "Tickets/Scripts/Ticket.h"
 #include "UI/Dialogue/DialogueManager.h"
+#include "Table Objects/Egg Timer/EggTimer.h"
+#include "Table Objects/Mundo/Mundo.h"
+#include "Table Objects/Scratch Bot/ScratchBot.h"
+#include "Table Objects/Spell Book/Spell.h"
+#include "Table Objects/Spell Book/SpellBook.h"
+#include "Table Objects/Subscription Bot/AutoBuyerSubPanel.h"
+#include "Table Objects/Subscription Bot/AutoBuyerUI.h"
+#include "Table Objects/Subscription Bot/SubscriptionBot.h"
+#include "Table Objects/Trash Can/TrashCan.h"
 #include "UI/Ticket Shop/Scripts/ShopPanel.h"
 #include "UI/Ticket Shop/Scripts/TicketShop.h"
 #include "Upgrades/UpgradeShop.h"
 #include "engine/backends/null/TestWorld.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIMap.h"
 
@@ -111,20 +124,28 @@ eng::Vec2 CanvasCentreOnScreen(eng::GameObject* object) {
     return shown.w > 0 && shown.h > 0 ? shown.Center() : eng::Vec2{-1, -1};
 }
 
-// Whether the middle of a shop row lies inside the visible part of its scroll list.
-bool RowOnScreen(eng::GameObject* row) {
-    if (!row || !row->activeInHierarchy()) return false;
-    auto* rect = row->GetComponent<eng::RectTransform>();
-    auto* scroll = row->GetComponentInParent<eng::ScrollRect>();
-    if (!rect || !scroll) return rect != nullptr;
-    auto* view = scroll->GetComponent<eng::RectTransform>();
-    return view && view->WorldRect().Contains(rect->WorldRect().Center());
+// The upgrades this player buys and in which order of need: -1 for the ones it leaves alone. What it
+// can scratch comes first (coins, the trash can for what it cannot), then what scratches and cashes
+// for it (the scratch bot and its strength, the cat, the spell, the subscription bot), then the
+// tunings; the fan and the sticky mat only move cards about, which this player does itself.
+int UpgradeRank(const std::string& id) {
+    if (id.size() > 5 && id.compare(id.size() - 5, 5, " Coin") == 0) return 0;
+    if (id == "Trash Can" || id == "The Machine") return 0;
+    if (id == "Scratch Luck" || id == "Scratch Bot" || id == "Scratch Bot Strength") return 1;
+    if (id == "Mundo" || id == "Spell Book" || id == "Subscription Bot" || id == "Egg Timer") return 2;
+    if (id.rfind("Scratch Size_", 0) == 0) return 2;
+    if (id == "Scratch Bot Speed" || id == "Scratch Bot Capacity" || id == "Mundo Speed") return 3;
+    if (id == "Spell Charge Speed" || id == "Buying Speed") return 4;
+    if (id == "Timer Capacity" || id == "Timer Charge" || id == "Warp Speed") return 4;
+    return -1;
 }
 
-// The upgrades worth buying for a player who only scratches: coins, their sizes and luck.
-bool ScratchUpgrade(const std::string& id) {
-    return id == "Scratch Luck" || id.rfind("Scratch Size_", 0) == 0 ||
-           (id.size() > 5 && id.compare(id.size() - 5, 5, " Coin") == 0);
+// The unopened ticket cards on the table a hand can take: not moving, not in a gadget, not finished.
+bool LooseTicket(TableItem* item) {
+    if (!item || item->IsMarkedForDestroy() || item->isMoving || item->AutoScratched) return false;
+    if (!item->col.enabled) return false;
+    StaticData* registry = StaticData::Current();
+    return registry && registry->ticketData.Contains(item->Data.id) && item->Data.id != "Loan";
 }
 
 Ticket* OpenTicket() {
@@ -189,6 +210,19 @@ void AutoPlayer::Click(eng::Vec2 screen) {
     Frame();
 }
 
+eng::Vec2 AutoPlayer::ClearPointOn(eng::Vec2 centre, eng::Vec2 size) const {
+    // A player aims at the part of a gadget nothing of the interface covers: the middle first,
+    // then points further out on a grid over its click area.
+    static const float offsets[] = {0, -0.25f, 0.25f, -0.4f, 0.4f};
+    for (float oy : offsets)
+        for (float ox : offsets) {
+            const eng::Vec2 screen = WorldToScreen({centre.x + ox * size.x, centre.y + oy * size.y});
+            if (screen.x < 0 || screen.y < 0 || screen.x >= screenSize_.x || screen.y >= screenSize_.y) continue;
+            if (!eng::EventSystem::Get().Raycast(screen)) return screen;
+        }
+    return {-1, -1};
+}
+
 eng::Vec2 AutoPlayer::WorldToScreen(eng::Vec2 world) const {
     eng::Camera* camera = eng::Camera::Main();
     return camera ? camera->WorldToScreenPoint(world) : eng::Vec2{-1, -1};
@@ -212,6 +246,10 @@ bool AutoPlayer::BuyTicket() {
     if (!shop || !player || !wallet || !player->CanBuyTickets(1)) return false;
     ShopPanel* best = nullptr;
     double bestPrice = -1;
+    // The fallback when nothing fits the policy's share of the money: the cheapest card it can pay.
+    ShopPanel* cheapest = nullptr;
+    double cheapestPrice = 0;
+    bool finalChance = false;
     for (auto& weak : shop->shopPanelList) {
         ShopPanel* row = weak.Get();
         if (!row || row->IsLocked || !row->IsTicketRow() || !row->gameObject()->activeInHierarchy()) continue;
@@ -223,23 +261,39 @@ bool AutoPlayer::BuyTicket() {
                 continue;
             best = row;
             bestPrice = price;
+            finalChance = true;
             break;
         }
-        if (!wallet->CanAfford(price) || price <= bestPrice) continue;
+        if (!wallet->CanAfford(price)) continue;
+        if (!cheapest || price < cheapestPrice) {
+            cheapest = row;
+            cheapestPrice = price;
+        }
+        if (price > wallet->Money() * policy_.ticketShare || price <= bestPrice) continue;
         best = row;
         bestPrice = price;
+    }
+    if (!best && !finalChance) {
+        best = cheapest;
+        bestPrice = cheapestPrice;
     }
     if (!best) return false;
     const std::string id = best->Data.id;
     const int before = player->TableItemCount();
     Log("buy " + id + " for " + std::to_string(bestPrice));
+    eng::Weak<ShopPanel> weakRow(best);
+    if (!ScrollIntoView(best->gameObject()) || !weakRow.Get()) {
+        Log("could not bring the " + id + " row into view");
+        return false;
+    }
     if (IsFinalChanceRow(id)) CurrentAct().moneyAtFinalChance = wallet->Money();
-    Click(CanvasCentreOnScreen(best->gameObject()));
+    Click(CanvasCentreOnScreen(weakRow.Get()->gameObject()));
     if (!WaitFor([&] { return Player::Current() && Player::Current()->TableItemCount() > before; }, FPS)) {
         Log("the row press bought nothing");
         return false;
     }
     ++bought_;
+    if (IsFinalChanceRow(id)) finalChanceAct_ = std::max(finalChanceAct_, CurrentAct().act);
     WaitFor([&] { return AllLanded(); }, 3 * FPS);
     return true;
 }
@@ -261,35 +315,60 @@ bool AutoPlayer::BuyUpgrade() {
     UpgradeShop* upgrades = UpgradeShop::Current();
     PlayerWallet* wallet = PlayerWallet::Current();
     if (!upgrades || !wallet) return false;
-    // Keep most of the money for tickets: an upgrade is bought once it costs at most a third of it.
-    auto pick = [&]() -> ShopPanel* {
+    // Keep most of the money for tickets: an upgrade is bought once it costs at most the policy's
+    // share of it; of those, the most needed kind first and the cheapest of that kind.
+    // With the tab open, only rows the shop shows count: a coin's sizes hide once a newer coin is
+    // bought, and a gadget's tunings wait for the gadget.
+    auto pick = [&](bool shownOnly) -> ShopPanel* {
         ShopPanel* best = nullptr;
         double bestPrice = 0;
+        int bestRank = 0;
         for (auto& [id, weak] : upgrades->shopPanelDict) {
             ShopPanel* row = weak.Get();
-            if (!row || row->IsLocked || row->AllBought || !ScratchUpgrade(id)) continue;
+            const int rank = UpgradeRank(id);
+            if (!row || row->IsLocked || row->AllBought || rank < 0) continue;
+            if (auto it = upgradeHiddenUntil_.find(id); it != upgradeHiddenUntil_.end() && frames_ < it->second)
+                continue;
+            if (shownOnly ? !row->gameObject()->activeInHierarchy() : !row->gameObject()->activeSelf()) continue;
             const double price = row->CalculatePrice();
             if (price <= 0 || price > wallet->Money() * policy_.upgradeShare) continue;
-            if (!best || price < bestPrice) {
+            if (!best || rank < bestRank || (rank == bestRank && price < bestPrice)) {
                 best = row;
                 bestPrice = price;
+                bestRank = rank;
             }
         }
         return best;
     };
-    ShopPanel* row = pick();
+    ShopPanel* row = pick(false);
     if (!row) return false;
-    if (!SelectTab("TabUpgrades")) return false;
+    const std::string wanted = row->Data.id;
+    if (!SelectTab("TabUpgrades")) {
+        Log("no upgrades tab for " + wanted);
+        return false;
+    }
     bool bought = false;
-    row = pick();
-    if (row && RowOnScreen(row->gameObject())) {
+    row = pick(true);
+    eng::Weak<ShopPanel> weakRow(row);
+    if (!row) {
+        Log("the upgrades tab hides " + wanted);
+        upgradeHiddenUntil_[wanted] = frames_ + 60 * FPS;
+    } else if (!ScrollIntoView(row->gameObject()) || !(row = weakRow.Get())) {
+        Log("could not bring the upgrade " + wanted + " into view");
+        upgradeHiddenUntil_[wanted] = frames_ + 60 * FPS;
+    } else {
         const std::string id = row->Data.id;
         const double before = wallet->Money();
         Log("buy upgrade " + id);
         Click(CanvasCentreOnScreen(row->gameObject()));
         Wait(2);
         bought = PlayerWallet::Current() && PlayerWallet::Current()->Money() < before;
-        if (bought) ++upgradesBought_;
+        if (bought) {
+            ++upgradesBought_;
+            // A new coin (or a stronger bot) may scratch what was too hard before.
+            if (UpgradeRank(id) <= 1) tooHard_.clear();
+        } else
+            Log("the press on the upgrade " + id + " bought nothing");
     }
     SelectTab("TabTickets");
     return bought;
@@ -341,11 +420,15 @@ bool AutoPlayer::Skipped(const TableItem* item) const {
 TableItem* AutoPlayer::PickTicketItem() const {
     Player* player = Player::Current();
     if (!player) return nullptr;
+    Mundo* cat = Mundo::Current();
+    const bool catAtWork = cat && cat->gameObject()->activeInHierarchy() && !cat->paused && !Mundo::IsDead();
     TableItem* found = nullptr;
     for (auto& weak : player->TableItems()) {
         TableItem* item = weak.Get();
         if (!item || item->IsMarkedForDestroy() || item->isMoving || Skipped(item)) continue;
-        if (item->Data.id.empty() || tooHard_.count(item->Data.id)) continue;
+        if (item->Data.id.empty() || tooHard_.count(item->Data.id) || !item->col.enabled) continue;
+        // The cat cashes the scratch bot's finished cards; a hand there would only race it.
+        if (item->AutoScratched && catAtWork) continue;
         StaticData* registry = StaticData::Current();
         if (!registry || !registry->ticketData.Contains(item->Data.id)) continue;
         found = item;  // the newest on top: the last one wins the pick under the pointer too
@@ -355,7 +438,11 @@ TableItem* AutoPlayer::PickTicketItem() const {
 
 bool AutoPlayer::Drag(TableItem* item) {
     const eng::Vec2 world = item->transform().position().xy();
-    const eng::Vec2 target = Player::ClampToTable(world + eng::Vec2{0.15f, -0.1f});
+    return DragTo(item, Player::ClampToTable(world + eng::Vec2{0.15f, -0.1f}));
+}
+
+bool AutoPlayer::DragTo(TableItem* item, eng::Vec2 target) {
+    const eng::Vec2 world = item->transform().position().xy();
     // A short drag: press on the card, move it in a few steps, let go.
     eng::Vec2 from = WorldToScreen(world);
     world_.PointerMove(from);
@@ -370,6 +457,236 @@ bool AutoPlayer::Drag(TableItem* item) {
     Frame();
     Wait(2);
     return true;
+}
+
+void AutoPlayer::Wheel(eng::Vec2 screen, float steps) {
+    world_.PointerMove(screen);
+    Frame();
+    eng::InputEvent e;
+    e.type = eng::InputEvent::Type::Scroll;
+    e.position = screen;
+    e.scroll = steps;
+    eng::Input::Push(e);
+    Frame();
+    ++scrolls_;
+}
+
+bool AutoPlayer::ScrollIntoView(eng::GameObject* row) {
+    eng::Weak<eng::GameObject> weak(row);
+    for (int step = 0; step < 60 && !Done(); ++step) {
+        eng::GameObject* r = weak.Get();
+        if (!r || !r->activeInHierarchy()) return false;
+        auto* rect = r->GetComponent<eng::RectTransform>();
+        auto* scroll = r->GetComponentInParent<eng::ScrollRect>();
+        if (!rect) return false;
+        if (!scroll) return true;
+        auto* view = scroll->GetComponent<eng::RectTransform>();
+        if (!view) return true;
+        const eng::Rect shown = view->WorldRect();
+        const eng::Rect box = rect->WorldRect();
+        // Whole rows only: a press on a row cut by the list's edge may land on the edge.
+        const float top = box.y + box.h, bottom = box.y;
+        const float viewTop = shown.y + shown.h, viewBottom = shown.y;
+        if (bottom >= viewBottom - 1 && top <= viewTop + 1) return true;
+        if (box.h > shown.h && shown.Contains(box.Center())) return true;
+        // Canvas space is y-up: a row below the view needs the list rolled down (a negative step).
+        const float missing = bottom < viewBottom ? viewBottom - bottom : top - viewTop;
+        const float sign = bottom < viewBottom ? -1.0f : 1.0f;
+        const float steps = std::clamp(std::ceil(missing / std::max(1.0f, scroll->scrollSensitivity)), 1.0f, 5.0f);
+        Wheel(CanvasCentreOnScreen(view->gameObject()), sign * steps);
+        Wait(std::max(1, static_cast<int>(Policy::WHEEL_DELAY * FPS)));
+    }
+    if (verbose_)
+        if (eng::GameObject* r = weak.Get())
+            if (auto* rect = r->GetComponent<eng::RectTransform>())
+                if (auto* scroll = r->GetComponentInParent<eng::ScrollRect>()) {
+                    const eng::Rect b = rect->WorldRect();
+                    const eng::Rect v = scroll->GetComponent<eng::RectTransform>()->WorldRect();
+                    char buf[256];
+                    std::snprintf(buf, sizeof buf, "row %.0f,%.0f %.0fx%.0f view %.0f,%.0f %.0fx%.0f on %s",
+                                  b.x, b.y, b.w, b.h, v.x, v.y, v.w, v.h, scroll->gameObject()->name().c_str());
+                    Log(buf);
+                }
+    return false;
+}
+
+bool AutoPlayer::UseGadgets() {
+    if (frames_ < nextGadgetCheck_) return false;
+    if (TrashDud()) return true;
+    if (FeedScratchBot()) return true;
+    nextGadgetCheck_ = frames_ + static_cast<int>(Policy::GADGET_CHECK_EVERY * FPS);
+    if (ChooseSubscription()) return true;
+    return WindEggTimer();
+}
+
+bool AutoPlayer::FeedScratchBot() {
+    ScratchBot* bot = ScratchBot::Current();
+    Player* player = Player::Current();
+    if (!bot || !player || !bot->gameObject()->activeInHierarchy()) return false;
+    if (bot->GetCurrentTicketCount() >= bot->Capacity()) return false;
+    // The player keeps the newest card for itself; the bot gets the rest, and whatever the coin
+    // cannot scratch but the bot can.
+    std::vector<TableItem*> loose;
+    for (auto& weak : player->TableItems())
+        if (TableItem* item = weak.Get(); LooseTicket(item) && !Skipped(item) &&
+                                           !Ticket::IsFinalChanceTicket(item->Data.id) &&
+                                           bot->Strength() - ScratchBot::GetTicketHardness(item->Data.id) >= -2)
+            loose.push_back(item);
+    if (loose.empty()) return false;
+    TableItem* pick = nullptr;
+    for (TableItem* item : loose)
+        if (tooHard_.count(item->Data.id)) pick = item;
+    if (!pick && loose.size() >= 2) pick = loose.front();
+    if (!pick) return false;
+    const std::string id = pick->Data.id;
+    const eng::Vec3 p = bot->transform().position();
+    const eng::Vec2 scale = bot->transform().lossyScale();
+    const eng::Vec2 centre{p.x + bot->boxCollider.offset.x * scale.x, p.y + bot->boxCollider.offset.y * scale.y};
+    const int before = bot->GetCurrentTicketCount();
+    eng::Weak<TableItem> weak(pick);
+    DragTo(pick, centre);
+    Wait(static_cast<int>(Policy::GADGET_DELAY * FPS));
+    const bool taken = !weak.Get() || !weak.Get()->col.enabled || bot->GetCurrentTicketCount() > before;
+    if (!taken) {
+        Log("the scratch bot did not take " + id);
+        skipped_.emplace_back(weak.Get());
+        return false;
+    }
+    ++botFed_;
+    Log("fed the scratch bot " + id);
+    return true;
+}
+
+bool AutoPlayer::TrashDud() {
+    TrashCan* can = TrashCan::Current();
+    Player* player = Player::Current();
+    if (!can || !player || !TrashCan::IsActive()) return false;
+    ScratchBot* bot = ScratchBot::Current();
+    const bool botShown = bot && bot->gameObject()->activeInHierarchy();
+    // A dud is a card nobody here can scratch: too hard for the coin and for the bot. A Final
+    // Chance is never one (binning it wrecks the can), nor a story item.
+    TableItem* dud = nullptr;
+    for (auto& weak : player->TableItems()) {
+        TableItem* item = weak.Get();
+        if (!LooseTicket(item) || Ticket::IsFinalChanceTicket(item->Data.id)) continue;
+        if (!tooHard_.count(item->Data.id)) continue;
+        if (botShown && bot->Strength() - ScratchBot::GetTicketHardness(item->Data.id) >= -2) continue;
+        dud = item;
+        break;
+    }
+    if (!dud) return false;
+    const std::string id = dud->Data.id;
+    eng::Weak<TableItem> weak(dud);
+    DragTo(dud, can->WorldBox().Center());
+    Wait(static_cast<int>(Policy::GADGET_DELAY * FPS));
+    if (weak.Get() && !weak.Get()->IsMarkedForDestroy()) {
+        Log("the trash can did not take " + id);
+        skipped_.emplace_back(weak.Get());
+        return false;
+    }
+    ++trashed_;
+    Log("trashed " + id);
+    return true;
+}
+
+bool AutoPlayer::WindEggTimer() {
+    EggTimer* timer = EggTimer::Current();
+    if (!timer || !timer->gameObject()->activeInHierarchy()) return false;
+    // Wound up only while it has something to speed up.
+    ScratchBot* bot = ScratchBot::Current();
+    const bool busy = bot && bot->gameObject()->activeInHierarchy() && bot->GetCurrentTicketCount() > 0;
+    if (!busy || EggTimer::ChargeLeft() > timer->BatteryCapacity() * 0.5f) return false;
+    const eng::Vec3 p = timer->transform().position();
+    const eng::Vec2 scale = timer->transform().lossyScale();
+    const eng::Vec2 at = ClearPointOn(
+        {p.x + timer->boxCollider2D.offset.x * scale.x, p.y + timer->boxCollider2D.offset.y * scale.y},
+        {std::fabs(timer->boxCollider2D.size.x * scale.x), std::fabs(timer->boxCollider2D.size.y * scale.y)});
+    if (at.x < 0) return false;
+    const float before = EggTimer::ChargeLeft();
+    for (int i = 0; i < 8 && !Done(); ++i) {
+        Click(at);
+        Wait(static_cast<int>(Policy::GADGET_DELAY * FPS));
+    }
+    if (EggTimer::ChargeLeft() <= before) {
+        Log("the egg timer did not wind up");
+        return false;
+    }
+    ++timerWinds_;
+    Log("wound the egg timer");
+    return true;
+}
+
+bool AutoPlayer::ChooseSubscription() {
+    SubscriptionBot* bot = SubscriptionBot::Current();
+    AutoBuyerUI* chooser = AutoBuyerUI::Current();
+    TicketShop* shop = TicketShop::Current();
+    PlayerWallet* wallet = PlayerWallet::Current();
+    Player* player = Player::Current();
+    if (!bot || !chooser || !shop || !wallet || !player || !bot->gameObject()->activeInHierarchy()) return false;
+    // The bot buys the dearest ticket worth a twentieth of the money, and stops while the table is
+    // crowded: a full table would keep the Final Chance out.
+    const TicketData* want = nullptr;
+    if (player->TableItemCount() < 12)
+        for (auto& weak : shop->shopPanelList) {
+            ShopPanel* row = weak.Get();
+            if (!row || row->IsLocked || !row->IsTicketRow() || IsFinalChanceRow(row->Data.id)) continue;
+            if (tooHard_.count(row->Data.id) || row->CalculatePrice() > wallet->Money() / 20) continue;
+            if (StaticData* registry = StaticData::Current())
+                if (const TicketData* data = registry->GetTicketData(row->Data.id)) want = data;
+        }
+    if (bot->CurrentTicket() == want) return false;
+    const std::string name = want ? want->id : std::string("no ticket");
+    const eng::Rect box = bot->WorldBox();
+    const eng::Vec2 at = ClearPointOn(box.Center(), {box.w, box.h});
+    if (at.x < 0) {
+        Log("the subscription bot lies under the interface");
+        return false;
+    }
+    Click(at);
+    if (!WaitFor([] { return AutoBuyerUI::IsActive(); }, FPS)) {
+        Log("the subscription bot did not open its chooser");
+        return false;
+    }
+    Wait(static_cast<int>(Policy::CONFIRM_DELAY * FPS));
+    AutoBuyerSubPanel* entry = nullptr;
+    for (auto& weak : chooser->subPanels)
+        if (AutoBuyerSubPanel* e = weak.Get(); e && e->Ticket() == want && e->gameObject()->activeInHierarchy())
+            entry = e;
+    if (!want) entry = chooser->firstPanel.Get();
+    eng::Button* button = entry ? entry->button.Get() : nullptr;
+    if (button && ScrollIntoView(button->gameObject())) Click(CanvasCentreOnScreen(button->gameObject()));
+    Wait(static_cast<int>(Policy::CONFIRM_DELAY * FPS));
+    // Still open (the entry was not hit): the no-ticket entry closes it, the chooser's only way out.
+    if (AutoBuyerUI::IsActive())
+        if (AutoBuyerSubPanel* none = chooser->firstPanel.Get())
+            if (eng::Button* b = none->button.Get()) Click(CanvasCentreOnScreen(b->gameObject()));
+    WaitFor([] { return !AutoBuyerUI::IsActive(); }, FPS);
+    if (bot->CurrentTicket() != want) {
+        Log("the subscription bot would not take " + name);
+        return false;
+    }
+    ++subscriptionsChosen_;
+    Log("subscription bot: " + name);
+    return true;
+}
+
+bool AutoPlayer::CastSpell(Ticket* ticket) {
+    SpellBook* book = SpellBook::Current();
+    if (!book || !book->CanUse || !Spell::CanInstantScratch(ticket)) return false;
+    WaitFor([&] { return book->IsShown(); }, FPS / 2);
+    for (auto& weak : book->spells) {
+        Spell* spell = weak.Get();
+        eng::Button* button = spell ? spell->button.Get() : nullptr;
+        if (!spell || !spell->IsReady() || !button || !button->gameObject()->activeInHierarchy()) continue;
+        Click(CanvasCentreOnScreen(button->gameObject()));
+        Wait(static_cast<int>(Policy::GADGET_DELAY * FPS));
+        if (!spell->IsReady()) {
+            ++spellsCast_;
+            Log("cast the instant scratch");
+            return true;
+        }
+    }
+    return false;
 }
 
 bool AutoPlayer::OpenItem(TableItem* item) {
@@ -473,7 +790,11 @@ bool AutoPlayer::AnswerPhone() {
     if (!phone->IsRinging()) return true;
     if (pickupTriedAt_ < 0) pickupTriedAt_ = frames_;
     eng::Weak<DialogueManager> weak(dm);
-    Click(WorldToScreen(phone->transform().position().xy()));
+    const eng::Vec3 pp = phone->transform().position();
+    eng::Vec2 handset = ClearPointOn({pp.x + phone->boxCollider2D.offset.x, pp.y + phone->boxCollider2D.offset.y},
+                                phone->boxCollider2D.size);
+    if (handset.x < 0) handset = WorldToScreen(pp.xy());
+    Click(handset);
     if (!WaitFor([&] { return DialogueManager::IsActive(); }, FPS / 2)) return true;
     ++callsAnswered_;
     // A press completes a line still typing; the next one (after the cooldown) brings the next line.
@@ -564,6 +885,8 @@ AutoPlayer::Policy AutoPlayer::Policy::Named(const std::string& name, float farm
         // No margin anywhere: the last money goes on the table, loans come, and the bank closes.
         p.finalChanceMargin = 1;
         p.upgradeShare = 1;
+        p.ticketShare = 1;
+        p.payOffMultiple = 0;
     } else if (name == "farming") {
         // Banks the run with the prestige button instead of risking the Final Chance.
         p.finalChanceMargin = 0;
@@ -675,7 +998,9 @@ void AutoPlayer::Observe() {
     if (player)
         for (auto& weak : player->TableItems())
             if (TableItem* item = weak.Get(); item && item->Data.id == "Loan") loanOnTable = true;
-    if (money <= 0 && player && player->TableItemCount() == 0 && !rescueComing && !loanOnTable && !dying) {
+    // Empty as far as money goes: a catalog or the badge collection brings none back.
+    if (money <= 0 && player && player->ItemsOnTableForBankruptcy() == 0 && !rescueComing && !loanOnTable &&
+        !dying) {
         if (brokeSince_ < 0) brokeSince_ = frames_;
         if (frames_ - brokeSince_ > BROKE_WITHOUT_RESCUE * FPS)
             Fault(softLocks_, "broke with an empty table and no Loan card coming");
@@ -784,11 +1109,71 @@ void AutoPlayer::ReloadCheck() {
     world_.LoadScene("Game");
     skipped_.clear();
     Frame();
+    // Taken on the first frame of the new scene, before the cat, the bots or the subscription can
+    // change money or table; the cards still flying back in count with the ones lying there.
+    TableState after = Capture();
+    if (SaveManager* saves = SaveManager::Current())
+        for (const TableItemSave& pending : saves->PendingTableItemSaves()) after.itemIds.push_back(pending.id);
+    std::sort(after.itemIds.begin(), after.itemIds.end());
     WaitFor([&] { return AllLanded(); }, 10 * FPS);
+    // Cards on the sticky mat come back at their place once the table is rebuilt.
+    after.placedItems = Capture().placedItems;
     ++reloads_;
-    const std::string mismatch = Compare(before, Capture());
+    const std::string mismatch = Compare(before, after);
     if (!mismatch.empty()) Fault(reloadMismatches_, mismatch);
     Log(mismatch.empty() ? "reload kept the table" : "reload: " + mismatch);
+}
+
+bool AutoPlayer::PayOffLoan() {
+    if (policy_.payOffMultiple <= 0 || frames_ < nextPayOffCheck_) return false;
+    nextPayOffCheck_ = frames_ + 10 * FPS;
+    SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+    LoanPanel* loans = LoanPanel::Current();
+    if (!save || !loans || save->layerOne.loans.empty()) return false;
+    const double amount = save->layerOne.loans.front().amount;
+    if (Money() < amount * policy_.payOffMultiple) return false;
+    eng::Button* open = loans->loanPanelButton.Get();
+    if (!open || !open->gameObject()->activeInHierarchy()) return false;
+    Click(CanvasCentreOnScreen(open->gameObject()));
+    if (!WaitFor([] { return LoanPanel::IsActive(); }, FPS)) return false;
+    Wait(static_cast<int>(Policy::CONFIRM_DELAY * FPS));
+    const size_t before = save->layerOne.loans.size();
+    LoanGroup* row = loans->loanGroups.empty() ? nullptr : loans->loanGroups.front().Get();
+    ButtonProgressBar* hold = row ? row->payOffButton.Get() : nullptr;
+    if (hold && hold->gameObject()->activeInHierarchy()) {
+        const eng::Vec2 at = CanvasCentreOnScreen(hold->gameObject());
+        world_.PointerMove(at);
+        Frame();
+        world_.PointerDown(at);
+        Wait(static_cast<int>((hold->duration + 0.3f) * FPS));
+        world_.PointerUp(at);
+        Frame();
+    }
+    const bool paid = SaveData::Current() && SaveData::Current()->layerOne.loans.size() < before;
+    if (paid) {
+        ++loansPaidOff_;
+        Log("paid off a loan of " + std::to_string(amount));
+    }
+    if (eng::Button* back = loans->backButton.Get(); back && back->gameObject()->activeInHierarchy())
+        Click(CanvasCentreOnScreen(back->gameObject()));
+    WaitFor([] { return !LoanPanel::IsActive(); }, FPS);
+    return paid;
+}
+
+bool AutoPlayer::CloseStrayPanel() {
+    if (!LoanPanel::IsActive()) return false;
+    LoanPanel* loans = LoanPanel::Current();
+    eng::Button* back = loans ? loans->backButton.Get() : nullptr;
+    if (!back || !back->gameObject()->activeInHierarchy()) return false;
+    Log("closing the loans panel a stray press opened");
+    Click(CanvasCentreOnScreen(back->gameObject()));
+    WaitFor([] { return !LoanPanel::IsActive(); }, FPS);
+    return true;
+}
+
+void AutoPlayer::SaveNow() {
+    if (SaveManager* saves = SaveManager::Current()) saves->Save();
+    world_.Step(1);
 }
 
 void AutoPlayer::Run(bool reloadHalfway) {
@@ -804,6 +1189,10 @@ void AutoPlayer::Run(bool reloadHalfway) {
     while (!Done()) {
         Observe();
         SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+        if (untilFinalChance_ > 0 && finalChanceAct_ >= untilFinalChance_) {
+            Log("bought the Final Chance of act " + std::to_string(finalChanceAct_));
+            break;
+        }
         if (untilAct_ > 0 && save && save->currentAct >= untilAct_) {
             Log("reached act " + std::to_string(save->currentAct));
             break;
@@ -824,6 +1213,7 @@ void AutoPlayer::Run(bool reloadHalfway) {
             ClickThroughCall();
             continue;
         }
+        if (CloseStrayPanel()) continue;
         if (nextReloadFrame_ >= 0 && frames_ >= nextReloadFrame_ && !OpenTicket()) {
             nextReloadFrame_ = frames_ + static_cast<int>(reloadEvery_ * FPS);
             ReloadCheck();
@@ -840,6 +1230,7 @@ void AutoPlayer::Run(bool reloadHalfway) {
         if (Ticket* open = OpenTicket()) {
             // Left open by an earlier step: finish it, or put it back when it cannot be done.
             const std::string id = open->Data() ? open->Data()->id : "";
+            CastSpell(open);
             if (ScratchOpenTicket(open) && CashOut(open)) continue;
             if (PrestigeManager::IsDying()) continue;
             if (Ticket* still = OpenTicket(); still && still->scratchStrengthTooLowLabelVisible) {
@@ -857,6 +1248,8 @@ void AutoPlayer::Run(bool reloadHalfway) {
             nextUpgradeCheck_ = frames_ + 2 * FPS;
             if (BuyUpgrade()) continue;
         }
+        if (UseGadgets()) continue;
+        if (PayOffLoan()) continue;
         TableItem* item = PickTicketItem();
         if (!item) {
             if (!BuyTicket()) Wait(10);

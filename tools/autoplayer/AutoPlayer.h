@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,8 +11,9 @@
 #include "engine/core/Object.h"
 
 namespace eng {
+class GameObject;
 class TestWorld;
-}
+}  // namespace eng
 class TableItem;
 class Ticket;
 
@@ -44,12 +46,20 @@ public:
         double finalChanceMargin = 2;
         // An upgrade is bought once it costs at most this share of the money.
         double upgradeShare = 1.0 / 3;
+        // The dearest ticket costing at most this share of the money is bought (the cheapest one
+        // when none does): a player keeps something back for the next cards.
+        double ticketShare = 0.25;
+        // The oldest loan is paid off once the money reaches this many times its debt (0: never).
+        double payOffMultiple = 4;
         // The table's prestige button is held once the run is this old (game seconds; 0: never).
         float prestigeButtonAfter = 0;
         // The named constants of the report: how long the player takes.
         static constexpr float CALL_ANSWER_DELAY = 0.5f;  // before a click on a ringing phone
         static constexpr float NODE_PRESS_DELAY = 0.3f;   // between two presses on the tree
         static constexpr float CONFIRM_DELAY = 0.7f;      // before a click on a popup that scales in
+        static constexpr float WHEEL_DELAY = 0.1f;        // between two wheel steps over a list
+        static constexpr float GADGET_DELAY = 0.25f;      // between two clicks on a table gadget
+        static constexpr float GADGET_CHECK_EVERY = 5;    // how often the gadgets are looked at (s)
         static Policy Named(const std::string& name, float farmMinutes);
     };
     struct ActStats {
@@ -70,12 +80,19 @@ public:
     void SetPolicy(Policy policy) { policy_ = std::move(policy); }
     // Stops once a run of this act has begun (0: only the time limit).
     void SetUntilAct(int act) { untilAct_ = act; }
+    // Stops once a Final Chance has been bought in this act (0: not).
+    void SetUntilFinalChance(int act) { untilFinalChance_ = act; }
+    // The highest act a Final Chance was bought in (0: none).
+    int FinalChanceAct() const { return finalChanceAct_; }
     // Saves, reloads and compares the table every this many game seconds (0: never).
     void SetReloadEvery(float seconds) { reloadEvery_ = seconds; }
 
     // Plays until the game time is used up. With `reloadHalfway`, saves and reloads the scene at half
     // time and records whether the table came back as it was.
     void Run(bool reloadHalfway);
+
+    // Saves the running game (the document lands in the world's data folder).
+    void SaveNow();
 
     bool Done() const { return frames_ >= maxFrames_; }
     int Frames() const { return frames_; }
@@ -84,6 +101,13 @@ public:
     int UpgradesBought() const { return upgradesBought_; }
     int CustomItemsOpened() const { return customOpened_; }
     int CallsAnswered() const { return callsAnswered_; }
+    int BotFed() const { return botFed_; }
+    int Trashed() const { return trashed_; }
+    int SpellsCast() const { return spellsCast_; }
+    int TimerWinds() const { return timerWinds_; }
+    int SubscriptionsChosen() const { return subscriptionsChosen_; }
+    int WheelSteps() const { return scrolls_; }
+    int LoansPaidOff() const { return loansPaidOff_; }
     // Unlocked ticket rows of the shop at the end, in shop order.
     std::vector<std::string> UnlockedTickets() const;
     double StartMoney() const { return startMoney_; }
@@ -123,6 +147,21 @@ private:
     TableItem* PickCustomItem() const;
     bool OpenCustomItem(TableItem* item);
     bool Drag(TableItem* item);
+    // Drags an item by the pointer to a world point and lets go there.
+    bool DragTo(TableItem* item, eng::Vec2 target);
+    // One wheel step (negative: down the list) over a screen point.
+    void Wheel(eng::Vec2 screen, float steps);
+    // Rolls the row's list with the wheel until the row shows whole in it; false when it cannot.
+    bool ScrollIntoView(eng::GameObject* row);
+    // The gadgets a player uses by hand: tickets to the scratch bot, duds to the trash can, the egg
+    // timer wound up, the subscription bot given the best ticket. True when something was done.
+    bool UseGadgets();
+    bool FeedScratchBot();
+    bool TrashDud();
+    bool WindEggTimer();
+    bool ChooseSubscription();
+    // Casts the instant scratch on the open ticket when the spell is ready.
+    bool CastSpell(Ticket* ticket);
     bool Skipped(const TableItem* item) const;
     bool OpenItem(TableItem* item);
     bool ScratchOpenTicket(Ticket* ticket);
@@ -146,6 +185,13 @@ private:
     float GameTime() const;
 
     eng::Vec2 WorldToScreen(eng::Vec2 world) const;
+    // A screen point on a world box (centre, size in world units) that no control covers; (-1, -1)
+    // when the interface hides all of it.
+    eng::Vec2 ClearPointOn(eng::Vec2 centre, eng::Vec2 size) const;
+    // Closes a panel a stray press opened (the loans panel), with its own back button.
+    bool CloseStrayPanel();
+    // Pays the oldest loan off on the loans panel (its hold button) when the policy says it can.
+    bool PayOffLoan();
 
     eng::TestWorld& world_;
     bool verbose_;
@@ -158,6 +204,15 @@ private:
     int customOpened_ = 0;
     int callsAnswered_ = 0;
     int nextUpgradeCheck_ = 0;
+    int nextGadgetCheck_ = 0;
+    int botFed_ = 0;
+    int trashed_ = 0;
+    int spellsCast_ = 0;
+    int timerWinds_ = 0;
+    int subscriptionsChosen_ = 0;
+    int scrolls_ = 0;
+    int loansPaidOff_ = 0;
+    int nextPayOffCheck_ = 0;
     double startMoney_ = 0;
     bool reloaded_ = false;
     std::string reloadMismatch_;
@@ -165,11 +220,15 @@ private:
     std::vector<float> frameTimes_;
     // Ticket types this coin cannot scratch: not bought again, not opened again.
     std::set<std::string> tooHard_;
+    // Upgrade rows the shop did not show or let roll into view, left alone until this frame.
+    std::map<std::string, int> upgradeHiddenUntil_;
     // Items a click did not open; weak, so a new item at a freed address is not taken for one.
     std::vector<eng::Weak<TableItem>> skipped_;
 
     Policy policy_;
     int untilAct_ = 0;
+    int untilFinalChance_ = 0;
+    int finalChanceAct_ = 0;
     float reloadEvery_ = 0;
     int nextReloadFrame_ = 0;
     int reloads_ = 0;

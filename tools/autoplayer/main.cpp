@@ -1,16 +1,22 @@
 // Plays the real game headless through the pointer, for tests and measurements.
 //   autoplayer [--seconds N] [--seed N] [--report FILE] [--check] [--verbose]
-//              [--policy default|reckless|farming] [--farm-minutes N] [--until act:N] [--reload-every S]
+//              [--policy default|reckless|farming] [--farm-minutes N] [--until act:N|final-chance:N]
+//              [--reload-every S]
+//              [--save FILE] [--save-out FILE]
+// --save starts from that save document (copied into the world's data folder) instead of a fresh
+// one; --save-out saves at the end and copies the document there (to pick a run up again).
 // --check: fails unless money grew (its peak passed the start: the end of a run may fall on a
 // purchase), a money goal unlocked a ticket beyond the first, and a save and reload halfway kept
 // money, table and levels.
 // --until act:N stops once a run of act N has begun (and fails when the time ran out first);
+// --until final-chance:N once a Final Chance has been bought in act N;
 // --reload-every S saves, reloads and compares the table every S game seconds. A whole-run report
 // (per act: game time, money at the Final Chance, loans, bankruptcies, deaths, currency) is printed
 // and written with --report; a soft lock, a broken invariant or an error line fails the run.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -40,11 +46,18 @@ double Percentile(std::vector<float> sorted, double p) {
     return sorted[i];
 }
 
+std::string FormatMoney(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, v < 1e6 ? "%.0f" : "%.3g", v);
+    return buf;
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: autoplayer [--seconds N] [--seed N] [--report FILE] [--check] [--verbose]\n"
-                 "                  [--policy default|reckless|farming] [--farm-minutes N] [--until act:N]\n"
-                 "                  [--reload-every S]\n");
+                 "                  [--policy default|reckless|farming] [--farm-minutes N]\n"
+                 "                  [--until act:N|final-chance:N]\n"
+                 "                  [--reload-every S] [--save FILE] [--save-out FILE]\n");
     return 2;
 }
 
@@ -57,8 +70,10 @@ int main(int argc, char** argv) {
     std::string policyName = "default";
     float farmMinutes = 10;
     int untilAct = 0;
+    int untilFinalChance = 0;
     float reloadEvery = 0;
     bool check = false, verbose = false;
+    std::string savePath, saveOutPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -76,12 +91,22 @@ int main(int argc, char** argv) {
             farmMinutes = std::strtof(argv[++i], nullptr);
         } else if (arg == "--until" && hasValue) {
             const std::string until = argv[++i];
-            if (until.rfind("act:", 0) != 0) return Usage();
-            untilAct = std::atoi(until.c_str() + 4);
-            if (untilAct < 1 || untilAct > 5) return Usage();
+            if (until.rfind("act:", 0) == 0) {
+                untilAct = std::atoi(until.c_str() + 4);
+                if (untilAct < 1 || untilAct > 5) return Usage();
+            } else if (until.rfind("final-chance:", 0) == 0) {
+                untilFinalChance = std::atoi(until.c_str() + 13);
+                if (untilFinalChance < 1 || untilFinalChance > 5) return Usage();
+            } else {
+                return Usage();
+            }
         } else if (arg == "--reload-every" && hasValue) {
             reloadEvery = std::strtof(argv[++i], nullptr);
             if (!(reloadEvery > 0)) return Usage();
+        } else if (arg == "--save" && hasValue) {
+            savePath = argv[++i];
+        } else if (arg == "--save-out" && hasValue) {
+            saveOutPath = argv[++i];
         } else if (arg == "--check") {
             check = true;
         } else if (arg == "--verbose") {
@@ -98,13 +123,30 @@ int main(int argc, char** argv) {
     auto world = std::make_unique<eng::TestWorld>(options);
     if (verbose) eng::Log::AddSink(std::make_shared<eng::StderrSink>(eng::LogType::Warning));
     RegisterGameScenes(world->scenes());
+    if (!savePath.empty()) {
+        std::error_code ec;
+        std::filesystem::copy_file(savePath, std::filesystem::path(world->DataPath()) / "save.json",
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) {
+            std::fprintf(stderr, "autoplayer: cannot read the save %s: %s\n", savePath.c_str(), ec.message().c_str());
+            return 2;
+        }
+    }
 
     AutoPlayer player(*world, seconds, verbose, options.screenSize);
     player.SetPolicy(AutoPlayer::Policy::Named(policyName, farmMinutes));
     player.SetUntilAct(untilAct);
+    player.SetUntilFinalChance(untilFinalChance);
     player.SetReloadEvery(reloadEvery);
     player.Run(check);
 
+    if (!saveOutPath.empty()) {
+        player.SaveNow();
+        std::error_code ec;
+        std::filesystem::copy_file(std::filesystem::path(world->DataPath()) / "save.json", saveOutPath,
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) std::fprintf(stderr, "autoplayer: cannot write %s: %s\n", saveOutPath.c_str(), ec.message().c_str());
+    }
     const double money = player.Money();
     const auto& times = player.FrameTimes();
     const double p50 = Percentile(times, 0.50), p95 = Percentile(times, 0.95), p99 = Percentile(times, 0.99);
@@ -115,19 +157,24 @@ int main(int argc, char** argv) {
         seconds, seed, player.StartMoney(), money, player.TicketsBought(), player.TicketsCashed(),
         player.Frames(), p50 * 1e3, p95 * 1e3, p99 * 1e3, peakKb);
     std::printf(
-        "policy %s (final chance margin %.2f, upgrade share %.2f, prestige button after %.0f s); "
-        "delays: call %.2f s, tree press %.2f s, confirm %.2f s\n",
+        "policy %s (final chance margin %.2f, upgrade share %.2f, ticket share %.2f, prestige button after %.0f s); "
+        "delays: call %.2f s, tree press %.2f s, confirm %.2f s, wheel %.2f s, gadget %.2f s, gadgets every %.0f s\n",
         player.GetPolicy().name.c_str(), player.GetPolicy().finalChanceMargin,
-        player.GetPolicy().upgradeShare, player.GetPolicy().prestigeButtonAfter,
+        player.GetPolicy().upgradeShare, player.GetPolicy().ticketShare, player.GetPolicy().prestigeButtonAfter,
         AutoPlayer::Policy::CALL_ANSWER_DELAY, AutoPlayer::Policy::NODE_PRESS_DELAY,
-        AutoPlayer::Policy::CONFIRM_DELAY);
+        AutoPlayer::Policy::CONFIRM_DELAY, AutoPlayer::Policy::WHEEL_DELAY, AutoPlayer::Policy::GADGET_DELAY,
+        AutoPlayer::Policy::GADGET_CHECK_EVERY);
+    std::printf(
+        "hands: %d upgrades, %d wheel steps, %d fed to the scratch bot, %d trashed, %d spells, %d timer winds, "
+        "%d subscriptions, %d loans paid off\n",
+        player.UpgradesBought(), player.WheelSteps(), player.BotFed(), player.Trashed(), player.SpellsCast(),
+        player.TimerWinds(), player.SubscriptionsChosen(), player.LoansPaidOff());
     for (const auto& a : player.Acts())
         std::printf(
             "act %d: %.0f s over %d run(s), money at the Final Chance %s, %d loans, %d bankruptcies, "
             "deaths %d by Final Chance / %d other, currency +%d -%d\n",
             a.act, a.gameTime, a.runs,
-            a.moneyAtFinalChance < 0 ? "-"
-                                     : std::to_string(static_cast<long long>(a.moneyAtFinalChance)).c_str(),
+            a.moneyAtFinalChance < 0 ? "-" : FormatMoney(a.moneyAtFinalChance).c_str(),
             a.loans, a.bankruptcies, a.deathsFinalChance, a.deathsOther, a.currencyEarned, a.currencySpent);
     std::printf(
         "reached act %d; %d tree nodes bought; %d reloads; soft locks %zu, invariant failures %zu, "
@@ -161,10 +208,22 @@ int main(int argc, char** argv) {
         report["policy"] = {{"name", player.GetPolicy().name},
                             {"finalChanceMargin", player.GetPolicy().finalChanceMargin},
                             {"upgradeShare", player.GetPolicy().upgradeShare},
+                            {"ticketShare", player.GetPolicy().ticketShare},
+                            {"payOffMultiple", player.GetPolicy().payOffMultiple},
                             {"prestigeButtonAfter", player.GetPolicy().prestigeButtonAfter}};
         report["delays"] = {{"callAnswer", AutoPlayer::Policy::CALL_ANSWER_DELAY},
                             {"treePress", AutoPlayer::Policy::NODE_PRESS_DELAY},
-                            {"confirm", AutoPlayer::Policy::CONFIRM_DELAY}};
+                            {"confirm", AutoPlayer::Policy::CONFIRM_DELAY},
+                            {"wheel", AutoPlayer::Policy::WHEEL_DELAY},
+                            {"gadget", AutoPlayer::Policy::GADGET_DELAY},
+                            {"gadgetCheckEvery", AutoPlayer::Policy::GADGET_CHECK_EVERY}};
+        report["hands"] = {{"wheelSteps", player.WheelSteps()},
+                           {"fedToScratchBot", player.BotFed()},
+                           {"trashed", player.Trashed()},
+                           {"spellsCast", player.SpellsCast()},
+                           {"timerWinds", player.TimerWinds()},
+                           {"subscriptionsChosen", player.SubscriptionsChosen()},
+                           {"loansPaidOff", player.LoansPaidOff()}};
         nlohmann::json acts = nlohmann::json::array();
         for (const auto& a : player.Acts())
             acts.push_back({{"act", a.act},
@@ -195,12 +254,17 @@ int main(int argc, char** argv) {
 
     bool wholeRunOk =
         player.SoftLocks().empty() && player.InvariantFailures().empty() && player.ReloadMismatches().empty();
+    if (untilFinalChance > 0 && player.FinalChanceAct() < untilFinalChance) {
+        std::fprintf(stderr, "autoplayer: no Final Chance bought in act %d\n", untilFinalChance);
+        wholeRunOk = false;
+    }
     if (untilAct > 0 && player.ReachedAct() < untilAct) {
         std::fprintf(stderr, "autoplayer: act %d not reached (act %d at the end)\n", untilAct,
                      player.ReachedAct());
         wholeRunOk = false;
     }
-    if (!player.ErrorLines().empty() && (untilAct > 0 || reloadEvery > 0)) wholeRunOk = false;
+    if (!player.ErrorLines().empty() && (untilAct > 0 || untilFinalChance > 0 || reloadEvery > 0))
+        wholeRunOk = false;
     if (!wholeRunOk && !check) return 1;
     if (check) {
         bool ok = wholeRunOk;
