@@ -54,10 +54,13 @@
 #include "engine/ui/UIMap.h"
 
 struct ErrorCounter : eng::ILogSink {
+    // Achievements the design keeps off the games service log this when earned: it is no fault of
+    // the run.
+    static constexpr const char* LOCAL_ONLY_ACHIEVEMENT = "Unlocked achievement that doesn't exist in google play!";
     std::mutex mutex;
     std::vector<std::string> lines;
     void Write(const eng::LogEntry& entry) override {
-        if (entry.type != eng::LogType::Error) return;
+        if (entry.type != eng::LogType::Error || entry.message == LOCAL_ONLY_ACHIEVEMENT) return;
         std::lock_guard<std::mutex> lock(mutex);
         if (lines.size() < 200) lines.push_back(entry.message);
     }
