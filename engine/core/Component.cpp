@@ -6,6 +6,7 @@
 namespace eng {
 
 Component::~Component() {
+    GameObject::StructureChanged();
     if (registered_)
         if (auto* e = Engine::Instance()) e->UnregisterComponent(this);
 }
@@ -24,6 +25,7 @@ void Component::SetEnabled(bool value) {
             enableCalled_ = true;
             OnEnable();
         }
+        if (auto* e = Engine::Instance()) e->QueueStart(this);
     } else if (enableCalled_) {
         enableCalled_ = false;
         OnDisable();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <typeinfo>
 
@@ -72,10 +73,18 @@ public:
     // Subscriptions released when the component is destroyed.
     SubscriptionBag subscriptions;
 
+    // Which per-frame hooks a component's class defines, found from its type when it is added: the
+    // frame loop walks only the components that have an Update or a LateUpdate of their own.
+    enum FrameHook : uint8_t { HOOK_UPDATE = 1, HOOK_LATE_UPDATE = 2 };
+
 private:
     friend class GameObject;
     friend class Engine;
     GameObject* gameObject_ = nullptr;
+    uint32_t typeId_ = 0;  // a small number per class, given when added (0: never added)
+    uint8_t frameHooks_ = HOOK_UPDATE | HOOK_LATE_UPDATE;
+    bool merged_ = false;       // in the frame loop's lists (from the frame after it was added)
+    bool startQueued_ = false;  // waiting in the list of components to start
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -108,6 +108,14 @@ void Engine::OnComponentAttached(Component* comp) {
     ++componentCount_;
 }
 
+// The slot of `comp` in a list sorted by (order, index), or null.
+Engine::Entry* Engine::FindEntry(std::vector<Entry>& list, const Component* comp) {
+    auto it = std::lower_bound(list.begin(), list.end(), comp, [](const Entry& e, const Component* c) {
+        return EntryLess(e.order, e.index, c->executionOrder_, c->creationIndex_);
+    });
+    return it != list.end() && it->index == comp->creationIndex_ && it->comp == comp ? &*it : nullptr;
+}
+
 void Engine::UnregisterComponent(Component* comp) {
     if (!comp->registered_) return;
     comp->registered_ = false;
@@ -117,49 +125,81 @@ void Engine::UnregisterComponent(Component* comp) {
         auto& list = tit->second;
         list.erase(std::remove(list.begin(), list.end(), comp), list.end());
     }
-    auto less = [](const Entry& e, const std::pair<int, uint64_t>& k) {
-        return EntryLess(e.order, e.index, k.first, k.second);
-    };
-    std::pair<int, uint64_t> key{comp->executionOrder_, comp->creationIndex_};
-    auto it = std::lower_bound(behaviours_.begin(), behaviours_.end(), key, less);
-    if (it != behaviours_.end() && it->index == comp->creationIndex_) {
-        it->comp = nullptr;
+    if (!comp->merged_) {
+        for (auto& e : pendingBehaviours_)
+            if (e.comp == comp) e.comp = nullptr;
         return;
     }
-    for (auto& e : pendingBehaviours_)
-        if (e.comp == comp) e.comp = nullptr;
+    for (auto* list : {&updaters_, &lateUpdaters_})
+        if (Entry* e = FindEntry(*list, comp)) {
+            e->comp = nullptr;
+            ++holes_;
+        }
+    if (comp->startQueued_)
+        if (Entry* e = FindEntry(starters_, comp)) e->comp = nullptr;
+    comp->startQueued_ = false;
 }
 
 void Engine::MergePendingBehaviours() {
-    bool hasHoles = std::any_of(behaviours_.begin(), behaviours_.end(), [](const Entry& e) { return !e.comp; });
-    if (pendingBehaviours_.empty() && !hasHoles) return;
+    if (pendingBehaviours_.empty() && holes_ == 0) return;
     std::vector<Entry> pending;
     pending.swap(pendingBehaviours_);
     std::erase_if(pending, [](const Entry& e) { return !e.comp; });
-    std::stable_sort(pending.begin(), pending.end(),
-                     [](const Entry& a, const Entry& b) { return EntryLess(a.order, a.index, b.order, b.index); });
-    std::vector<Entry> merged;
-    merged.reserve(behaviours_.size() + pending.size());
     auto lessEntry = [](const Entry& a, const Entry& b) { return EntryLess(a.order, a.index, b.order, b.index); };
-    std::erase_if(behaviours_, [](const Entry& e) { return !e.comp; });
-    std::merge(behaviours_.begin(), behaviours_.end(), pending.begin(), pending.end(), std::back_inserter(merged),
-               lessEntry);
-    behaviours_.swap(merged);
+    std::stable_sort(pending.begin(), pending.end(), lessEntry);
+    auto mergeInto = [&](std::vector<Entry>& list, uint8_t hook) {
+        std::erase_if(list, [](const Entry& e) { return !e.comp; });
+        auto first = list.size();
+        for (const Entry& e : pending)
+            if (e.comp->frameHooks_ & hook) list.push_back(e);
+        if (list.size() != first) std::inplace_merge(list.begin(), list.begin() + first, list.end(), lessEntry);
+    };
+    mergeInto(updaters_, Component::HOOK_UPDATE);
+    mergeInto(lateUpdaters_, Component::HOOK_LATE_UPDATE);
+    holes_ = 0;
+    for (const Entry& e : pending) {
+        e.comp->merged_ = true;
+        QueueStart(e.comp);
+    }
+}
+
+void Engine::QueueStart(Component* c) {
+    // Components added this frame are queued when they join the lists at the start of the next.
+    if (!c->registered_ || !c->merged_ || c->started_ || c->startQueued_ || c->markedForDestroy_) return;
+    c->startQueued_ = true;
+    Entry entry{c, c->executionOrder_, c->creationIndex_};
+    auto it = std::lower_bound(starters_.begin(), starters_.end(), entry, [](const Entry& a, const Entry& b) {
+        return EntryLess(a.order, a.index, b.order, b.index);
+    });
+    const size_t at = static_cast<size_t>(it - starters_.begin());
+    starters_.insert(it, entry);
+    // Queued from a Start: one later in the order starts in this same pass, one earlier next frame.
+    if (runningStarts_ && at <= startCursor_) ++startCursor_;
 }
 
 void Engine::RunStarts() {
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Component* c = behaviours_[i].comp;
-        if (!c || c->started_ || c->markedForDestroy_ || !c->awoken_) continue;
+    if (starters_.empty()) return;
+    runningStarts_ = true;
+    for (startCursor_ = 0; startCursor_ < starters_.size(); ++startCursor_) {
+        Component* c = starters_[startCursor_].comp;
+        if (!c) continue;
+        // Out of the queue either way: one not ready now is queued again when it is enabled or
+        // activated.
+        starters_[startCursor_].comp = nullptr;
+        c->startQueued_ = false;
+        if (c->started_ || c->markedForDestroy_ || !c->awoken_) continue;
         if (!c->isActiveAndEnabled()) continue;
         c->started_ = true;
         c->Start();
     }
+    runningStarts_ = false;
+    std::erase_if(starters_, [](const Entry& e) { return !e.comp; });
 }
 
 void Engine::RunUpdates(bool late) {
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Component* c = behaviours_[i].comp;
+    std::vector<Entry>& list = late ? lateUpdaters_ : updaters_;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i].comp;
         if (!c || !c->started_ || c->markedForDestroy_ || !c->enabled_) continue;
         if (!c->gameObject_->activeInHierarchy()) continue;
         if (late)
@@ -185,6 +225,7 @@ void Engine::ActivateComponents(const std::vector<Component*>& comps) {
             c->enableCalled_ = true;
             c->OnEnable();
         }
+        if ((c = w.Get())) QueueStart(c);
     }
     --walkDepth_;
     if (walkDepth_ == 0 && !queuedHierarchyChanges_.empty()) {

@@ -88,6 +88,8 @@ public:
     void DestroyObjectNow(GameObject* obj);
     void DestroyComponentNow(Component* comp);
     void UnregisterComponent(Component* comp);
+    // A component became enabled and active: it starts in the next Start phase unless it has.
+    void QueueStart(Component* comp);
     uint64_t NextCreationIndex() { return ++creationCounter_; }
 
 private:
@@ -97,6 +99,7 @@ private:
         int order;
         uint64_t index;
     };
+    static Entry* FindEntry(std::vector<Entry>& list, const Component* comp);
     void MergePendingBehaviours();
     void RunStarts();
     void RunUpdates(bool late);
@@ -110,8 +113,18 @@ private:
 
     std::unique_ptr<IBackend> backend_;
     SceneManager scenes_;
-    std::vector<Entry> behaviours_;
+    // The frame loop's lists, each in execution order then creation order. Components added during
+    // a frame wait in pendingBehaviours_ until the next one begins. Only components whose class has
+    // an Update (a LateUpdate) of its own are in updaters_ (lateUpdaters_); starters_ holds the ones
+    // that became enabled and active and have not started yet. A destroyed component leaves a hole
+    // (null) that the next merge removes.
+    std::vector<Entry> updaters_;
+    std::vector<Entry> lateUpdaters_;
+    std::vector<Entry> starters_;
     std::vector<Entry> pendingBehaviours_;
+    size_t holes_ = 0;
+    bool runningStarts_ = false;
+    size_t startCursor_ = 0;
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
     size_t componentCount_ = 0;
     std::vector<std::shared_ptr<RoutineState>> routines_;

@@ -48,10 +48,16 @@ void GameObject::Destroy(Component* comp) {
         if (auto* e = Engine::Instance()) e->MarkForDestroy(comp);
 }
 
+uint32_t GameObject::NextTypeId() {
+    static uint32_t last = 0;
+    return ++last;
+}
+
 void GameObject::AttachComponent(std::unique_ptr<Component> comp) {
     Component* raw = comp.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(comp));
+    StructureChanged();
     Engine& e = Engine::Get();
     e.OnComponentAttached(raw);
     // Objects of a scene being built wake up together once the build is done.
@@ -135,6 +141,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         }
     if (!owned) return;
     parent_ = newParent;
+    StructureChanged();
     if (newParent) {
         if (newParent->scene_ != scene_) SetSceneRecursive(newParent->scene_);
         newParent->children_.push_back(std::move(owned));

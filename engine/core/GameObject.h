@@ -47,8 +47,11 @@ public:
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
+        static const uint32_t typeId = NextTypeId();
         auto comp = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = comp.get();
+        comp->typeId_ = typeId;
+        comp->frameHooks_ = FrameHooksOf<T>();
         AttachComponent(std::move(comp));
         return raw;
     }
@@ -56,14 +59,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (IsA<T>(*c)) return dynamic_cast<T*>(c.get());
+            if (IsA<T>(*c)) return Cast<T>(c.get());
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (IsA<T>(*c)) out.push_back(dynamic_cast<T*>(c.get()));
+            if (IsA<T>(*c)) out.push_back(Cast<T>(c.get()));
         return out;
     }
     template <class T>
@@ -78,7 +81,7 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
-            if (IsA<T>(*c)) out.push_back(dynamic_cast<T*>(c.get()));
+            if (IsA<T>(*c)) out.push_back(Cast<T>(c.get()));
         for (auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
     }
     template <class T>
@@ -89,15 +92,60 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    // Whether a component is a T. A failed dynamic_cast compares type names one by one, and the UI
-    // asks for components many times a frame, so the answer per dynamic type is kept (main thread).
+    // Counts changes of structure anywhere: a component added or gone, an object moved to another
+    // parent. What a component keeps about its parents (the rectangle above it, its canvas) stays
+    // good while this number is unchanged.
+    static uint64_t StructureVersion() { return structureVersion_; }
+    static void StructureChanged() { ++structureVersion_; }
+
+    // Whether a component is a T. A dynamic_cast compares type names one by one, and the UI and the
+    // layout ask for components many times a frame, so the answer is kept per class of component,
+    // in a table indexed by the small number each class gets when first added (main thread).
     template <class T>
     static bool IsA(const Component& c) {
-        static std::unordered_map<const std::type_info*, bool> known;
-        const std::type_info* type = &typeid(c);
-        auto it = known.find(type);
-        if (it == known.end()) it = known.emplace(type, dynamic_cast<const T*>(&c) != nullptr).first;
-        return it->second;
+        const uint32_t id = c.typeId_;
+        if (id == 0) return dynamic_cast<const T*>(&c) != nullptr;  // never added to an object
+        static std::vector<uint8_t> known;  // 0 not asked yet, 1 a T, 2 not a T
+        if (id >= known.size()) known.resize(id + 1, 0);
+        uint8_t& answer = known[id];
+        if (answer == 0) answer = dynamic_cast<const T*>(&c) != nullptr ? 1 : 2;
+        return answer == 1;
+    }
+    // The component as a T, once IsA said it is one: a plain downcast for component classes, a
+    // dynamic_cast only for the interfaces a component may also implement (event handlers).
+    template <class T>
+    static T* Cast(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
+    }
+    template <class T>
+    static const T* Cast(const Component* c) {
+        return Cast<T>(const_cast<Component*>(c));
+    }
+    // The component as a T, or null: dynamic_cast's answer at the cost of a table look-up.
+    template <class T>
+    static T* As(Component* c) {
+        return c && IsA<T>(*c) ? Cast<T>(c) : nullptr;
+    }
+    // Whether T has a hook of its own (or of a base between it and Component). A hook T's members
+    // cannot name from here (declared private, or overloaded) counts as its own.
+    template <class T>
+    static constexpr uint8_t FrameHooksOf() {
+        uint8_t hooks = 0;
+        if constexpr (requires { &T::Update; }) {
+            if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks |= Component::HOOK_UPDATE;
+        } else {
+            hooks |= Component::HOOK_UPDATE;
+        }
+        if constexpr (requires { &T::LateUpdate; }) {
+            if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+                hooks |= Component::HOOK_LATE_UPDATE;
+        } else {
+            hooks |= Component::HOOK_LATE_UPDATE;
+        }
+        return hooks;
     }
 
 private:
@@ -107,9 +155,11 @@ private:
     friend class SceneManager;
     GameObject(std::string name, Scene* scene);
     void AttachComponent(std::unique_ptr<Component> comp);
+    static uint32_t NextTypeId();
     void RefreshActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed);
     void SetSceneRecursive(Scene* scene);
 
+    static inline uint64_t structureVersion_ = 1;
     std::string name_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

@@ -27,7 +27,7 @@ uint64_t g_canvasCounter = 0;
 void CollectInto(GameObject* g, std::vector<Graphic*>& out, bool inlineNested) {
     if (!g->activeInHierarchy()) return;
     for (auto& c : g->components())
-        if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->enabled()) out.push_back(gr);
+        if (auto* gr = GameObject::As<Graphic>(c.get()); gr && gr->enabled()) out.push_back(gr);
     for (auto& ch : g->children()) {
         // A nested overlay canvas draws itself at its own order; in a world canvas it draws in place.
         if (!inlineNested && ch->GetComponent<Canvas>()) continue;
@@ -61,11 +61,19 @@ Vec2 Canvas::ScreenSize() const {
     return e ? e->Graphics().ScreenSize() : Vec2{1920, 1080};
 }
 
-Canvas* Canvas::RootCanvas() const {
+void Canvas::Links() const {
+    if (linksVersion_ == GameObject::StructureVersion()) return;
+    linksVersion_ = GameObject::StructureVersion();
     const Canvas* root = this;
     for (GameObject* g = gameObject() ? gameObject()->parent() : nullptr; g; g = g->parent())
         if (auto* c = g->GetComponent<Canvas>()) root = c;
-    return const_cast<Canvas*>(root);
+    root_ = const_cast<Canvas*>(root);
+    scaler_ = gameObject() ? gameObject()->GetComponent<CanvasScaler>() : nullptr;
+}
+
+Canvas* Canvas::RootCanvas() const {
+    Links();
+    return root_;
 }
 
 void Canvas::SetRenderMode(RenderMode mode) {
@@ -97,8 +105,8 @@ float Canvas::ScaleFactor() const {
         float f = ppu * s;
         return f > 1e-6f ? f : 1.0f;
     }
-    auto* scaler = gameObject() ? gameObject()->GetComponent<CanvasScaler>() : nullptr;
-    return scaler ? scaler->ScaleFactorFor(ScreenSize()) : 1.0f;
+    Links();
+    return scaler_ ? scaler_->ScaleFactorFor(ScreenSize()) : 1.0f;
 }
 
 Vec2 Canvas::CanvasSize() const {

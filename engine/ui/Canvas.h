@@ -6,6 +6,7 @@
 
 namespace eng {
 
+class CanvasScaler;
 class Graphic;
 class RectTransform;
 
@@ -67,6 +68,11 @@ public:
     void OnDisable() override;
 
 private:
+    // The outermost canvas and this one's scaler, found again when the structure has changed.
+    void Links() const;
+    mutable uint64_t linksVersion_ = 0;
+    mutable Canvas* root_ = nullptr;
+    mutable CanvasScaler* scaler_ = nullptr;
     std::vector<Graphic*> graphics_;
     uint64_t order_ = 0;
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;

@@ -12,7 +12,7 @@ void Walk(const GameObject* obj, F&& f) {
     for (const GameObject* g = obj; g; g = g->parent()) {
         bool stop = false;
         for (auto& c : g->components())
-            if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group && group->enabled()) {
+            if (auto* group = GameObject::As<CanvasGroup>(c.get()); group && group->enabled()) {
                 if (!f(*group)) return;
                 if (group->ignoreParentGroups) stop = true;
             }

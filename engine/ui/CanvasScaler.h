@@ -17,6 +17,17 @@ public:
 
     // Screen pixels per canvas unit for a screen of this size (never 0).
     float ScaleFactorFor(Vec2 screenSize) const;
+
+private:
+    // The last answer and what it was worked out from (every rectangle on the canvas asks).
+    struct Asked {
+        Mode mode;
+        Vec2 reference, screen;
+        float match, constant;
+        bool operator==(const Asked&) const = default;
+    };
+    mutable Asked asked_{};
+    mutable float answer_ = 0;
 };
 
 }  // namespace eng

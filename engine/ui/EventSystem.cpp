@@ -17,7 +17,7 @@ namespace {
 template <class H>
 bool Has(GameObject* g) {
     for (auto& c : g->components())
-        if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) return true;
+        if (GameObject::IsA<H>(*c) && c->isActiveAndEnabled()) return true;
     return false;
 }
 
@@ -36,11 +36,11 @@ void Send(GameObject* g, F&& f) {
     Weak<GameObject> keep(g);
     std::vector<Weak<Component>> comps;
     for (auto& c : g->components())
-        if (dynamic_cast<H*>(c.get())) comps.emplace_back(c.get());
+        if (GameObject::IsA<H>(*c)) comps.emplace_back(c.get());
     for (auto& w : comps) {
         Component* c = w.Get();
         if (!c || !keep || !c->isActiveAndEnabled()) continue;
-        f(*dynamic_cast<H*>(c));
+        f(*GameObject::Cast<H>(c));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Label.h"
 
+#include "engine/core/Engine.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/ui/RectTransform.h"
@@ -34,20 +35,39 @@ Vec2 Label::PreferredSize() const {
     float width = wrap && rt ? rt->size().x : 0;
     // Layouts ask every frame, often twice (the group, then its size fitter); a long wrapped text
     // is laid out again only when something that shapes it has changed.
-    MeasureKey key{text,     width,          font ? font.get() : Font::Default().get(),
-                   fontSize, bold,           wrap,
-                   richText, autoSize,       minSize,
-                   maxSize,  lineSpacing,    characterSpacing};
-    if (measuredValid_ && key == measuredKey_) return measuredSize_;
+    if (measuredValid_ && ShapeIs(measuredKey_, width)) return measuredSize_;
     measuredSize_ = TextLayout::Measure(text, Settings(), width);
-    measuredKey_ = std::move(key);
+    measuredKey_ = ShapeKey(width);
     measuredValid_ = true;
     return measuredSize_;
 }
 
+Label::MeasureKey Label::ShapeKey(float width) const {
+    return {text,     width,    font ? font.get() : Font::Default().get(),
+            fontSize, bold,     wrap,
+            richText, autoSize, minSize,
+            maxSize,  lineSpacing, characterSpacing};
+}
+
+bool Label::ShapeIs(const MeasureKey& k, float width) const {
+    return k.width == width && k.fontSize == fontSize && k.bold == bold && k.wrap == wrap && k.richText == richText &&
+           k.autoSize == autoSize && k.minSize == minSize && k.maxSize == maxSize && k.lineSpacing == lineSpacing &&
+           k.characterSpacing == characterSpacing && k.font == (font ? font.get() : Font::Default().get()) &&
+           k.text == text;
+}
+
 const TextLayout& Label::Layout(float pixelScale) {
     RectTransform* rt = rectTransform();
-    layout_.Build(text, Settings(pixelScale), rt ? rt->size() : Vec2{});
+    const Vec2 box = rt ? rt->size() : Vec2{};
+    Engine* e = Engine::Instance();
+    const uint64_t graphics = e ? e->Graphics().Generation() : 0;
+    const LayoutKey& k = layoutKey_;
+    if (layoutValid_ && k.color == color && k.alignment == alignment && k.pixelScale == pixelScale && k.box == box &&
+        k.graphics == graphics && ShapeIs(k.shape, 0))
+        return layout_;
+    layout_.Build(text, Settings(pixelScale), box);
+    layoutKey_ = {ShapeKey(0), color, alignment, pixelScale, box, graphics};
+    layoutValid_ = true;
     return layout_;
 }
 

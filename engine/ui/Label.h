@@ -50,7 +50,23 @@ private:
         float minSize = 0, maxSize = 0, lineSpacing = 0, characterSpacing = 0;
         bool operator==(const MeasureKey&) const = default;
     };
+    // What the drawn layout was built from: a label whose text, settings and box are unchanged is
+    // not laid out again (glyphs point into the font's atlases, so the graphics counts too).
+    struct LayoutKey {
+        MeasureKey shape;
+        Color color;
+        Align alignment = Align::Center;
+        float pixelScale = 0;
+        Vec2 box{};
+        uint64_t graphics = 0;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    MeasureKey ShapeKey(float width) const;
+    // The same as ShapeKey(width) == key, without copying the text.
+    bool ShapeIs(const MeasureKey& key, float width) const;
     TextLayout layout_;
+    LayoutKey layoutKey_;
+    bool layoutValid_ = false;
     mutable MeasureKey measuredKey_;
     mutable Vec2 measuredSize_{};
     mutable bool measuredValid_ = false;

@@ -27,34 +27,53 @@ RectTransform* RectTransform::Ensure(GameObject* obj) {
     return obj->AddComponent<RectTransform>();
 }
 
+void RectTransform::Links() const {
+    if (linksVersion_ == GameObject::StructureVersion()) return;
+    linksVersion_ = GameObject::StructureVersion();
+    parentRect_ = nullptr;
+    ownCanvas_ = nullptr;
+    canvas_ = nullptr;
+    GameObject* g = gameObject();
+    if (!g) return;
+    ownCanvas_ = g->GetComponent<Canvas>();
+    canvas_ = g->GetComponentInParent<Canvas>();
+    for (GameObject* p = g->parent(); p; p = p->parent())
+        if (auto* r = p->GetComponent<RectTransform>()) {
+            parentRect_ = r;
+            break;
+        }
+}
+
 RectTransform* RectTransform::ParentRect() const {
-    for (GameObject* p = gameObject() ? gameObject()->parent() : nullptr; p; p = p->parent())
-        if (auto* r = p->GetComponent<RectTransform>()) return r;
-    return nullptr;
+    Links();
+    return parentRect_;
 }
 
 Canvas* RectTransform::GetCanvas() const {
-    return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr;
+    Links();
+    return canvas_;
 }
 
 Rect RectTransform::ParentRectLocal() const {
-    if (RectTransform* p = ParentRect()) return p->rect();
+    Links();
+    if (parentRect_) return parentRect_->rect();
     // The root of a canvas takes the canvas size, with the canvas origin at the bottom left.
-    if (auto* canvas = gameObject()->GetComponent<Canvas>()) {
-        Vec2 s = canvas->CanvasSize();
+    if (ownCanvas_) {
+        Vec2 s = ownCanvas_->CanvasSize();
         return {0, 0, s.x, s.y};
     }
     return {0, 0, 0, 0};
 }
 
 bool RectTransform::IsCanvasRoot() const {
-    return gameObject() && gameObject()->GetComponent<Canvas>() && !ParentRect();
+    Links();
+    return ownCanvas_ && !parentRect_;
 }
 
 Rect RectTransform::rect() const {
     Vec2 size;
     if (IsCanvasRoot()) {
-        size = gameObject()->GetComponent<Canvas>()->CanvasSize();  // sizeDelta for world canvases
+        size = ownCanvas_->CanvasSize();  // sizeDelta for world canvases
     } else {
         Rect parent = ParentRectLocal();
         size = {parent.w * (anchorMax.x - anchorMin.x) + sizeDelta.x,
@@ -65,7 +84,7 @@ Rect RectTransform::rect() const {
 
 Vec2 RectTransform::LocalPivotPosition() const {
     if (IsCanvasRoot()) {
-        Vec2 s = gameObject()->GetComponent<Canvas>()->CanvasSize();
+        Vec2 s = ownCanvas_->CanvasSize();
         return {s.x * pivot.x, s.y * pivot.y};
     }
     Rect p = ParentRectLocal();
@@ -78,7 +97,7 @@ UIMatrix RectTransform::LocalToCanvas() const {
     UIMatrix m;
     for (const RectTransform* r = this; r; r = r->ParentRect()) {
         const Transform& t = r->gameObject()->transform();
-        if (r->IsCanvasRoot() && r->gameObject()->GetComponent<Canvas>()->IsWorldSpace()) {
+        if (r->IsCanvasRoot() && r->ownCanvas_->IsWorldSpace()) {
             // A world canvas sits where its Transform puts it: canvas space is world space.
             Vec2 pos = t.position().xy(), sc = t.lossyScale();
             float rad = t.rotation() * math::DEG2RAD;
@@ -169,7 +188,7 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 
 void RectTransform::Refresh() {
     // A world canvas's root is placed by its Transform, not the other way round.
-    if (IsCanvasRoot() && gameObject()->GetComponent<Canvas>()->IsWorldSpace()) return;
+    if (IsCanvasRoot() && ownCanvas_->IsWorldSpace()) return;
     Vec2 p = LocalPivotPosition();
     Transform& t = gameObject()->transform();
     t.localPosition.x = p.x;

@@ -84,6 +84,13 @@ public:
 
 private:
     Rect ParentRectLocal() const;
+    // The rectangle above, the canvas on this object and the nearest canvas: asked many times a
+    // frame by the layout and the drawing, found again only when the structure has changed.
+    void Links() const;
+    mutable uint64_t linksVersion_ = 0;
+    mutable RectTransform* parentRect_ = nullptr;
+    mutable Canvas* ownCanvas_ = nullptr;
+    mutable Canvas* canvas_ = nullptr;
 };
 
 }  // namespace eng

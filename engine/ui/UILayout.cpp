@@ -19,7 +19,7 @@ void FitSizes(GameObject* g) {
 void PlaceChildren(GameObject* g) {
     if (!g->activeInHierarchy()) return;
     for (auto& c : g->components())
-        if (auto* group = dynamic_cast<UILayoutGroup*>(c.get()); group && group->enabled())
+        if (auto* group = GameObject::As<UILayoutGroup>(c.get()); group && group->enabled())
             group->SetLayout();
     if (auto* rt = g->GetComponent<RectTransform>()) rt->Refresh();
     for (auto& ch : g->children()) PlaceChildren(ch.get());
@@ -37,14 +37,14 @@ Vec2 UILayout::PreferredSize(const RectTransform& rt) {
     Vec2 size = rt.size();
     Vec2 fromContent{-1, -1};
     for (auto& c : g->components()) {
-        if (auto* group = dynamic_cast<UILayoutGroup*>(c.get()); group && group->enabled()) {
+        if (auto* group = GameObject::As<UILayoutGroup>(c.get()); group && group->enabled()) {
             fromContent = group->PreferredSize();
             break;
         }
     }
     if (fromContent.x < 0 || fromContent.y < 0)
         for (auto& c : g->components())
-            if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->enabled()) {
+            if (auto* gr = GameObject::As<Graphic>(c.get()); gr && gr->enabled()) {
                 Vec2 p = gr->PreferredSize();
                 if (fromContent.x < 0) fromContent.x = p.x;
                 if (fromContent.y < 0) fromContent.y = p.y;

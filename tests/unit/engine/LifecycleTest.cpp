@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -194,4 +195,97 @@ TEST(Lifecycle, FindFirstFindsInactiveAndForgetsDestroyed) {
     GameObject::Destroy(g);
     w.Step();
     EXPECT_EQ(w.engine().FindFirst<Marker>(), nullptr);
+}
+
+// Start waits for the first frame in which a component is enabled and active, however often it was
+// switched on and off before; a Start that switches on another component starts it in the same pass
+// when that one comes later in the order, and in the next frame when it came earlier.
+TEST(Lifecycle, StartComesInTheFirstFrameAComponentIsEnabledAndActive) {
+    TestWorld w;
+    w.EmptyScene();
+    struct Enabler : Component {
+        Recorder* early = nullptr;
+        Recorder* late = nullptr;
+        int ExecutionOrder() const override { return 0; }
+        void Start() override {
+            g_calls.push_back("enabler.Start");
+            early->SetEnabled(true);
+            late->SetEnabled(true);
+        }
+    };
+    auto* early = GameObject::Create("early")->AddComponent<Recorder>("early", -10);
+    auto* late = GameObject::Create("late")->AddComponent<Recorder>("late", 10);
+    early->SetEnabled(false);
+    late->SetEnabled(false);
+    auto* enabler = GameObject::Create("enabler")->AddComponent<Enabler>();
+    enabler->early = early;
+    enabler->late = late;
+    Take();
+    w.Step();
+    EXPECT_EQ(Take(), (V{"enabler.Start", "early.OnEnable", "late.OnEnable", "late.Start", "late.Update",
+                         "late.LateUpdate"}));
+    w.Step();
+    EXPECT_EQ(Take(), (V{"early.Start", "early.Update", "late.Update", "early.LateUpdate", "late.LateUpdate"}));
+
+    // Switched off before its first frame, on and off again while its object is hidden, then shown.
+    GameObject* g = GameObject::Create("g");
+    auto* r = g->AddComponent<Recorder>("g");
+    r->SetEnabled(false);
+    w.Step();
+    g->SetActive(false);
+    r->SetEnabled(true);
+    w.Step();
+    r->SetEnabled(false);
+    r->SetEnabled(true);
+    w.Step();
+    EXPECT_FALSE(r->HasStarted());
+    Take();
+    g->SetActive(true);
+    w.Step();
+    V calls = Take();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "g.Start"), 1);
+    EXPECT_TRUE(r->HasStarted());
+    w.Step();
+    calls = Take();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "g.Start"), 0);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "g.Update"), 1);
+}
+
+// Only classes with an Update (a LateUpdate) of their own are walked each frame; one inherited from
+// a class in between, or declared out of reach, still runs, and a component destroyed during the
+// walk gets no more calls.
+TEST(Lifecycle, UpdatesReachInheritedAndPrivateHooksAndStopAtDestroy) {
+    TestWorld w;
+    w.EmptyScene();
+    struct Ticking : Component {
+        void Update() override { g_calls.push_back(Tag() + ".Update"); }
+        virtual std::string Tag() const { return "base"; }
+    };
+    struct Inherits : Ticking {
+        std::string Tag() const override { return "inherits"; }
+    };
+    struct Hidden : Component {
+    private:
+        void LateUpdate() override { g_calls.push_back("hidden.LateUpdate"); }
+    };
+    struct Destroyer : Component {
+        Component* victim = nullptr;
+        int ExecutionOrder() const override { return -1; }
+        void Update() override {
+            if (victim) GameObject::Destroy(victim);
+            victim = nullptr;
+        }
+    };
+    GameObject::Create("a")->AddComponent<Inherits>();
+    GameObject::Create("b")->AddComponent<Hidden>();
+    auto* doomed = GameObject::Create("c")->AddComponent<Recorder>("doomed");
+    auto* destroyer = GameObject::Create("d")->AddComponent<Destroyer>();
+    w.Step();
+    EXPECT_EQ(Take(), (V{"doomed.Awake", "doomed.OnEnable", "doomed.Start", "inherits.Update", "doomed.Update",
+                         "hidden.LateUpdate", "doomed.LateUpdate"}));
+    destroyer->victim = doomed;
+    w.Step();
+    EXPECT_EQ(Take(), (V{"inherits.Update", "hidden.LateUpdate", "doomed.OnDisable", "doomed.OnDestroy"}));
+    w.Step();
+    EXPECT_EQ(Take(), (V{"inherits.Update", "hidden.LateUpdate"}));
 }
