@@ -1,9 +1,8 @@
 #include "UI/PopInPanel.h"
 
 #include "General/BigNumFormatter.h"
+#include "UI/CanvasFit.h"
 #include "UI/LocalizedText.h"
-#include "engine/core/Engine.h"
-#include "engine/render/Graphics.h"
 #include "engine/render/Palette.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -130,13 +129,7 @@ PopInPanel::Parts PopInPanel::Create(const std::string& name, const char* titleK
 }
 
 void PopInPanel::Update() {
-    eng::CanvasScaler* scaler = canvasScaler.Get();
-    eng::Engine* engine = eng::Engine::Instance();
-    if (!scaler || !engine) return;
-    const eng::Vec2 screen = engine->Graphics().ScreenSize();
-    if (screen.x <= 0 || screen.y <= 0) return;
-    const eng::Vec2 reference = scaler->referenceResolution;
-    scaler->matchWidthOrHeight = screen.x * reference.y >= screen.y * reference.x ? 1.0f : 0.0f;
+    CanvasFit::FitWholeLayout(canvasScaler.Get());
 }
 
 void PopInPanel::Initialise() {
