@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <mutex>
 
+#include "Ending/EndingManager.h"
+#include "Ending/SuperFinalChance.h"
 #include "General/StaticData.h"
+#include "General/SuperJackpotManager.h"
 #include "Perks/PerkData.h"
 #include "Perks/PerkManager.h"
 #include "Loans/LoanGroup.h"
@@ -38,6 +41,8 @@
 #include "Table Objects/Subscription Bot/AutoBuyerSubPanel.h"
 #include "Table Objects/Subscription Bot/AutoBuyerUI.h"
 #include "Table Objects/Subscription Bot/SubscriptionBot.h"
+#include "Table Objects/The Machine/TarnwickButton.h"
+#include "Table Objects/The Machine/TheMachine.h"
 #include "Table Objects/Trash Can/TrashCan.h"
 #include "UI/Ticket Shop/Scripts/ShopPanel.h"
 #include "UI/Ticket Shop/Scripts/TicketShop.h"
@@ -46,8 +51,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
@@ -260,7 +267,8 @@ bool AutoPlayer::BuyTicket() {
         const double price = row->CalculatePrice();
         if (IsFinalChanceRow(row->Data.id)) {
             // The run's end: bought with the policy's margin, and then before anything else.
-            if (policy_.finalChanceMargin <= 0 || wallet->Money() < price * policy_.finalChanceMargin)
+            if (policy_.finalChanceMargin <= 0 || wallet->Money() < price * policy_.finalChanceMargin ||
+                !FinalChanceAllowed())
                 continue;
             best = row;
             bestPrice = price;
@@ -296,7 +304,12 @@ bool AutoPlayer::BuyTicket() {
         return false;
     }
     ++bought_;
-    if (IsFinalChanceRow(id)) finalChanceAct_ = std::max(finalChanceAct_, CurrentAct().act);
+    if (IsFinalChanceRow(id)) {
+        ActStats& act = CurrentAct();
+        finalChanceAct_ = std::max(finalChanceAct_, act.act);
+        ++act.finalChancesBought;
+        if (act.timeToFinalChance < 0) act.timeToFinalChance = act.gameTime;
+    }
     WaitFor([&] { return AllLanded(); }, 3 * FPS);
     return true;
 }
@@ -518,6 +531,7 @@ bool AutoPlayer::UseGadgets() {
     if (TrashDud()) return true;
     if (FeedScratchBot()) return true;
     nextGadgetCheck_ = frames_ + static_cast<int>(Policy::GADGET_CHECK_EVERY * FPS);
+    if (FeedMachine()) return true;
     if (ChooseSubscription()) return true;
     return WindEggTimer();
 }
@@ -715,37 +729,210 @@ bool AutoPlayer::ScratchOpenTicket(Ticket* ticket) {
         if (t->scratchStrengthTooLowLabelVisible) return false;
         std::vector<SymbolSlot*> slots = t->Symbols();
         for (SymbolSlot* slot : slots) {
-            if (!slot || slot->revealed || slot->IsScratched()) continue;
-            eng::Weak<SymbolSlot> weakSlot(slot);
-            const float ex = slot->coatingWidth * 0.005f, ey = slot->coatingHeight * 0.005f;
-            const int rows = 6 + pass * 2;
-            const float offset = (pass % 2) * 0.5f;
-            // A zigzag over the window, a press held for the whole stroke.
-            bool pressed = false;
-            for (int r = 0; r < rows && !Done(); ++r) {
-                SymbolSlot* s = weakSlot.Get();
-                if (!s || s->revealed) break;
-                const float v = -ey + 2 * ey * (r + 0.5f + offset) / (rows + offset);
-                for (int k = 0; k <= 4; ++k) {
-                    float u = -ex + 2 * ex * k / 4.0f;
-                    if (r % 2) u = -u;
-                    const eng::Vec2 screen = WorldToScreen(s->transform().TransformPoint({u * 0.9f, v}));
-                    world_.PointerMove(screen);
-                    if (!pressed) {
-                        world_.PointerDown(screen);
-                        pressed = true;
-                    }
-                    Frame();
-                }
-            }
-            if (SymbolSlot* s = weakSlot.Get())
-                world_.PointerUp(WorldToScreen(s->transform().position().xy()));
-            Frame();
+            if (!slot || slot->revealed || slot->IsScratched() || !slot->enabled()) continue;
+            // The staging of a super jackpot replaces the open card mid-stroke.
+            if (OpenTicket() != weak.Get()) return false;
+            StrokeSlot(slot, pass);
         }
         Wait(2);
     }
     Ticket* t = weak.Get();
     return t && t->AllScratched;
+}
+
+void AutoPlayer::StrokeSlot(SymbolSlot* slot, int pass) {
+    eng::Weak<SymbolSlot> weakSlot(slot);
+    const float ex = slot->coatingWidth * 0.005f, ey = slot->coatingHeight * 0.005f;
+    const int rows = 6 + pass * 2;
+    const float offset = (pass % 2) * 0.5f;
+    // A zigzag over the window, a press held for the whole stroke.
+    bool pressed = false;
+    for (int r = 0; r < rows && !Done(); ++r) {
+        SymbolSlot* s = weakSlot.Get();
+        if (!s || s->revealed) break;
+        const float v = -ey + 2 * ey * (r + 0.5f + offset) / (rows + offset);
+        for (int k = 0; k <= 4; ++k) {
+            float u = -ex + 2 * ex * k / 4.0f;
+            if (r % 2) u = -u;
+            const eng::Vec2 screen = WorldToScreen(s->transform().TransformPoint({u * 0.9f, v}));
+            world_.PointerMove(screen);
+            if (!pressed) {
+                world_.PointerDown(screen);
+                pressed = true;
+            }
+            Frame();
+        }
+    }
+    if (SymbolSlot* s = weakSlot.Get())
+        world_.PointerUp(WorldToScreen(s->transform().position().xy()));
+    else
+        world_.PointerUp(screenSize_ * 0.5f);
+    Frame();
+}
+
+void AutoPlayer::PlaySuperFinalChance(Ticket* ticket) {
+    eng::Weak<Ticket> weak(ticket);
+    SuperFinalChance* part = ticket->gameObject()->GetComponentInChildren<SuperFinalChance>(true);
+    eng::Weak<SuperFinalChance> weakPart(part);
+    ++ending_.superFinalChances;
+    Log("the super final chance: waiting for the eye");
+    if (!part || !WaitFor([&] { return !weakPart.Get() || weakPart.Get()->SlotShown(); },
+                          static_cast<int>(Policy::EYE_PATIENCE * FPS))) {
+        Log("the super final chance's window never showed");
+        CloseTicket(ticket);
+        return;
+    }
+    Wait(static_cast<int>(Policy::CONFIRM_DELAY * FPS));
+    for (int pass = 0; pass < 8 && !Done() && weak.Get() && !weak.Get()->AllScratched; ++pass)
+        for (SymbolSlot* slot : weak.Get()->Symbols())
+            if (slot && !slot->revealed && slot->enabled()) StrokeSlot(slot, pass);
+    bool decided = false;
+    // From here the card decides: the ending call for a win, a soul or the run for a loss.
+    for (int step = 0; step < 4000 && !Done(); ++step) {
+        if (PrestigeManager::IsDying()) {
+            if (!decided) ++ending_.superLosses;
+            Log("the super final chance ended the run");
+            return;
+        }
+        Ticket* t = weak.Get();
+        SuperFinalChance* p = weakPart.Get();
+        if (!t || OpenTicket() != t) return;
+        const SuperJackpotManager* super = SuperJackpotManager::Current();
+        if (!decided && p && super && !super->IsDrumRolling() && t->AllScratched) {
+            decided = true;
+            ++(p->cashOutButtonWin ? ending_.superWins : ending_.superLosses);
+            Log(p->cashOutButtonWin ? "the super final chance won" : "the super final chance lost");
+        }
+        if (DialogueManager::IsActive()) {
+            ClickThroughCall();
+            continue;
+        }
+        if (Phone* phone = Phone::Current(); phone && phone->IsRinging()) {
+            AnswerPhone();
+            continue;
+        }
+        if (decided && t->CanCashOut()) {
+            if (p && p->cashOutButtonWin && endingChoice_ == EndingChoice::Wait) {
+                // Hands off: the caller comes through the door once the 300 s are out.
+                Wait(FPS);
+                if (EndingManager::Current() && EndingManager::Current()->SecondEndingStarted()) return;
+                continue;
+            }
+            const int souls = SaveData::Current() ? SaveData::Current()->layerOne.souls : 0;
+            const bool won = p && p->cashOutButtonWin;
+            Wait(static_cast<int>(Policy::CONFIRM_DELAY * FPS));
+            CashOut(t);
+            if (!won && SaveData::Current() && SaveData::Current()->layerOne.souls < souls) ++ending_.soulsSpent;
+            return;
+        }
+        if (EndingManager::IsEnding()) return;
+        Wait(10);
+    }
+}
+
+bool AutoPlayer::PlayFinale() {
+    EndingManager* ending = EndingManager::Current();
+    if (!ending) return false;
+    if (SymbolSlot* slot = ending->CurrentSlot(); slot && ending->isEnding && !ending->DisableScratching) {
+        eng::Weak<SymbolSlot> weak(slot);
+        Log("scratching the horizon window " + slot->gameObject()->name());
+        for (int pass = 0; pass < 16 && !Done() && weak.Get() && ending->CurrentSlot() == weak.Get() &&
+                           !weak.Get()->revealed;
+             ++pass)
+            StrokeSlot(weak.Get(), pass);
+        ++ending_.horizonWindows;
+        // The next window arms a second later.
+        WaitFor([&] { return ending->CurrentSlot() != weak.Get() || !ending->isEnding; }, 3 * FPS);
+        return true;
+    }
+    if (ending->CreditsRolling()) {
+        if (ending_.creditsGameTime < 0) {
+            ending_.creditsGameTime = GameTime();
+            ending_.creditsWallTime = WallSeconds();
+            Log("the credits roll");
+        }
+        if (goal_ == Goal::Credits) {
+            goalReached_ = true;
+            return true;
+        }
+        // Any key held rolls them faster.
+        world_.KeyDown(eng::Key::LeftShift);
+        WaitFor([&] { return !ending->CreditsRolling(); }, static_cast<int>(Policy::CREDITS_PATIENCE * FPS));
+        world_.KeyUp(eng::Key::LeftShift);
+        Frame();
+        return true;
+    }
+    eng::CanvasGroup* finalScreen = ending->finalCanvasGroup.Get();
+    if (finalScreen && finalScreen->gameObject()->activeInHierarchy() && !ending->FinalChoiceMade()) {
+        if (ending_.finalScreenGameTime < 0) {
+            ending_.finalScreenGameTime = GameTime();
+            ending_.finalScreenWallTime = WallSeconds();
+            Log("the final screen");
+        }
+        Wait(static_cast<int>(Policy::FINAL_SCREEN_DELAY * FPS));
+        if (finalChoice_ == FinalChoice::Menu) {
+            ending_.finalPressed = "menu";
+            eng::Button* button = ending->mainMenuButton.Get();
+            const eng::Vec2 at = CanvasCentreOnScreen(button ? button->gameObject() : nullptr);
+            Log("final screen: main menu");
+            Click(at);
+        } else {
+            ending_.finalPressed = "prestige";
+            ButtonProgressBar* hold = ending->prestigeButton.Get();
+            const eng::Vec2 at = CanvasCentreOnScreen(hold ? hold->gameObject() : nullptr);
+            Log("final screen: holding prestige");
+            world_.PointerMove(at);
+            Frame();
+            world_.PointerDown(at);
+            Wait(static_cast<int>(((hold ? hold->duration : 1.5f) + 0.3f) * FPS));
+            world_.PointerUp(at);
+            Frame();
+        }
+        if (!ending->FinalChoiceMade()) {
+            Log("the final screen's press did nothing");
+            ending_.finalPressed += " (missed)";
+        }
+        return true;
+    }
+    if (!ending->isEnding) return false;
+    // Between two steps of the finale (the next window arming, the credits coming): nothing to do.
+    Wait(10);
+    return true;
+}
+
+bool AutoPlayer::FeedMachine() {
+    TheMachine* machine = TheMachine::Current();
+    PlayerWallet* wallet = PlayerWallet::Current();
+    if (!machine || !wallet || !machine->gameObject()->activeInHierarchy()) return false;
+    if (machine->Maxed() || machine->IsProcessing() || machine->IsPoweringDown()) return false;
+    const MachineTierData* tier = machine->CurrentTierData();
+    if (!tier || tier->price > wallet->Money() * policy_.upgradeShare) return false;
+    TarnwickButton* feed = machine->feedButton.Get();
+    const eng::Vec2 at = CanvasCentreOnScreen(feed ? feed->gameObject() : nullptr);
+    if (at.x < 0) return false;
+    const double before = wallet->Money();
+    Click(at);
+    Wait(static_cast<int>(Policy::GADGET_DELAY * FPS));
+    if (!(PlayerWallet::Current() && PlayerWallet::Current()->Money() < before)) {
+        Log("the machine did not take the feed");
+        return false;
+    }
+    ++ending_.machineFeeds;
+    Log("fed the machine");
+    return true;
+}
+
+bool AutoPlayer::FinalChanceAllowed() const {
+    // In the last act a Final Chance without the machine is a death without a chance: the player
+    // waits for the machine's row and buys the machine first.
+    SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+    if (!save || save->currentAct < TheMachine::UNLOCKED_IN_ACT) return true;
+    const UpgradeSaveData* machine = save->layerOne.upgradeDataDict.Find(EndingManager::THE_MACHINE_UPGRADE);
+    return machine && machine->buyCount > 0;
+}
+
+float AutoPlayer::WallSeconds() const {
+    return std::chrono::duration<float>(std::chrono::steady_clock::now() - wallStart_).count();
 }
 
 bool AutoPlayer::CashOut(Ticket* ticket) {
@@ -931,6 +1118,15 @@ void AutoPlayer::Observe() {
     ActStats& act = CurrentAct();
     act.gameTime += static_cast<float>(frames_ - lastObservedFrame_) / FPS;
     lastObservedFrame_ = frames_;
+    const auto wallNow = std::chrono::steady_clock::now();
+    act.wallTime += std::chrono::duration<float>(wallNow - lastObservedWall_).count();
+    lastObservedWall_ = wallNow;
+    if (EndingManager* ending = EndingManager::Current(); ending && ending->SecondEndingStarted() &&
+                                                         ending_.secondEndingGameTime < 0) {
+        ending_.secondEndingGameTime = GameTime();
+        ending_.secondEndingWallTime = WallSeconds();
+        Log("the second ending");
+    }
     reachedAct_ = std::max(reachedAct_, save->currentAct);
 
     // Invariants.
@@ -1179,7 +1375,24 @@ void AutoPlayer::SaveNow() {
     world_.Step(1);
 }
 
+bool AutoPlayer::EndingGoalReached() {
+    if (goalReached_) return true;
+    if (goal_ == Goal::None) return false;
+    // The second ending (waited out) ends the game's story as the credits do: once its death has
+    // brought the tree, the run is over.
+    if (ending_.secondEndingGameTime >= 0 && PrestigePanel::IsActive()) return goalReached_ = true;
+    if (goal_ != Goal::FinalScreen || ending_.finalPressed.empty()) return false;
+    if (ending_.finalPressed == "menu") {
+        eng::Scene* scene = world_.scenes().GetActiveScene();
+        if (scene && scene->name() == "Main Menu") ending_.finalPressWorked = goalReached_ = true;
+    } else if (ending_.finalPressed == "prestige" && PrestigePanel::IsActive()) {
+        ending_.finalPressWorked = goalReached_ = true;
+    }
+    return goalReached_;
+}
+
 void AutoPlayer::Run(bool reloadHalfway) {
+    wallStart_ = lastObservedWall_ = std::chrono::steady_clock::now();
     errors_ = std::make_shared<ErrorCounter>();
     eng::Log::AddSink(errors_);
     world_.LoadScene("Game");
@@ -1200,6 +1413,10 @@ void AutoPlayer::Run(bool reloadHalfway) {
             Log("reached act " + std::to_string(save->currentAct));
             break;
         }
+        if (EndingGoalReached()) {
+            Log("the ending reached");
+            break;
+        }
         if (PrestigePanel::IsActive() && PrestigePanel::Current()->IsPrestige) {
             PlayTree();
             continue;
@@ -1216,8 +1433,10 @@ void AutoPlayer::Run(bool reloadHalfway) {
             ClickThroughCall();
             continue;
         }
+        if (PlayFinale()) continue;
         if (CloseStrayPanel()) continue;
-        if (nextReloadFrame_ >= 0 && frames_ >= nextReloadFrame_ && !OpenTicket()) {
+        if (nextReloadFrame_ >= 0 && frames_ >= nextReloadFrame_ && !OpenTicket() &&
+            !SuperJackpotManager::IsActive()) {
             nextReloadFrame_ = frames_ + static_cast<int>(reloadEvery_ * FPS);
             ReloadCheck();
             continue;
@@ -1233,9 +1452,15 @@ void AutoPlayer::Run(bool reloadHalfway) {
         if (Ticket* open = OpenTicket()) {
             // Left open by an earlier step: finish it, or put it back when it cannot be done.
             const std::string id = open->Data() ? open->Data()->id : "";
+            if (id == Ticket::SUPER_FINAL_CHANCE_WIN_ID) {
+                PlaySuperFinalChance(open);
+                continue;
+            }
             CastSpell(open);
             if (ScratchOpenTicket(open) && CashOut(open)) continue;
             if (PrestigeManager::IsDying()) continue;
+            // A super jackpot staged its own card over this one: that card is played next.
+            if (OpenTicket() && OpenTicket() != open) continue;
             if (Ticket* still = OpenTicket(); still && still->scratchStrengthTooLowLabelVisible) {
                 Log("too hard to scratch: " + id);
                 tooHard_.insert(id);
