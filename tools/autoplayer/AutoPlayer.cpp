@@ -408,8 +408,9 @@ bool AutoPlayer::OpenCustomItem(TableItem* item) {
     eng::Weak<TableItem> weak(item);
     const std::string id = item->Data.id;
     if (!Drag(item) || !weak.Get()) return false;
-    Click(WorldToScreen(weak.Get()->transform().position().xy()));
+    Click(WorldToScreen(UncoveredPointOn(weak.Get())));
     if (!WaitFor([&] { return !weak.Get() || weak.Get()->IsMarkedForDestroy(); }, FPS / 2)) {
+        if (OpenTicket()) Log("the click opened a card lying over " + id);
         Log("the click did not open " + id);
         return false;
     }
@@ -430,7 +431,41 @@ std::vector<std::string> AutoPlayer::UnlockedTickets() const {
 bool AutoPlayer::Skipped(const TableItem* item) const {
     for (const auto& weak : skipped_)
         if (weak.Get() == item) return true;
+    for (const auto& [weak, until] : retryLater_)
+        if (weak.Get() == item && frames_ < until) return true;
     return false;
+}
+
+eng::Vec2 AutoPlayer::UncoveredPointOn(TableItem* item) const {
+    const eng::Vec2 centre = item->transform().position().xy();
+    const eng::Vec2 scale = item->transform().lossyScale();
+    const eng::Vec2 size{std::fabs(item->col.size.x * scale.x), std::fabs(item->col.size.y * scale.y)};
+    Player* player = Player::Current();
+    // A hand takes a card by a corner that shows: the press goes to whatever lies on top.
+    static const float offsets[] = {0, -0.3f, 0.3f, -0.42f, 0.42f};
+    for (float oy : offsets)
+        for (float ox : offsets) {
+            const eng::Vec2 at{centre.x + ox * size.x, centre.y + oy * size.y};
+            bool covered = false;
+            if (player)
+                for (auto& weak : player->TableItems()) {
+                    TableItem* other = weak.Get();
+                    if (!other || other == item || other->IsMarkedForDestroy() || !other->gameObject()->activeInHierarchy())
+                        continue;
+                    const eng::Vec2 p = other->transform().position().xy();
+                    const eng::Vec2 s = other->transform().lossyScale();
+                    const float hw = std::fabs(other->col.size.x * s.x) / 2, hh = std::fabs(other->col.size.y * s.y) / 2;
+                    if (std::fabs(at.x - p.x) <= hw && std::fabs(at.y - p.y) <= hh) {
+                        covered = true;
+                        break;
+                    }
+                }
+            if (covered) continue;
+            const eng::Vec2 screen = WorldToScreen(at);
+            if (screen.x < 0 || screen.y < 0 || screen.x >= screenSize_.x || screen.y >= screenSize_.y) continue;
+            if (!eng::EventSystem::Get().Raycast(screen)) return at;
+        }
+    return centre;
 }
 
 TableItem* AutoPlayer::PickTicketItem() const {
@@ -458,7 +493,10 @@ bool AutoPlayer::Drag(TableItem* item) {
 }
 
 bool AutoPlayer::DragTo(TableItem* item, eng::Vec2 target) {
-    const eng::Vec2 world = item->transform().position().xy();
+    // Taken where it shows, and moved so that its middle ends on the target.
+    const eng::Vec2 grip = UncoveredPointOn(item);
+    const eng::Vec2 world = grip;
+    target = target + (grip - item->transform().position().xy());
     // A short drag: press on the card, move it in a few steps, let go.
     eng::Vec2 from = WorldToScreen(world);
     world_.PointerMove(from);
@@ -710,7 +748,7 @@ bool AutoPlayer::OpenItem(TableItem* item) {
     eng::Weak<TableItem> weak(item);
     if (!Drag(item) || !weak.Get()) return false;
     Log("dragged " + item->Data.id);
-    Click(WorldToScreen(weak.Get()->transform().position().xy()));
+    Click(WorldToScreen(UncoveredPointOn(weak.Get())));
     if (!WaitFor([] { return OpenTicket() != nullptr; }, FPS / 2)) {
         Log("the click did not open " + (weak.Get() ? weak.Get()->Data.id : std::string("?")));
         return false;
@@ -1034,7 +1072,15 @@ std::string AutoPlayer::Compare(const TableState& before, const TableState& afte
                       before.itemIds.size(), after.itemIds.size());
         return buf;
     }
-    if (before.placedItems.size() != after.placedItems.size()) return "items on the sticky mat changed";
+    if (before.placedItems.size() != after.placedItems.size()) {
+        auto list = [](const std::vector<std::pair<std::string, eng::Vec2>>& items) {
+            std::string text;
+            for (const auto& [id, at] : items) text += (text.empty() ? "" : ", ") + id;
+            return text.empty() ? std::string("none") : text;
+        };
+        return "items on the sticky mat or finished by the bot changed: " + list(before.placedItems) + " became " +
+               list(after.placedItems);
+    }
     for (size_t i = 0; i < before.placedItems.size(); ++i) {
         const auto& a = before.placedItems[i];
         const auto& b = after.placedItems[i];
@@ -1059,6 +1105,7 @@ void AutoPlayer::ReloadAndCompare() {
     Frame();
     world_.LoadScene("Game");
     skipped_.clear();
+    retryLater_.clear();
     Frame();
     WaitFor([&] { return AllLanded(); }, 10 * FPS);
     const TableState after = Capture();
@@ -1279,6 +1326,7 @@ void AutoPlayer::PlayTree() {
     eng::Weak<PrestigeManager> old(PrestigeManager::Current());
     WaitFor([&] { return !old.Get() && PrestigeManager::Current() && AllLanded(); }, 6 * FPS);
     skipped_.clear();
+    retryLater_.clear();
     tooHard_.clear();
     runStartFrame_ = frames_;
     ++CurrentAct().runs;
@@ -1307,6 +1355,7 @@ void AutoPlayer::ReloadCheck() {
     Frame();
     world_.LoadScene("Game");
     skipped_.clear();
+    retryLater_.clear();
     Frame();
     // Taken on the first frame of the new scene, before the cat, the bots or the subscription can
     // change money or table; the cards still flying back in count with the ones lying there.
@@ -1314,9 +1363,17 @@ void AutoPlayer::ReloadCheck() {
     if (SaveManager* saves = SaveManager::Current())
         for (const TableItemSave& pending : saves->PendingTableItemSaves()) after.itemIds.push_back(pending.id);
     std::sort(after.itemIds.begin(), after.itemIds.end());
-    WaitFor([&] { return AllLanded(); }, 10 * FPS);
-    // Cards on the sticky mat come back at their place once the table is rebuilt.
+    // Cards on the sticky mat and the bot's finished ones come back at their place on the rebuild's
+    // first step, all at once; taken then, before the cat cashes a finished one out.
+    WaitFor([&] {
+        SaveManager* saves = SaveManager::Current();
+        if (!saves) return false;
+        for (const TableItemSave& pending : saves->PendingTableItemSaves())
+            if (!pending.ComeInFromTop()) return false;
+        return true;
+    }, 2 * FPS);
     after.placedItems = Capture().placedItems;
+    WaitFor([&] { return AllLanded(); }, 10 * FPS);
     ++reloads_;
     const std::string mismatch = Compare(before, after);
     if (!mismatch.empty()) Fault(reloadMismatches_, mismatch);
@@ -1469,7 +1526,10 @@ void AutoPlayer::Run(bool reloadHalfway) {
             continue;
         }
         if (TableItem* custom = PickCustomItem()) {
-            if (!OpenCustomItem(custom)) skipped_.emplace_back(custom);
+            if (!OpenCustomItem(custom)) {
+                std::erase_if(retryLater_, [&](const auto& entry) { return !entry.first.Get() || entry.second <= frames_; });
+                retryLater_.emplace_back(eng::Weak<TableItem>(custom), frames_ + 5 * FPS);
+            }
             continue;
         }
         if (frames_ >= nextUpgradeCheck_) {

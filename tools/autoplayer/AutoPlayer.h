@@ -184,6 +184,8 @@ private:
     TableItem* PickCustomItem() const;
     bool OpenCustomItem(TableItem* item);
     bool Drag(TableItem* item);
+    // A world point on the item that no other item on the table covers (its centre when none is).
+    eng::Vec2 UncoveredPointOn(TableItem* item) const;
     // Drags an item by the pointer to a world point and lets go there.
     bool DragTo(TableItem* item, eng::Vec2 target);
     // One wheel step (negative: down the list) over a screen point.
@@ -275,6 +277,8 @@ private:
     std::map<std::string, int> upgradeHiddenUntil_;
     // Items a click did not open; weak, so a new item at a freed address is not taken for one.
     std::vector<eng::Weak<TableItem>> skipped_;
+    // Story items a click did not open (another card lay over them): tried again from this frame.
+    std::vector<std::pair<eng::Weak<TableItem>, int>> retryLater_;
 
     Policy policy_;
     int untilAct_ = 0;
