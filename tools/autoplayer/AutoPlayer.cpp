@@ -856,11 +856,8 @@ void AutoPlayer::PlaySuperFinalChance(Ticket* ticket) {
                 if (EndingManager::Current() && EndingManager::Current()->SecondEndingStarted()) return;
                 continue;
             }
-            const int souls = SaveData::Current() ? SaveData::Current()->layerOne.souls : 0;
-            const bool won = p && p->cashOutButtonWin;
             Wait(static_cast<int>(Policy::CONFIRM_DELAY * FPS));
             CashOut(t);
-            if (!won && SaveData::Current() && SaveData::Current()->layerOne.souls < souls) ++ending_.soulsSpent;
             return;
         }
         if (EndingManager::IsEnding()) return;
@@ -901,7 +898,8 @@ bool AutoPlayer::PlayFinale() {
         return true;
     }
     eng::CanvasGroup* finalScreen = ending->finalCanvasGroup.Get();
-    if (finalScreen && finalScreen->gameObject()->activeInHierarchy() && !ending->FinalChoiceMade()) {
+    if (finalScreen && finalScreen->gameObject()->activeInHierarchy() && !ending->FinalChoiceMade() &&
+        !finalScreenGaveUp_) {
         if (ending_.finalScreenGameTime < 0) {
             ending_.finalScreenGameTime = GameTime();
             ending_.finalScreenWallTime = WallSeconds();
@@ -928,8 +926,18 @@ bool AutoPlayer::PlayFinale() {
         }
         if (!ending->FinalChoiceMade()) {
             Log("the final screen's press did nothing");
-            ending_.finalPressed += " (missed)";
+            if (++finalScreenMisses_ >= Policy::FINAL_SCREEN_TRIES) {
+                // Something covers the buttons: the run ends here, the goal not reached.
+                ending_.finalPressed += " (missed " + std::to_string(finalScreenMisses_) + " times)";
+                Fault(softLocks_, "the final screen's buttons do not take a press");
+                finalScreenGaveUp_ = true;
+            }
         }
+        return true;
+    }
+    // The final screen's choice plays out (the main menu loads, or the run dies into the tree).
+    if (ending->FinalChoiceMade() && !PrestigeManager::IsDying()) {
+        Wait(10);
         return true;
     }
     if (!ending->isEnding) return false;
@@ -1213,6 +1221,12 @@ void AutoPlayer::Observe() {
     if (lastCurrency_ >= 0 && save->prestigeCurrency < lastCurrency_)
         act.currencySpent += lastCurrency_ - save->prestigeCurrency;
     lastCurrency_ = save->prestigeCurrency;
+    // A soul paid for a lost Final Chance (a new run starts with none: that is no spending).
+    if (lastSouls_ >= 0 && save->layerOne.souls < lastSouls_ && !PrestigeManager::IsDying() &&
+        save->prestigeCount == lastPrestigeCount_)
+        ending_.soulsSpent += lastSouls_ - save->layerOne.souls;
+    lastSouls_ = save->layerOne.souls;
+    lastPrestigeCount_ = save->prestigeCount;
 
     // Soft-lock detectors.
     const bool tree = PrestigePanel::IsActive();
@@ -1433,7 +1447,7 @@ void AutoPlayer::SaveNow() {
 }
 
 bool AutoPlayer::EndingGoalReached() {
-    if (goalReached_) return true;
+    if (goalReached_ || finalScreenGaveUp_) return true;
     if (goal_ == Goal::None) return false;
     // The second ending (waited out) ends the game's story as the credits do: once its death has
     // brought the tree, the run is over.
@@ -1471,7 +1485,7 @@ void AutoPlayer::Run(bool reloadHalfway) {
             break;
         }
         if (EndingGoalReached()) {
-            Log("the ending reached");
+            Log(goalReached_ ? "the ending reached" : "gave up on the final screen");
             break;
         }
         if (PrestigePanel::IsActive() && PrestigePanel::Current()->IsPrestige) {

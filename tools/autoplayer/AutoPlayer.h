@@ -64,6 +64,7 @@ public:
         static constexpr float EYE_PATIENCE = 6;          // longest wait for the super card's eye (s)
         static constexpr float FINAL_SCREEN_DELAY = 2.5f; // before a press on the final screen (its fade)
         static constexpr float CREDITS_PATIENCE = 600;    // longest the credits may roll with a key held (s)
+        static constexpr int FINAL_SCREEN_TRIES = 5;       // presses on the final screen before giving up
         static Policy Named(const std::string& name, float farmMinutes);
     };
     struct ActStats {
@@ -216,7 +217,8 @@ private:
     bool FeedMachine();
     // Whether a Final Chance may be bought now: in the last act not before the machine is owned.
     bool FinalChanceAllowed() const;
-    // Whether the goal past the Final Chance has been reached (updates GoalReached()).
+    // Whether the run is over past the Final Chance: the goal reached (GoalReached()), or the final
+    // screen given up on.
     bool EndingGoalReached();
     bool CashOut(Ticket* ticket);
     void CloseTicket(Ticket* ticket);
@@ -291,6 +293,10 @@ private:
     std::chrono::steady_clock::time_point wallStart_{};
     std::chrono::steady_clock::time_point lastObservedWall_{};
     bool secondEndingSeen_ = false;
+    int finalScreenMisses_ = 0;
+    int lastSouls_ = -1;
+    int lastPrestigeCount_ = -1;
+    bool finalScreenGaveUp_ = false;
     int finalChanceAct_ = 0;
     float reloadEvery_ = 0;
     int nextReloadFrame_ = 0;
