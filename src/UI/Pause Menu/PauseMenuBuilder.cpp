@@ -1,14 +1,12 @@
 #include "UI/Pause Menu/PauseMenuBuilder.h"
 
-#include "Localization/LocalizableUILabel.h"
-#include "Localization/LocalizationManager.h"
 #include "Table Objects/The Machine/TarnwickButton.h"
 #include "UI/ButtonProgressBar.h"
+#include "UI/LocalizedText.h"
 #include "UI/Pause Menu/PauseMenu.h"
 #include "UI/Pause Menu/WarningPopup.h"
 #include "UI/ProgressBar.h"
 #include "UI/Settings/SettingsMenuBuilder.h"
-#include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -27,16 +25,9 @@ constexpr int MENU_CANVAS_ORDER = 300;
 constexpr float BUTTON_WIDTH = 520;
 constexpr float BUTTON_HEIGHT = 110;
 
+// The menu's buttons share one text size.
 void LocalizeTarnwickButton(TarnwickButton* b, const char* key) {
-    for (eng::Label* l : {b->label.Get(), b->labelUnderlay.Get()}) {
-        if (!l) continue;
-        l->autoSize = true;
-        l->minSize = 20;
-        l->maxSize = 40;
-        l->gameObject()->AddComponent<LocalizableUILabel>();
-        l->gameObject()->AddComponent<LocalizedStringWithValue>()->localizedString =
-            LocalizationManager::GetLocalizedStringReference(key);
-    }
+    LocalizedText::BindButton(b, key, 20, 40);
 }
 
 eng::Label* Title(eng::GameObject* parent, const char* key, float y) {
@@ -44,9 +35,7 @@ eng::Label* Title(eng::GameObject* parent, const char* key, float y) {
     title->bold = true;
     title->raycastTarget = false;
     title->color = eng::Color::FromRGBA8(0xFF, 0xF4, 0xDC);
-    title->gameObject()->AddComponent<LocalizableUILabel>();
-    title->gameObject()->AddComponent<LocalizedStringWithValue>()->localizedString =
-        LocalizationManager::GetLocalizedStringReference(key);
+    LocalizedText::Bind(title, key);
     return title;
 }
 
@@ -61,9 +50,7 @@ WarningPopup* BuildWarningPopup(eng::GameObject* parent) {
     eng::Label* text = UIFactory::CreateLabel(frame->gameObject(), "Description", "", 38, {0, 70}, {780, 260});
     text->color = eng::Color::FromRGBA8(0x2B, 0x21, 0x18);
     text->raycastTarget = false;
-    text->gameObject()->AddComponent<LocalizableUILabel>();
-    text->gameObject()->AddComponent<LocalizedStringWithValue>()->localizedString =
-        LocalizationManager::GetLocalizedStringReference("warning_reset_description");
+    LocalizedText::Bind(text, "warning_reset_description");
 
     ButtonProgressBar* proceed =
         PauseMenuBuilder::CreateHoldButton(frame->gameObject(), "Proceed", "warning_proceed", "Button_Red", 2.0f, -150);
@@ -86,6 +73,9 @@ ButtonProgressBar* PauseMenuBuilder::CreateHoldButton(eng::GameObject* parent, c
                                                       const char* style, float holdSeconds, float y) {
     TarnwickButton* face = TarnwickButton::Create(parent, name, "", style, {0, y}, {BUTTON_WIDTH, BUTTON_HEIGHT});
     LocalizeTarnwickButton(face, textKey);
+    // One line, shrunk to the width where it must: a second line would run into the hold bar.
+    for (eng::Label* l : {face->label.Get(), face->labelUnderlay.Get()})
+        if (l) l->wrap = false;
     ProgressBar* bar = ProgressBar::Create(face->gameObject(), "Hold Bar", {}, {BUTTON_WIDTH - 40, 14}, "BarFillWhite");
     eng::RectTransform* barRect = bar->GetComponent<eng::RectTransform>();
     barRect->SetAnchors({0.5f, 0}, {0.5f, 0});
@@ -130,9 +120,7 @@ PauseMenu* PauseMenuBuilder::Build(eng::GameObject* hudCanvas) {
     eng::Label* hint = UIFactory::CreateLabel(frame->gameObject(), "Hold Hint", "", 30, {0, -370}, {600, 50});
     hint->raycastTarget = false;
     hint->color = {1, 1, 1, 0.7f};
-    hint->gameObject()->AddComponent<LocalizableUILabel>();
-    hint->gameObject()->AddComponent<LocalizedStringWithValue>()->localizedString =
-        LocalizationManager::GetLocalizedStringReference("hold_to_confirm");
+    LocalizedText::Bind(hint, "hold_to_confirm");
 
     menu->panel = panel;
     menu->returnButton = resume->button;
