@@ -257,6 +257,7 @@ TEST(Lifecycle, StartComesInTheFirstFrameAComponentIsEnabledAndActive) {
 TEST(Lifecycle, UpdatesReachInheritedAndPrivateHooksAndStopAtDestroy) {
     TestWorld w;
     w.EmptyScene();
+    g_calls.clear();
     struct Ticking : Component {
         void Update() override { g_calls.push_back(Tag() + ".Update"); }
         virtual std::string Tag() const { return "base"; }
