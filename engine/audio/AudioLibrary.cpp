@@ -1,6 +1,10 @@
 #include "engine/audio/AudioLibrary.h"
 
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#endif
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -96,6 +100,10 @@ public:
 
 private:
     void Run() {
+#ifdef __linux__
+        // Background work: on a busy machine the frame loop goes first.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
+#endif
         for (;;) {
             std::function<void()> job;
             {

@@ -233,12 +233,16 @@ std::vector<float> RenderSection(const TrackerSong& song, const TrackerSection& 
         }
     }
     if (song.delaySteps > 0 && song.delayFeedback >= 0) {
-        // ApplyDelay adds the echoes to its buffer: start from silence to get the echoes alone.
-        std::vector<float> tmp = send;
+        // ApplyDelay adds the echoes to its buffer: start from the send to get the echoes alone. The
+        // track buffer is done with and holds the copy (a song is long: one buffer less at its peak).
+        std::vector<float>& tmp = trackBuf;
+        tmp.assign(send.begin(), send.end());
         Synth::ApplyDelay(tmp, rate, static_cast<float>(song.delaySteps * stepSec), song.delayFeedback, 1.0f,
                           wrap);
         for (size_t i = 0; i < dry.size(); ++i) dry[i] += tmp[i] - send[i];
     }
+    std::vector<float>().swap(trackBuf);
+    std::vector<float>().swap(send);
     RemoveDc(dry, rate, wrap);
     return dry;
 }
@@ -342,8 +346,10 @@ RenderedSong Tracker::Render(const TrackerSong& song, const std::string& name, i
     float gain = std::pow(10.0f, song.peakDb / 20.0f) / peak;
     for (float& v : loop) v = std::clamp(v * gain, -1.0f, 1.0f);
     for (float& v : intro) v = std::clamp(v * gain, -1.0f, 1.0f);
-    out.loop = std::make_shared<AudioClip>(name + "_loop", 2, rate, std::move(loop));
-    if (song.hasIntro) out.intro = std::make_shared<AudioClip>(name + "_intro", 2, rate, std::move(intro));
+    // Each float render goes as soon as its 16-bit clip is made.
+    out.loop = std::make_shared<AudioClip>(name + "_loop", 2, rate, loop);
+    std::vector<float>().swap(loop);
+    if (song.hasIntro) out.intro = std::make_shared<AudioClip>(name + "_intro", 2, rate, intro);
     return out;
 }
 
