@@ -16,16 +16,15 @@
 #include "Save System/SaveData.h"
 #include "Save System/SaveManager.h"
 #include "UI/ButtonProgressBar.h"
+#include "UI/CanvasFit.h"
 #include "UI/Pause Menu/PauseMenu.h"
 #include "UI/Popup.h"
 #include "UI/UITabButton.h"
 #include "UI/UITabs.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
-#include "engine/render/Graphics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -83,13 +82,7 @@ void PrestigePanel::Start() {
 }
 
 void PrestigePanel::Update() {
-    eng::CanvasScaler* scaler = canvasScaler.Get();
-    eng::Engine* engine = eng::Engine::Instance();
-    if (!scaler || !engine) return;
-    const eng::Vec2 screen = engine->Graphics().ScreenSize();
-    if (screen.x <= 0 || screen.y <= 0) return;
-    const eng::Vec2 reference = scaler->referenceResolution;
-    scaler->matchWidthOrHeight = screen.x * reference.y >= screen.y * reference.x ? 1.0f : 0.0f;
+    CanvasFit::FitWholeLayout(canvasScaler.Get());
 }
 
 void PrestigePanel::EnsureInitialised() {

@@ -1,11 +1,8 @@
 #include "UI/PopInPanel.h"
 
 #include "General/BigNumFormatter.h"
-#include "Localization/LocalizableUILabel.h"
-#include "Localization/LocalizationManager.h"
-#include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
-#include "engine/core/Engine.h"
-#include "engine/render/Graphics.h"
+#include "UI/CanvasFit.h"
+#include "UI/LocalizedText.h"
 #include "engine/render/Palette.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -41,12 +38,6 @@ constexpr eng::Vec2 INFO_CENTER{570, -50};
 constexpr eng::Vec2 INFO_SIZE{540, 820};
 constexpr float HEADER_Y = 438;
 constexpr float GRID_SPACING = 22;
-
-void Localize(eng::Label* label, const char* key) {
-    label->gameObject()->AddComponent<LocalizableUILabel>();
-    label->gameObject()->AddComponent<LocalizedStringWithValue>()->localizedString =
-        LocalizationManager::GetLocalizedStringReference(key);
-}
 }  // namespace
 
 PopInPanel::Parts PopInPanel::Create(const std::string& name, const char* titleKey, int canvasOrder,
@@ -73,7 +64,7 @@ PopInPanel::Parts PopInPanel::Create(const std::string& name, const char* titleK
     title->maxSize = 60;
     title->color = Palette::CREAM;
     title->raycastTarget = false;
-    Localize(title, titleKey);
+    LocalizedText::Bind(title, titleKey);
 
     eng::RectTransform* tokens = UIFactory::CreateRect(parts.panel, "Tokens", {-660, HEADER_Y}, {360, 90});
     eng::Image* tokenIcon =
@@ -90,16 +81,11 @@ PopInPanel::Parts PopInPanel::Create(const std::string& name, const char* titleK
     tokenLabel->alignment = eng::Label::Align::Left;
     tokenLabel->color = eng::Color::FromRGBA8(0xBE, 0x9C, 0x7E);
     tokenLabel->raycastTarget = false;
-    tokenLabel->gameObject()->AddComponent<LocalizableUILabel>();
+    LocalizedText::Follow(tokenLabel);
 
     eng::Button* back = UIFactory::CreateButton(parts.panel, "Back Button", "", "Button_Blue",
                                                 {FRAME_SIZE.x / 2 - 170, HEADER_Y}, {260, 96});
-    if (eng::Label* l = back->gameObject()->GetComponentInChildren<eng::Label>(true)) {
-        l->autoSize = true;
-        l->minSize = 18;
-        l->maxSize = 40;
-        Localize(l, "back");
-    }
+    LocalizedText::BindButton(back, "back", 18, 40);
     parts.backButton = back;
 
     // The entries: a masked view that scrolls by drag and wheel, cells row by row.
@@ -143,13 +129,7 @@ PopInPanel::Parts PopInPanel::Create(const std::string& name, const char* titleK
 }
 
 void PopInPanel::Update() {
-    eng::CanvasScaler* scaler = canvasScaler.Get();
-    eng::Engine* engine = eng::Engine::Instance();
-    if (!scaler || !engine) return;
-    const eng::Vec2 screen = engine->Graphics().ScreenSize();
-    if (screen.x <= 0 || screen.y <= 0) return;
-    const eng::Vec2 reference = scaler->referenceResolution;
-    scaler->matchWidthOrHeight = screen.x * reference.y >= screen.y * reference.x ? 1.0f : 0.0f;
+    CanvasFit::FitWholeLayout(canvasScaler.Get());
 }
 
 void PopInPanel::Initialise() {

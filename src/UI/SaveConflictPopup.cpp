@@ -1,9 +1,8 @@
 #include "UI/SaveConflictPopup.h"
 
-#include "Localization/LocalizableUILabel.h"
 #include "Localization/LocalizationManager.h"
 #include "Save System/SaveManager.h"
-#include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
+#include "UI/LocalizedText.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -73,9 +72,7 @@ eng::Label* LocalizedLabel(eng::GameObject* parent, const char* name, const char
     label->autoSize = true;
     label->minSize = 18;
     label->maxSize = size;
-    label->gameObject()->AddComponent<LocalizableUILabel>();
-    label->gameObject()->AddComponent<LocalizedStringWithValue>()->localizedString =
-        LocalizationManager::GetLocalizedStringReference(key);
+    LocalizedText::Bind(label, key);
     return label;
 }
 
@@ -104,10 +101,8 @@ SaveConflictPopup* SaveConflictPopup::Create(eng::GameObject* parent) {
             l->autoSize = true;
             l->minSize = 18;
             l->maxSize = 40;
+            LocalizedText::Bind(l, "saveConflictButton");
         }
-        face->AddComponent<LocalizableUILabel>();
-        face->AddComponent<LocalizedStringWithValue>()->localizedString =
-            LocalizationManager::GetLocalizedStringReference("saveConflictButton");
     }
 
     auto* popup = root->AddComponent<SaveConflictPopup>();

@@ -253,12 +253,12 @@ const std::map<std::string, Probe>& Probes() {
              return labels;
          })},
         {"ending", WithArg([](const std::string& field) {
-             const auto doc = UIMapWriter::Build();
-             if (!doc["ending"].is_object()) return json(nullptr);
+             // Read every frame of a long wait: only the ending's part of the map is built.
+             const auto ending = UIMapWriter::BuildEnding();
+             if (!ending.is_object()) return json(nullptr);
              if (field == "slot")
-                 return doc["ending"]["slot"].is_object() ? json(doc["ending"]["slot"]["name"].get<std::string>())
-                                                          : json("");
-             return doc["ending"].contains(field) ? json::parse(doc["ending"][field].dump()) : json(nullptr);
+                 return ending["slot"].is_object() ? json(ending["slot"]["name"].get<std::string>()) : json("");
+             return ending.contains(field) ? json::parse(ending[field].dump()) : json(nullptr);
          })},
         {"callQueued",
          WithArg([](const std::string& id) { return json(DialogueManager::IsQueuedOrPlaying(id)); })},
