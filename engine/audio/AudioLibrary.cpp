@@ -5,9 +5,6 @@
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #endif
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <atomic>
 
@@ -480,10 +477,6 @@ Future<RenderedSong> AudioLibrary::LoadSongAsync(const std::string& path, const 
     RenderWorker::Songs().Post([future, shared, name, cacheFolder]() mutable {
         std::string error;
         RenderedSong song = RenderSongText(*shared, name, cacheFolder, &error);
-#ifdef __GLIBC__
-        // A render's working buffers are tens of megabytes: give them back to the system.
-        malloc_trim(0);
-#endif
         // The log is thread-safe; the error shows which song and why.
         if (!error.empty()) Log::Error("Broken song " + name + ": " + error);
         future.SetValue(std::move(song));

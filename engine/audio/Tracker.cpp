@@ -233,13 +233,14 @@ std::vector<float> RenderSection(const TrackerSong& song, const TrackerSection& 
         }
     }
     if (song.delaySteps > 0 && song.delayFeedback >= 0) {
-        // ApplyDelay adds the echoes to its buffer: start from the send to get the echoes alone. The
-        // track buffer is done with and holds the copy (a song is long: one buffer less at its peak).
-        std::vector<float>& tmp = trackBuf;
-        tmp.assign(send.begin(), send.end());
-        Synth::ApplyDelay(tmp, rate, static_cast<float>(song.delaySteps * stepSec), song.delayFeedback, 1.0f,
+        // ApplyDelay adds the echoes to its buffer, send included: take the send out of the dry mix
+        // first and put it back with its echoes. A song is long, so this works in place (two
+        // full-length buffers at the peak rather than four; the sums round apart by a float's last bit).
+        std::vector<float>().swap(trackBuf);
+        for (size_t i = 0; i < dry.size(); ++i) dry[i] -= send[i];
+        Synth::ApplyDelay(send, rate, static_cast<float>(song.delaySteps * stepSec), song.delayFeedback, 1.0f,
                           wrap);
-        for (size_t i = 0; i < dry.size(); ++i) dry[i] += tmp[i] - send[i];
+        for (size_t i = 0; i < dry.size(); ++i) dry[i] += send[i];
     }
     std::vector<float>().swap(trackBuf);
     std::vector<float>().swap(send);
