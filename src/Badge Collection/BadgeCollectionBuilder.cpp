@@ -3,10 +3,8 @@
 #include "Badge Collection/BadgeCollection.h"
 #include "Badge Collection/BadgeInfoPanel.h"
 #include "Badge Collection/BadgePanel.h"
-#include "Localization/LocalizableUILabel.h"
-#include "Localization/LocalizationManager.h"
+#include "UI/LocalizedText.h"
 #include "UI/PopInPanel.h"
-#include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Palette.h"
 #include "engine/ui/Button.h"
@@ -24,22 +22,6 @@ constexpr int CANVAS_ORDER = 150;
 // Six badges a row in the grid; about 45 badges fill eight rows.
 constexpr float BADGE_SIZE = 148;
 constexpr float ICON_SIZE = 122;
-
-eng::Label* Text(eng::GameObject* parent, const char* name, float size, eng::Vec2 pos, eng::Vec2 box) {
-    eng::Label* l = UIFactory::CreateLabel(parent, name, "", size, pos, box);
-    l->autoSize = true;
-    l->minSize = size * 0.5f;
-    l->maxSize = size;
-    l->color = Palette::CREAM;
-    l->raycastTarget = false;
-    l->gameObject()->AddComponent<LocalizableUILabel>();
-    return l;
-}
-
-void Localize(eng::Label* label, const char* key) {
-    label->gameObject()->AddComponent<LocalizedStringWithValue>()->localizedString =
-        LocalizationManager::GetLocalizedStringReference(key);
-}
 
 BadgePanel* BuildBadge(eng::GameObject* parent) {
     eng::RectTransform* root = UIFactory::CreateRect(parent, "Badge", {}, {BADGE_SIZE, BADGE_SIZE});
@@ -75,27 +57,21 @@ BadgeInfoPanel* BuildInfo(eng::GameObject* area) {
     eng::Image* icon = UIFactory::CreateImage(area, "Icon", "", {0, 250}, {220, 220});
     icon->preserveAspect = true;
     icon->raycastTarget = false;
-    eng::Label* title = Text(area, "Title", 46, {0, 100}, {500, 70});
+    eng::Label* title = LocalizedText::Create(area, "Title", 46, {0, 100}, {500, 70});
     title->bold = true;
     title->wrap = false;
     title->color = Palette::GOLD_LIGHT;
-    eng::Label* description = Text(area, "Description", 34, {0, -20}, {490, 170});
+    eng::Label* description = LocalizedText::Create(area, "Description", 34, {0, -20}, {490, 170});
     description->wrap = true;
-    eng::Label* reward = Text(area, "Reward", 38, {0, -150}, {490, 64});
+    eng::Label* reward = LocalizedText::Create(area, "Reward", 38, {0, -150}, {490, 64});
     reward->wrap = false;
     reward->bold = true;
     eng::Button* claim = UIFactory::CreateButton(area, "Claim Button", "", "Button_Gold", {0, -300}, {360, 110});
-    if (eng::Label* l = claim->gameObject()->GetComponentInChildren<eng::Label>(true)) {
-        l->autoSize = true;
-        l->minSize = 20;
-        l->maxSize = 44;
-        l->gameObject()->AddComponent<LocalizableUILabel>();
-        Localize(l, "badges_claim");
-    }
-    eng::Label* claimed = Text(area, "Claimed", 40, {0, -300}, {490, 90});
+    LocalizedText::BindButton(claim, "badges_claim", 20, 44);
+    eng::Label* claimed = LocalizedText::Create(area, "Claimed", 40, {0, -300}, {490, 90});
     claimed->bold = true;
     claimed->color = Palette::GREEN;
-    Localize(claimed, "badges_claimed");
+    LocalizedText::Bind(claimed, "badges_claimed");
 
     auto* info = area->AddComponent<BadgeInfoPanel>();
     info->titleLabel = title;

@@ -6,13 +6,11 @@
 #include "Challenges/ChallengeManager.h"
 #include "Challenges/ChallengePanel.h"
 #include "Challenges/ChallengesPanel.h"
-#include "Localization/LocalizableUILabel.h"
-#include "Localization/LocalizationManager.h"
 #include "Table Objects/The Machine/TarnwickButton.h"
 #include "UI/ButtonProgressBar.h"
+#include "UI/LocalizedText.h"
 #include "UI/Pause Menu/PauseMenuBuilder.h"
 #include "UI/ProgressBar.h"
-#include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Palette.h"
 #include "engine/render/SpriteAssets.h"
@@ -37,12 +35,6 @@ constexpr eng::Vec2 INFO_CENTER{650, -70};
 constexpr eng::Vec2 INFO_SIZE{560, 700};
 constexpr float HOLD_SECONDS = 2.0f;
 
-void Localize(eng::Label* label, const char* key) {
-    label->gameObject()->AddComponent<LocalizableUILabel>();
-    label->gameObject()->AddComponent<LocalizedStringWithValue>()->localizedString =
-        LocalizationManager::GetLocalizedStringReference(key);
-}
-
 eng::Label* TextLabel(eng::GameObject* parent, const char* name, float size, eng::Vec2 at, eng::Vec2 box,
                       eng::Color color, bool bold) {
     eng::Label* l = UIFactory::CreateLabel(parent, name, "", size, at, box);
@@ -53,7 +45,7 @@ eng::Label* TextLabel(eng::GameObject* parent, const char* name, float size, eng
     l->maxSize = size;
     l->color = color;
     l->raycastTarget = false;
-    l->gameObject()->AddComponent<LocalizableUILabel>();
+    LocalizedText::Follow(l);
     return l;
 }
 
@@ -133,7 +125,7 @@ ChallengeManager* ChallengesBuilder::BuildManager(eng::GameObject* hudCanvas) {
     rt->anchoredPosition = {388, 6};
     eng::GameObject* go = frame->gameObject();
     eng::Label* caption = TextLabel(go, "Caption", 22, {0, 54}, {350, 30}, Palette::GOLD_LIGHT, true);
-    Localize(caption, "challenge_active");
+    LocalizedText::Bind(caption, "challenge_active");
     eng::Label* name = TextLabel(go, "Active Challenge Name", 32, {0, 22}, {350, 40}, Palette::CREAM, true);
     ButtonProgressBar* abandon = HoldButton(go, "Abandon Challenge", "challenge_abandon", "Button_Red", {350, 74});
     abandon->GetComponent<eng::RectTransform>()->anchoredPosition = {0, -34};
@@ -149,7 +141,7 @@ ChallengesPanel* ChallengesBuilder::BuildTab(eng::GameObject* page) {
     board->color = {0.08f, 0.07f, 0.06f, 0.85f};
     eng::Label* heading = TextLabel(board->gameObject(), "Challenges Heading", 40,
                                     {0, LIST_SIZE.y / 2 - 60}, {LIST_SIZE.x - 80, 60}, Palette::CREAM, true);
-    Localize(heading, "challenge_heading");
+    LocalizedText::Bind(heading, "challenge_heading");
     eng::GameObject* list =
         UIFactory::CreateRect(board->gameObject(), "Challenge List", {}, LIST_SIZE)->gameObject();
 

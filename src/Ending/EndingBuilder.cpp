@@ -155,7 +155,11 @@ void BuildScreens(EndingManager* manager, const EndingLayout& layout) {
     manager->winPopup = ItemUnlockPopup::Create(root, "Ending Win Popup");
     manager->winString = LocalizationManager::GetLocalizedStringReference("ending_win");
 
-    eng::RectTransform* screen = eng::UIFactory::CreateStretched(root, "Final Screen");
+    // The final screen comes up over the final credits, which never close: on a canvas of its own
+    // above theirs (and under the pause menu, which it lets open).
+    eng::Canvas* finalCanvas = eng::UIFactory::CreateCanvas("Final Screen Canvas", {1920, 1080}, 0.5f,
+                                                            EndingBuilder::FINAL_SCREEN_CANVAS_ORDER);
+    eng::RectTransform* screen = eng::UIFactory::CreateStretched(finalCanvas->gameObject(), "Final Screen");
     auto* group = screen->gameObject()->AddComponent<eng::CanvasGroup>();
     manager->finalCanvasGroup = group;
     eng::UIFactory::CreateBackdrop(screen->gameObject(), "Backdrop", 0.85f);

@@ -13,6 +13,8 @@ class EndingBuilder {
 public:
     static constexpr int WORLD_SORTING_ORDER = 30000;
     static constexpr int CANVAS_SORTING_ORDER = 150;
+    // Over the final credits (260), under the pause menu (300).
+    static constexpr int FINAL_SCREEN_CANVAS_ORDER = 270;
 
     static EndingManager* Build(eng::Scene& scene, const std::string& assetsFolder);
 };

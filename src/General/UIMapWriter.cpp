@@ -164,6 +164,10 @@ nlohmann::ordered_json UIMapWriter::Build() {
     return doc;
 }
 
+ojson UIMapWriter::BuildEnding() {
+    return Ending();
+}
+
 void UIMapWriter::Tick(float unscaledDelta) {
     sinceWrite_ += unscaledDelta;
     if (wroteOnce_ && sinceWrite_ < INTERVAL) return;

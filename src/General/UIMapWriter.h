@@ -14,6 +14,9 @@ public:
 
     // The whole document, from the live scenes.
     static nlohmann::ordered_json Build();
+    // Only the document's "ending" part (the finale's state and its horizon window), cheap enough to
+    // read every frame.
+    static nlohmann::ordered_json BuildEnding();
 
     // Counts real time and writes the file every INTERVAL seconds.
     void Tick(float unscaledDelta);

@@ -2,11 +2,10 @@
 
 #include "Loans/LoanGroup.h"
 #include "Loans/LoanPanel.h"
-#include "Localization/LocalizableUILabel.h"
 #include "Localization/LocalizationManager.h"
 #include "UI/ButtonProgressBar.h"
+#include "UI/LocalizedText.h"
 #include "UI/ProgressBar.h"
-#include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
 #include "UI/Ticket Shop/Scripts/ShopRowBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -27,13 +26,6 @@ constexpr float ROW_SPACING = 16;
 const eng::Color INK = eng::Color::FromRGBA8(0x2B, 0x21, 0x18);
 const eng::Color PAPER = eng::Color::FromRGBA8(0xF4, 0xE9, 0xD2);
 const eng::Color CREAM = eng::Color::FromRGBA8(0xFF, 0xF4, 0xDC);
-
-// A label that follows the language through the entry `key`.
-void Localize(eng::Label* label, const char* key) {
-    label->gameObject()->AddComponent<LocalizableUILabel>();
-    auto* text = label->gameObject()->AddComponent<LocalizedStringWithValue>();
-    text->localizedString = LocalizationManager::GetLocalizedStringReference(key);
-}
 
 eng::Label* ButtonLabel(eng::Button* button) {
     return button->gameObject()->GetComponentInChildren<eng::Label>(true);
@@ -63,7 +55,7 @@ LoanGroup* LoanPanelBuilder::BuildRow(eng::GameObject* parent, int index) {
     number->bold = true;
     number->wrap = false;
     number->color = INK;
-    number->gameObject()->AddComponent<LocalizableUILabel>();
+    LocalizedText::Follow(number);
 
     eng::Label* description = UIFactory::CreateLabel(row, "Description", "", 30, {}, {360, 110});
     description->rectTransform()->SetAnchors({0, 0}, {0, 0});
@@ -74,7 +66,7 @@ LoanGroup* LoanPanelBuilder::BuildRow(eng::GameObject* parent, int index) {
     description->minSize = 20;
     description->maxSize = 30;
     description->color = INK;
-    description->gameObject()->AddComponent<LocalizableUILabel>();
+    LocalizedText::Follow(description);
 
     eng::Image* coin = UIFactory::CreateImage(row, "Money Icon", "Currency_Money", {}, {52, 52});
     coin->preserveAspect = true;
@@ -98,7 +90,7 @@ LoanGroup* LoanPanelBuilder::BuildRow(eng::GameObject* parent, int index) {
         text->minSize = 18;
         text->maxSize = 30;
         text->color = CREAM;
-        Localize(text, "loan_pay_off");
+        LocalizedText::Bind(text, "loan_pay_off");
     }
     // The fill runs along the foot of the button while it is held.
     ProgressBar* bar = ProgressBar::Create(pay->gameObject(), "Hold Bar", {}, {260, 16}, "BarHold");
@@ -135,7 +127,7 @@ LoanPanel* LoanPanelBuilder::Build() {
         text->minSize = 20;
         text->maxSize = 40;
         text->bold = true;
-        Localize(text, "loans_button");
+        LocalizedText::Bind(text, "loans_button");
     }
 
     // Flashed over the table when the shop delivers the wrong ticket.
@@ -148,7 +140,7 @@ LoanPanel* LoanPanelBuilder::Build() {
     notice->bold = true;
     notice->wrap = false;
     notice->color = eng::Color::FromRGBA8(0xE8, 0x4A, 0x3C);
-    Localize(notice, "wrong_delivery_notice");
+    LocalizedText::Bind(notice, "wrong_delivery_notice");
     icon->gameObject()->SetActive(false);
 
     eng::Image* black = UIFactory::CreateBackdrop(root, "Blackscreen", 0);
@@ -174,7 +166,7 @@ LoanPanel* LoanPanelBuilder::Build() {
     title->bold = true;
     title->wrap = false;
     title->color = CREAM;
-    Localize(title, "loans_title");
+    LocalizedText::Bind(title, "loans_title");
 
     std::vector<LoanGroup*> rows;
     for (int i = 0; i < LoanPanel::MAX_LOANS; ++i) rows.push_back(BuildRow(panelObj, i));
@@ -183,7 +175,7 @@ LoanPanel* LoanPanelBuilder::Build() {
                                                 {0, -PANEL_HEIGHT / 2 + 75}, {300, 100});
     if (eng::Label* text = ButtonLabel(back)) {
         text->color = CREAM;
-        Localize(text, "back");
+        LocalizedText::Bind(text, "back");
     }
     panelObj->SetActive(false);
 

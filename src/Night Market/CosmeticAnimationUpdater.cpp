@@ -1,29 +1,12 @@
 #include "Night Market/CosmeticAnimationUpdater.h"
 
-#include <cctype>
-
 #include "General/StaticData.h"
-#include "Night Market/CosmeticData.h"
-#include "Night Market/CosmeticManager.h"
 #include "engine/anim/AnimationSet.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
-
-namespace {
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-std::string OwnID(const std::string& name) {
-    const size_t at = name.find('_');
-    if (at == std::string::npos) return "";
-    const size_t end = name.find('_', at + 1);
-    return name.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
-}
-}  // namespace
 
 CosmeticAnimationUpdater* CosmeticAnimationUpdater::AddTo(eng::GameObject* obj, const std::string& type) {
     if (!obj) return nullptr;
@@ -45,30 +28,7 @@ void CosmeticAnimationUpdater::TakeDefault() {
     // Sets are named with their folder ("Mundo/Mundo_Paw"); the own id comes from the name itself.
     std::string name = set ? set->name : std::string();
     if (const size_t slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
-    if (name.find('_') != std::string::npos)
-        animationID = OwnID(name);
-    else
-        eng::Log::Error("Original sprite is missing _ and sprite ID, current name is: " + name);
-}
-
-void CosmeticAnimationUpdater::Awake() {
-    TakeDefault();
-    if (CosmeticManager* manager = CosmeticManager::Current()) {
-        eng::Weak<CosmeticAnimationUpdater> self(this);
-        subscriptions += manager->OnCosmeticsUpdated.Subscribe([self] {
-            if (CosmeticAnimationUpdater* me = self.Get()) me->Refresh();
-        });
-    }
-}
-
-void CosmeticAnimationUpdater::UpdateData(const std::string& _customID) {
-    customID = _customID;
-    TakeDefault();
-    Refresh();
-}
-
-std::string CosmeticAnimationUpdater::AssetName(const std::string& cosmeticID, const std::string& skin) const {
-    return customID.empty() ? cosmeticID + "_" + animationID : skin + "_" + customID;
+    TakeOwnID(name, animationID);
 }
 
 void CosmeticAnimationUpdater::Show(std::shared_ptr<const eng::AnimationSet> set) {
@@ -92,14 +52,9 @@ void CosmeticAnimationUpdater::Show(std::shared_ptr<const eng::AnimationSet> set
     }
 }
 
-void CosmeticAnimationUpdater::Refresh() {
-    const CosmeticData* worn =
-        CosmeticManager::Current() ? CosmeticManager::EquippedOfType(Lower(cosmeticType)) : nullptr;
-    StaticData* registry = StaticData::Current();
-    if (!worn || !registry) {
-        Show(defaultController);
-        return;
-    }
-    std::shared_ptr<const eng::AnimationSet> skin = registry->AnimationSetAsset(AssetName(worn->id, worn->Skin()));
-    Show(skin ? skin : defaultController);
+bool CosmeticAnimationUpdater::ShowSkin(StaticData& registry, const std::string& name) {
+    std::shared_ptr<const eng::AnimationSet> skin = registry.AnimationSetAsset(name);
+    if (!skin) return false;
+    Show(std::move(skin));
+    return true;
 }

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "Night Market/CosmeticUpdater.h"
 #include "engine/core/Object.h"
 
 namespace eng {
@@ -15,24 +15,20 @@ class GameObject;
 // (or "<skin>_<customID>") from the cosmetics' animation folder, where the own id is the part after
 // the "_" of the default set's name. A swap carries on in the state of the same name at the same
 // point and speed, so what the animation's events drive carries on too.
-class CosmeticAnimationUpdater : public eng::Component {
+class CosmeticAnimationUpdater : public CosmeticUpdater {
 public:
-    std::string cosmeticType;
-    std::string customID;
     eng::Weak<eng::Animator> animator;
     std::shared_ptr<const eng::AnimationSet> defaultController;
     std::string animationID;
 
     static CosmeticAnimationUpdater* AddTo(eng::GameObject* obj, const std::string& type);
 
-    void UpdateData(const std::string& _customID);
-    void Refresh();
-    std::string AssetName(const std::string& cosmeticID, const std::string& skin) const;
-
-    void Awake() override;
-    void Start() override { Refresh(); }
+protected:
+    void TakeDefault() override;
+    const std::string& OwnID() const override { return animationID; }
+    void ShowDefault() override { Show(defaultController); }
+    bool ShowSkin(StaticData& registry, const std::string& name) override;
 
 private:
-    void TakeDefault();
     void Show(std::shared_ptr<const eng::AnimationSet> set);
 };

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "Night Market/CosmeticUpdater.h"
 #include "engine/core/Object.h"
 
 namespace eng {
@@ -16,10 +16,8 @@ class SpriteRenderer;
 // type: "<cosmetic id>_<own id>" (or "<skin>_<customID>"), where the own id is the part after the
 // "_" of the default picture's name. Without such a picture, or without a skin of its type, the
 // default shows.
-class CosmeticSpriteUpdater : public eng::Component {
+class CosmeticSpriteUpdater : public CosmeticUpdater {
 public:
-    std::string cosmeticType;
-    std::string customID;
     eng::Weak<eng::SpriteRenderer> spriteRenderer;
     eng::Weak<eng::Image> image;
     std::shared_ptr<eng::Sprite> defaultSprite;
@@ -28,17 +26,13 @@ public:
     // Puts an updater of `type` on the object, for its sprite renderer or image.
     static CosmeticSpriteUpdater* AddTo(eng::GameObject* obj, const std::string& type);
 
-    // Takes the target's current sprite as the new default, with `customID`, and refreshes.
-    void UpdateData(const std::string& _customID);
-    void Refresh();
-    // The sprite name a skin gives this object.
-    std::string AssetName(const std::string& cosmeticID, const std::string& skin) const;
-
-    void Awake() override;
-    void Start() override { Refresh(); }
+protected:
+    void TakeDefault() override;
+    const std::string& OwnID() const override { return spriteID; }
+    void ShowDefault() override { Show(defaultSprite); }
+    bool ShowSkin(StaticData& registry, const std::string& name) override;
 
 private:
-    void TakeDefault();
     std::shared_ptr<eng::Sprite> Current() const;
     void Show(std::shared_ptr<eng::Sprite> sprite);
 };

@@ -1,14 +1,12 @@
 #include "Night Market/NightMarketBuilder.h"
 
-#include "Localization/LocalizableUILabel.h"
-#include "Localization/LocalizationManager.h"
 #include "Night Market/NightMarket.h"
 #include "Night Market/NightMarketInfoPanel.h"
 #include "Night Market/NightMarketPanel.h"
 #include "UI/ButtonProgressBar.h"
+#include "UI/LocalizedText.h"
 #include "UI/Pause Menu/PauseMenuBuilder.h"
 #include "UI/PopInPanel.h"
-#include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Palette.h"
 #include "engine/render/SpriteAssets.h"
@@ -28,22 +26,6 @@ constexpr float ENTRY_SIZE = 180;
 constexpr float ICON_SIZE = 140;
 // Fits the gap between the money (520 wide from x 40) and the progress bar centred above the table.
 constexpr float OPEN_BUTTON_SIZE = 76;
-
-eng::Label* Text(eng::GameObject* parent, const char* name, float size, eng::Vec2 pos, eng::Vec2 box) {
-    eng::Label* l = UIFactory::CreateLabel(parent, name, "", size, pos, box);
-    l->autoSize = true;
-    l->minSize = size * 0.5f;
-    l->maxSize = size;
-    l->color = Palette::CREAM;
-    l->raycastTarget = false;
-    l->gameObject()->AddComponent<LocalizableUILabel>();
-    return l;
-}
-
-void Localize(eng::Label* label, const char* key) {
-    label->gameObject()->AddComponent<LocalizedStringWithValue>()->localizedString =
-        LocalizationManager::GetLocalizedStringReference(key);
-}
 
 NightMarketPanel* BuildEntry(eng::GameObject* parent) {
     eng::RectTransform* root = UIFactory::CreateRect(parent, "Cosmetic", {}, {ENTRY_SIZE, ENTRY_SIZE});
@@ -83,23 +65,17 @@ NightMarketInfoPanel* BuildInfo(eng::GameObject* area) {
     eng::Image* icon = UIFactory::CreateImage(area, "Icon", "", {0, 170}, {250, 250});
     icon->preserveAspect = true;
     icon->raycastTarget = false;
-    eng::Label* title = Text(area, "Title", 46, {0, 0}, {500, 70});
+    eng::Label* title = LocalizedText::Create(area, "Title", 46, {0, 0}, {500, 70});
     title->bold = true;
     title->wrap = false;
     title->color = Palette::GOLD_LIGHT;
-    eng::Label* description = Text(area, "Description", 36, {0, -60}, {490, 160});
+    eng::Label* description = LocalizedText::Create(area, "Description", 36, {0, -60}, {490, 160});
     description->wrap = true;
-    eng::Label* price = Text(area, "Price", 40, {0, -90}, {490, 64});
+    eng::Label* price = LocalizedText::Create(area, "Price", 40, {0, -90}, {490, 64});
     price->wrap = false;
     price->bold = true;
     eng::Button* button = UIFactory::CreateButton(area, "Buy Button", "", "Button_Green", {0, -220}, {380, 110});
-    eng::Label* label = button->gameObject()->GetComponentInChildren<eng::Label>(true);
-    if (label) {
-        label->autoSize = true;
-        label->minSize = 20;
-        label->maxSize = 44;
-        label->gameObject()->AddComponent<LocalizableUILabel>();
-    }
+    eng::Label* label = LocalizedText::BindButton(button, "", 20, 44);
     auto* info = area->AddComponent<NightMarketInfoPanel>();
     info->titleLabel = title;
     info->icon = icon;
@@ -158,8 +134,7 @@ NightMarket* BuildNightMarket(eng::GameObject* hudCanvas, eng::RectTransform* mo
         l->bold = true;
         l->color = Palette::CREAM;
         l->raycastTarget = false;
-        l->gameObject()->AddComponent<LocalizableUILabel>();
-        Localize(l, "market_open");
+        LocalizedText::Bind(l, "market_open");
     }
     market->openPanelButton = open;
     return market;

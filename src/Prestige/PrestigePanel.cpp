@@ -16,22 +16,21 @@
 #include "Save System/SaveData.h"
 #include "Save System/SaveManager.h"
 #include "UI/ButtonProgressBar.h"
+#include "UI/CanvasFit.h"
 #include "UI/Pause Menu/PauseMenu.h"
+#include "UI/PopInPanel.h"
 #include "UI/Popup.h"
 #include "UI/UITabButton.h"
 #include "UI/UITabs.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
-#include "engine/render/Graphics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UITweens.h"
 
 namespace {
 constexpr float DEFAULT_DOUBLE_CLICK = 0.2f;
@@ -83,13 +82,7 @@ void PrestigePanel::Start() {
 }
 
 void PrestigePanel::Update() {
-    eng::CanvasScaler* scaler = canvasScaler.Get();
-    eng::Engine* engine = eng::Engine::Instance();
-    if (!scaler || !engine) return;
-    const eng::Vec2 screen = engine->Graphics().ScreenSize();
-    if (screen.x <= 0 || screen.y <= 0) return;
-    const eng::Vec2 reference = scaler->referenceResolution;
-    scaler->matchWidthOrHeight = screen.x * reference.y >= screen.y * reference.x ? 1.0f : 0.0f;
+    CanvasFit::FitWholeLayout(canvasScaler.Get());
 }
 
 void PrestigePanel::EnsureInitialised() {
@@ -177,23 +170,9 @@ void PrestigePanel::Show(bool isPrestige, bool instant) {
     SetShown(prestigeButton.Get(), isPrestige);
     SetShown(resetButton.Get(), isPrestige);
     SetShown(backButton.Get(), !isPrestige);
-    if (eng::RectTransform* p = panel.Get()) {
-        p->gameObject()->SetActive(true);
-        eng::Tweens::Kill(p);
-        eng::UITweens::AnchorPos(p, startPos, instant ? 0.0f : flyInDuration).SetEase(flyInEase);
-    }
-    if (eng::Image* black = blackscreen.Get()) {
-        black->gameObject()->SetActive(true);
-        eng::Tweens::Kill(black);
-        if (isPrestige) {
-            // Black already, from the death.
-            black->color.a = blackscreenAlpha;
-            black->raycastTarget = true;
-        } else {
-            black->raycastTarget = true;
-            eng::UITweens::Fade(black, blackscreenAlpha, flyOutDuration);
-        }
-    }
+    PopInPanel::FlyIn(panel.Get(), startPos, instant ? 0.0f : flyInDuration, flyInEase);
+    // After a death the screen is black already.
+    PopInPanel::Darken(blackscreen.Get(), blackscreenAlpha, isPrestige ? 0.0f : flyOutDuration);
     GrantDeathNodes();
     UpdateAllStates();
     UpdatePrestigeCurrencyLabel(false);
@@ -237,18 +216,7 @@ void PrestigePanel::GrantDeathNodes() {
 }
 
 void PrestigePanel::Hide() {
-    if (eng::Image* black = blackscreen.Get()) {
-        eng::Tweens::Kill(black);
-        black->raycastTarget = false;
-        eng::UITweens::Fade(black, 0, flyOutDuration);
-    }
-    if (eng::RectTransform* p = panel.Get()) {
-        eng::Tweens::Kill(p);
-        eng::Weak<eng::RectTransform> weak(p);
-        eng::UITweens::AnchorPos(p, outsidePos_, flyOutDuration).SetEase(flyOutEase).OnComplete([weak] {
-            if (eng::RectTransform* r = weak.Get()) r->gameObject()->SetActive(false);
-        });
-    }
+    PopInPanel::FlyOut(panel.Get(), blackscreen.Get(), outsidePos_, flyOutDuration, flyOutEase);
 }
 
 // ---- currency ----

@@ -9,8 +9,6 @@
 #include "Challenges/ChallengesPanel.h"
 #include "General/Helper.h"
 #include "General/StaticData.h"
-#include "Localization/LocalizableUILabel.h"
-#include "Localization/LocalizationManager.h"
 #include "Perks/PerkType.h"
 #include "Prestige/PrestigeManager.h"
 #include "Prestige/PrestigePanel.h"
@@ -20,6 +18,7 @@
 #include "Progression/ProgressionManager.h"
 #include "Table Objects/The Machine/TarnwickButton.h"
 #include "UI/ButtonProgressBar.h"
+#include "UI/LocalizedText.h"
 #include "UI/Pause Menu/PauseMenuBuilder.h"
 #include "UI/Popup.h"
 #include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
@@ -56,12 +55,6 @@ constexpr float LINE_WIDTH = 6;
 
 using NodeLayout = SkillTreeLayout::Node;
 
-void Localize(eng::Label* label, const char* key) {
-    label->gameObject()->AddComponent<LocalizableUILabel>();
-    auto* text = label->gameObject()->AddComponent<LocalizedStringWithValue>();
-    text->localizedString = LocalizationManager::GetLocalizedStringReference(key);
-}
-
 eng::Label* ButtonLabel(eng::Button* button) {
     return button->gameObject()->GetComponentInChildren<eng::Label>(true);
 }
@@ -72,7 +65,7 @@ void LocalizeTarnwick(TarnwickButton* b, const char* key) {
         l->autoSize = true;
         l->minSize = 18;
         l->maxSize = 40;
-        Localize(l, key);
+        LocalizedText::Bind(l, key);
     }
 }
 
@@ -147,7 +140,7 @@ PrestigeUpgradePanel* BuildNode(eng::GameObject* parent, const NodeLayout& layou
     count->maxSize = 26;
     count->color = Palette::CREAM;
     count->raycastTarget = false;
-    count->gameObject()->AddComponent<LocalizableUILabel>();
+    LocalizedText::Follow(count);
     // The whole square takes the press, with a tap's margin around it for fingers.
     eng::Image* hit = UIFactory::CreateImage(go, "Hit Area", "", {}, {NODE_SIZE + 20, NODE_SIZE + 20});
     hit->color = {0, 0, 0, 0};
@@ -192,7 +185,7 @@ PrestigeUpgradeInfoPanel* BuildInfoPanel(eng::GameObject* parent) {
     title->maxSize = 44;
     title->color = Palette::GOLD_LIGHT;
     title->raycastTarget = false;
-    title->gameObject()->AddComponent<LocalizableUILabel>();
+    LocalizedText::Follow(title);
     eng::Label* description =
         UIFactory::CreateLabel(go, "Description", "", 32, {0, INFO_HEIGHT / 2 - 290}, {INFO_WIDTH - 50, 140});
     description->wrap = true;
@@ -201,7 +194,7 @@ PrestigeUpgradeInfoPanel* BuildInfoPanel(eng::GameObject* parent) {
     description->maxSize = 32;
     description->color = Palette::CREAM;
     description->raycastTarget = false;
-    description->gameObject()->AddComponent<LocalizableUILabel>();
+    LocalizedText::Follow(description);
     eng::Label* effect =
         UIFactory::CreateLabel(go, "Effect", "", 32, {0, INFO_HEIGHT / 2 - 385}, {INFO_WIDTH - 50, 50});
     effect->bold = true;
@@ -211,7 +204,7 @@ PrestigeUpgradeInfoPanel* BuildInfoPanel(eng::GameObject* parent) {
     effect->maxSize = 32;
     effect->color = Palette::GREEN;
     effect->raycastTarget = false;
-    effect->gameObject()->AddComponent<LocalizableUILabel>();
+    LocalizedText::Follow(effect);
 
     eng::Button* buy =
         UIFactory::CreateButton(go, "Buy Button", "", "Button_Green", {0, -INFO_HEIGHT / 2 + 75}, {320, 100});
@@ -270,7 +263,7 @@ PrestigePanel* PrestigePanelBuilder::BuildPanel() {
     title->wrap = false;
     title->color = Palette::CREAM;
     title->raycastTarget = false;
-    Localize(title, "skilltree_title");
+    LocalizedText::Bind(title, "skilltree_title");
 
     eng::RectTransform* currencyGroup = UIFactory::CreateRect(panelObj, "Prestige Currency", {}, {360, 90});
     Pin(currencyGroup, {0, 1}, {40, -20});
@@ -306,7 +299,7 @@ PrestigePanel* PrestigePanelBuilder::BuildPanel() {
         Pin(b->rectTransform(), {0.5f, 1}, {x, -40});
         if (eng::Label* l = ButtonLabel(b)) {
             l->color = Palette::OUTLINE;
-            Localize(l, key);
+            LocalizedText::Bind(l, key);
         }
         auto* tab = b->gameObject()->AddComponent<UITabButton>();
         tab->panel = page;
@@ -369,15 +362,15 @@ PrestigePanel* PrestigePanelBuilder::BuildPanel() {
 
     // The next run asks once more.
     Popup* confirm = Popup::Create(root, "Next Run Popup");
-    if (eng::Label* t = confirm->titleLabel.Get()) Localize(t, "skilltree_confirm_title");
-    if (eng::Label* d = confirm->descriptionLabel.Get()) Localize(d, "skilltree_confirm_description");
-    if (eng::Label* l = confirm->buttonLabel.Get()) Localize(l, "skilltree_confirm_yes");
+    if (eng::Label* t = confirm->titleLabel.Get()) LocalizedText::Bind(t, "skilltree_confirm_title");
+    if (eng::Label* d = confirm->descriptionLabel.Get()) LocalizedText::Bind(d, "skilltree_confirm_description");
+    if (eng::Label* l = confirm->buttonLabel.Get()) LocalizedText::Bind(l, "skilltree_confirm_yes");
     eng::Button* popupBack = nullptr;
     if (eng::Button* yes = confirm->button.Get()) {
         yes->rectTransform()->anchoredPosition = {190, -220};
         popupBack =
             UIFactory::CreateButton(yes->gameObject()->parent(), "Back", "", "Button_Blue", {-190, -220});
-        if (eng::Label* l = ButtonLabel(popupBack)) Localize(l, "back");
+        if (eng::Label* l = ButtonLabel(popupBack)) LocalizedText::Bind(l, "back");
     }
 
     auto* prestige = root->AddComponent<PrestigePanel>();
@@ -436,7 +429,7 @@ PrestigeManager* PrestigePanelBuilder::Build(eng::GameObject* hudCanvas, Progres
         l->autoSize = true;
         l->minSize = 18;
         l->maxSize = 38;
-        Localize(l, "skilltree_button");
+        LocalizedText::Bind(l, "skilltree_button");
     }
     view->gameObject()->SetActive(false);
     panel->prestigePanelButton = view;

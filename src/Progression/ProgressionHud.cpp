@@ -1,8 +1,8 @@
 #include "Progression/ProgressionHud.h"
 
-#include "Localization/LocalizableUILabel.h"
 #include "Progression/ProgressionManager.h"
 #include "Progression/TicketProgressionManager.h"
+#include "UI/LocalizedText.h"
 #include "UI/ProgressBar.h"
 #include "UI/Ticket Shop/Scripts/ShopTabs.h"
 #include "UI/Ticket Shop/Scripts/TicketShop.h"
@@ -50,7 +50,7 @@ ProgressionManager* ProgressionHud::Build(eng::GameObject* hudCanvas) {
     label->raycastTarget = false;
     label->color = eng::Color::White();
     // Non-Latin scripts pick their fallback font through the localization components.
-    label->gameObject()->AddComponent<LocalizableUILabel>();
+    LocalizedText::Follow(label);
 
     progression->progressionBar = bar;
     progression->progressionBarLabel = label;

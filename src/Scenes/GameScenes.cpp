@@ -9,10 +9,9 @@
 #include "Night Market/NightMarketBuilder.h"
 #include "Audio/ButtonAudio.h"
 #include "Challenges/ChallengesBuilder.h"
-#include "Localization/LocalizableUILabel.h"
 #include "Localization/LocalizedFont.h"
+#include "UI/LocalizedText.h"
 #include "UI/RatePopup.h"
-#include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
 #include "General/AnalyticsManager.h"
 #include "General/CameraZoomToFit.h"
 #include "General/CursorManager.h"
@@ -189,9 +188,7 @@ void BuildTable() {
     full->bold = true;
     full->raycastTarget = false;
     full->color = eng::Color::FromRGBA8(0xE8, 0x4A, 0x3C);
-    full->gameObject()->AddComponent<LocalizableUILabel>();
-    full->gameObject()->AddComponent<LocalizedStringWithValue>()->localizedString =
-        LocalizationManager::GetLocalizedStringReference("table_full");
+    LocalizedText::Bind(full, "table_full");
     full->gameObject()->SetActive(false);
     player->tableFullLabel = full;
 

@@ -1,11 +1,8 @@
 #include "UI/PopInPanel.h"
 
 #include "General/BigNumFormatter.h"
-#include "Localization/LocalizableUILabel.h"
-#include "Localization/LocalizationManager.h"
-#include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
-#include "engine/core/Engine.h"
-#include "engine/render/Graphics.h"
+#include "UI/CanvasFit.h"
+#include "UI/LocalizedText.h"
 #include "engine/render/Palette.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -41,12 +38,6 @@ constexpr eng::Vec2 INFO_CENTER{570, -50};
 constexpr eng::Vec2 INFO_SIZE{540, 820};
 constexpr float HEADER_Y = 438;
 constexpr float GRID_SPACING = 22;
-
-void Localize(eng::Label* label, const char* key) {
-    label->gameObject()->AddComponent<LocalizableUILabel>();
-    label->gameObject()->AddComponent<LocalizedStringWithValue>()->localizedString =
-        LocalizationManager::GetLocalizedStringReference(key);
-}
 }  // namespace
 
 PopInPanel::Parts PopInPanel::Create(const std::string& name, const char* titleKey, int canvasOrder,
@@ -73,7 +64,7 @@ PopInPanel::Parts PopInPanel::Create(const std::string& name, const char* titleK
     title->maxSize = 60;
     title->color = Palette::CREAM;
     title->raycastTarget = false;
-    Localize(title, titleKey);
+    LocalizedText::Bind(title, titleKey);
 
     eng::RectTransform* tokens = UIFactory::CreateRect(parts.panel, "Tokens", {-660, HEADER_Y}, {360, 90});
     eng::Image* tokenIcon =
@@ -90,16 +81,11 @@ PopInPanel::Parts PopInPanel::Create(const std::string& name, const char* titleK
     tokenLabel->alignment = eng::Label::Align::Left;
     tokenLabel->color = eng::Color::FromRGBA8(0xBE, 0x9C, 0x7E);
     tokenLabel->raycastTarget = false;
-    tokenLabel->gameObject()->AddComponent<LocalizableUILabel>();
+    LocalizedText::Follow(tokenLabel);
 
     eng::Button* back = UIFactory::CreateButton(parts.panel, "Back Button", "", "Button_Blue",
                                                 {FRAME_SIZE.x / 2 - 170, HEADER_Y}, {260, 96});
-    if (eng::Label* l = back->gameObject()->GetComponentInChildren<eng::Label>(true)) {
-        l->autoSize = true;
-        l->minSize = 18;
-        l->maxSize = 40;
-        Localize(l, "back");
-    }
+    LocalizedText::BindButton(back, "back", 18, 40);
     parts.backButton = back;
 
     // The entries: a masked view that scrolls by drag and wheel, cells row by row.
@@ -143,13 +129,7 @@ PopInPanel::Parts PopInPanel::Create(const std::string& name, const char* titleK
 }
 
 void PopInPanel::Update() {
-    eng::CanvasScaler* scaler = canvasScaler.Get();
-    eng::Engine* engine = eng::Engine::Instance();
-    if (!scaler || !engine) return;
-    const eng::Vec2 screen = engine->Graphics().ScreenSize();
-    if (screen.x <= 0 || screen.y <= 0) return;
-    const eng::Vec2 reference = scaler->referenceResolution;
-    scaler->matchWidthOrHeight = screen.x * reference.y >= screen.y * reference.x ? 1.0f : 0.0f;
+    CanvasFit::FitWholeLayout(canvasScaler.Get());
 }
 
 void PopInPanel::Initialise() {
@@ -172,35 +152,49 @@ bool PopInPanel::IsActive() const {
     return p && p->gameObject()->activeSelf();
 }
 
+void PopInPanel::FlyIn(eng::RectTransform* panel, eng::Vec2 to, float duration, eng::Ease ease) {
+    if (!panel) return;
+    panel->gameObject()->SetActive(true);
+    eng::Tweens::Kill(panel);
+    eng::UITweens::AnchorPos(panel, to, duration).SetEase(ease);
+}
+
+void PopInPanel::Darken(eng::Image* blackscreen, float alpha, float duration) {
+    if (!blackscreen) return;
+    blackscreen->gameObject()->SetActive(true);
+    eng::Tweens::Kill(blackscreen);
+    blackscreen->raycastTarget = true;
+    if (duration > 0)
+        eng::UITweens::Fade(blackscreen, alpha, duration);
+    else
+        blackscreen->color.a = alpha;
+}
+
+void PopInPanel::FlyOut(eng::RectTransform* panel, eng::Image* blackscreen, eng::Vec2 to, float duration,
+                        eng::Ease ease) {
+    if (blackscreen) {
+        eng::Tweens::Kill(blackscreen);
+        blackscreen->raycastTarget = false;
+        eng::UITweens::Fade(blackscreen, 0, duration);
+    }
+    if (panel) {
+        eng::Tweens::Kill(panel);
+        eng::Weak<eng::RectTransform> weak(panel);
+        eng::UITweens::AnchorPos(panel, to, duration).SetEase(ease).OnComplete([weak] {
+            if (eng::RectTransform* r = weak.Get()) r->gameObject()->SetActive(false);
+        });
+    }
+}
+
 void PopInPanel::Show() {
     Initialise();
-    if (eng::RectTransform* p = panel.Get()) {
-        p->gameObject()->SetActive(true);
-        eng::Tweens::Kill(p);
-        eng::UITweens::AnchorPos(p, startPos, flyInDuration).SetEase(flyInEase);
-    }
-    if (eng::Image* black = blackscreen.Get()) {
-        black->gameObject()->SetActive(true);
-        eng::Tweens::Kill(black);
-        black->raycastTarget = true;
-        eng::UITweens::Fade(black, blackscreenAlpha, flyOutDuration);
-    }
+    FlyIn(panel.Get(), startPos, flyInDuration, flyInEase);
+    Darken(blackscreen.Get(), blackscreenAlpha, flyOutDuration);
     UpdateTokensLabel(false);
 }
 
 void PopInPanel::Hide() {
-    if (eng::Image* black = blackscreen.Get()) {
-        eng::Tweens::Kill(black);
-        black->raycastTarget = false;
-        eng::UITweens::Fade(black, 0, flyOutDuration);
-    }
-    if (eng::RectTransform* p = panel.Get()) {
-        eng::Tweens::Kill(p);
-        eng::Weak<eng::RectTransform> weak(p);
-        eng::UITweens::AnchorPos(p, outsidePos_, flyOutDuration).SetEase(flyOutEase).OnComplete([weak] {
-            if (eng::RectTransform* r = weak.Get()) r->gameObject()->SetActive(false);
-        });
-    }
+    FlyOut(panel.Get(), blackscreen.Get(), outsidePos_, flyOutDuration, flyOutEase);
 }
 
 void PopInPanel::UpdateTokensLabel(bool bounce) {

@@ -2,30 +2,19 @@
 
 #include <cstdlib>
 
-#include "Localization/LocalizableUILabel.h"
-#include "Localization/LocalizationManager.h"
 #include "Save System/SaveData.h"
-#include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
+#include "UI/LocalizedText.h"
+#include "UI/Popup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
-
-namespace {
-void Localize(eng::Label* label, const char* key) {
-    label->gameObject()->AddComponent<LocalizableUILabel>();
-    auto* text = label->gameObject()->AddComponent<LocalizedStringWithValue>();
-    text->localizedString = LocalizationManager::GetLocalizedStringReference(key);
-    label->text = text->localizedString.GetLocalizedString();
-}
-}  // namespace
 
 RatePopup* RatePopup::Create(eng::GameObject* parent) {
     using eng::UIFactory;
@@ -38,10 +27,10 @@ RatePopup* RatePopup::Create(eng::GameObject* parent) {
     eng::Label* title = UIFactory::CreateLabel(panel, "Title", "", 52, {0, 130}, {760, 80});
     title->bold = true;
     title->color = {1.0f, 0.84f, 0.3f, 1};
-    Localize(title, "rate_title");
+    LocalizedText::BindNow(title, "rate_title");
     eng::Label* description = UIFactory::CreateLabel(panel, "Description", "", 32, {0, 20}, {740, 130});
     description->wrap = true;
-    Localize(description, "rate_description");
+    LocalizedText::BindNow(description, "rate_description");
 
     eng::Button* rate = UIFactory::CreateButton(panel, "Rate", "", "Button_Green", {-190, -130}, {320, 100});
     eng::Button* later =
@@ -51,7 +40,7 @@ RatePopup* RatePopup::Create(eng::GameObject* parent) {
             text->autoSize = true;
             text->minSize = 20;
             text->maxSize = 36;
-            Localize(text, key);
+            LocalizedText::BindNow(text, key);
         }
 
     auto* popup = root->gameObject()->AddComponent<RatePopup>();
@@ -100,24 +89,13 @@ void RatePopup::Update() {
 
 void RatePopup::Show() {
     EnsureInitialised();
-    if (auto* p = panel.Get()) {
-        eng::Tweens::Kill(&p->transform());
-        p->transform().localScale = {0, 0};
-        p->SetActive(true);
-        eng::Tweens::Scale(p->transform(), startingScale, scaleInDuration).SetEase(scaleInEase);
-    }
+    Popup::ScaleIn(panel.Get(), startingScale, scaleInDuration, scaleInEase);
     eng::Prefs::SetInt(RATE_SHOWN_PREF, 1);
     eng::Prefs::Save();
 }
 
 void RatePopup::Hide() {
-    auto* p = panel.Get();
-    if (!p) return;
-    eng::Tweens::Kill(&p->transform());
-    eng::Weak<eng::GameObject> weakPanel(p);
-    eng::Tweens::Scale(p->transform(), 0.0f, scaleOutDuration).SetEase(scaleOutEase).OnComplete([weakPanel] {
-        if (auto* g = weakPanel.Get()) g->SetActive(false);
-    });
+    Popup::ScaleOut(panel.Get(), scaleOutDuration, scaleOutEase);
 }
 
 void RatePopup::OnRateButtonPress() {

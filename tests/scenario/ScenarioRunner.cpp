@@ -1,15 +1,21 @@
 // Plays one scenario file against the real game, headless, on a 1920x1080 screen. A scenario is JSON:
 //   { "description": "...", "seed": 1, "frameDelta": 0.0166,
 //     "files": { "save.json": "fixtures/x.json" },   // copied into the data folder first
+//                                                    // ("prefs.json": the preferences a launch reads)
 //     "steps": [ ... ] }
 //
 // Steps (one key names the step; the others are its options):
 //   {"load": "Game"}                       load a scene, complete the load and run its first frame
 //                                          (Start), so the map shows what the first drawn frame shows
 //   {"frames": 10}   {"seconds": 1.5}      step frames / game seconds at the fixed delta
+//   {"frameDelta": 0.1}                    the fixed delta from here on: a long wait (a credit roll,
+//                                          a timer of minutes) on coarse frames plays the same game
+//                                          seconds in fewer frames; set it back before fine input
 //   {"pointer": "down"|"up"|"move", "at": [x, y]}   raw pointer, screen pixels (y down); or "on": TARGET
 //   {"key": "Q"}                           press and release: A-Z, 0-9, F1-F12, Escape, Space, Enter,
 //                                          Tab, Backspace, Delete, Left, Right, Up, Down, LeftShift, LeftCtrl
+//   {"keyDown": "Space"}  {"keyUp": "Space"}   hold a key (one frame) and let it go (one frame); the
+//                                          steps in between play with the key held
 //   {"type": "text"}                       text typed into the focused input field (one frame)
 //   {"scroll": -3, "at": TARGET | [x, y]}  mouse wheel over a point (scroll views); one frame
 //   {"click": TARGET}                      move, press, release on the target's centre (a frame each)
@@ -28,6 +34,9 @@
 //   {"printMap": true}                     print the UI map to stderr (while writing a scenario)
 //   {"reseed": 7}                          seed the game's random generator again, so the draws of the
 //                                          next action do not hang on everything played before it
+//
+// With ST_SCENARIO_TIMES set in the environment each step's wall time is printed to stderr, to find
+// what makes a scenario slow.
 //
 // TARGET is looked up in the UI map (General/UIMapWriter, the same document `--ui-map` writes):
 //   "Name"   the first control whose object name, path ending ("Panel/Name") or label text is Name,
@@ -48,8 +57,8 @@
 //   transition ("none", "clear", "covering", "covered", "uncovering"),
 //   music (the type name of the track sounding, "" for none), soundPlayed / soundCount (arg: sound id,
 //   from the audio recorder), liveFlakes (scratch flakes alive), pref (arg: key; null when unset),
-//   money, ticketLevel (arg: ticket id), label (arg: object name of a label; its text without markup),
-//   tableItemCount, playerState (0 hovering, 1 holding, 2 scratching), panelOverlay,
+//   money, ticketLevel (arg: ticket id), label (arg: object name or path end of a label; its text
+//   without markup), tableItemCount, playerState (0 hovering, 1 holding, 2 scratching), panelOverlay,
 //   panelOpen (arg: object name or path end, "Pause Menu/Panel"; active and not faded out),
 //   openTicket (id of the open card, ""), fileExists / fileText (arg: path in the data folder),
 //   fileJson (arg: path, "pointer": "/a/b"; null when absent),
@@ -63,7 +72,9 @@
 //   sprite (arg: object name; the name of the sprite its renderer or image shows, null without one),
 //   shown (arg: object name or path end; active in the hierarchy),
 //   slotIcons (the icon sprite name of each window of the open card, in order).
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -164,14 +175,22 @@ public:
                                        std::filesystem::copy_options::overwrite_existing, ec);
             if (ec) return Fail("files", "cannot copy " + from.string() + ": " + ec.message());
         }
+        // Preferences given as a file are read again, as a launch on them would read them.
+        if (files.contains("prefs.json")) eng::Prefs::Reload();
         int index = 0;
+        const bool printTimes = std::getenv("ST_SCENARIO_TIMES") != nullptr;
         for (const json& step : scenario_.value("steps", json::array())) {
             const std::string where = "step " + std::to_string(index++) + " " + step.dump();
             std::string error;
+            const auto started = std::chrono::steady_clock::now();
             if (!RunStep(step, error)) {
                 SetProbeWorld(nullptr);
                 return Fail(where, error);
             }
+            if (printTimes)
+                std::fprintf(stderr, "%8.2f s wall  %s\n",
+                             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+                             where.substr(0, 120).c_str());
         }
         SetProbeWorld(nullptr);
         std::printf("scenario passed: %s\n", file_.filename().string().c_str());
@@ -274,6 +293,13 @@ private:
         if (step.contains("load")) {
             world_->LoadScene(step["load"].get<std::string>());
             world_->Step();
+        } else if (step.contains("frameDelta")) {
+            const float delta = step["frameDelta"].get<float>();
+            if (!(delta > 0 && delta <= 0.25f)) {
+                error = "frameDelta must lie in (0, 0.25] seconds";
+                return false;
+            }
+            world_->SetFrameDelta(delta);
         } else if (step.contains("frames")) {
             world_->Step(step["frames"].get<int>());
         } else if (step.contains("seconds")) {
@@ -300,6 +326,18 @@ private:
                 return false;
             }
             world_->PressKey(key);
+        } else if (step.contains("keyDown") || step.contains("keyUp")) {
+            const bool down = step.contains("keyDown");
+            eng::Key key;
+            if (!ParseKeyName(step[down ? "keyDown" : "keyUp"].get<std::string>(), key)) {
+                error = "unknown key";
+                return false;
+            }
+            if (down)
+                world_->KeyDown(key);
+            else
+                world_->KeyUp(key);
+            world_->Step();
         } else if (step.contains("type")) {
             eng::InputEvent e;
             e.type = eng::InputEvent::Type::Text;
@@ -362,7 +400,6 @@ private:
                     if (!slot["revealed"].get<bool>()) Stroke(RectOf(slot), 6 + 2 * pass);
                 world_->Step(2);
             }
-        } else if (step.contains("waitFor")) {
         } else if (step.contains("waitFor")) {
             const float budget = step.value("budget", 10.0f);
             MapTarget f;

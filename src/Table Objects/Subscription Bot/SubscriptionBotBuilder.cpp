@@ -1,12 +1,10 @@
 #include "Table Objects/Subscription Bot/SubscriptionBotBuilder.h"
 
-#include "Localization/LocalizableUILabel.h"
-#include "Localization/LocalizationManager.h"
 #include "Table Objects/Subscription Bot/AnimatedUIPanel.h"
 #include "Table Objects/Subscription Bot/AutoBuyerSubPanel.h"
 #include "Table Objects/Subscription Bot/AutoBuyerUI.h"
 #include "Table Objects/Subscription Bot/SubscriptionBot.h"
-#include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
+#include "UI/LocalizedText.h"
 #include "engine/anim/AnimationSet.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -47,9 +45,7 @@ AutoBuyerUI* BuildChooser() {
     title->bold = true;
     title->wrap = false;
     title->color = CREAM;
-    title->gameObject()->AddComponent<LocalizableUILabel>();
-    auto* text = title->gameObject()->AddComponent<LocalizedStringWithValue>();
-    text->localizedString = LocalizationManager::GetLocalizedStringReference("auto_buyer_title");
+    LocalizedText::Bind(title, "auto_buyer_title");
 
     eng::RectTransform* grid =
         eng::UIFactory::CreateRect(panel, "Entries", {0, -50}, {PANEL_WIDTH - 120, PANEL_HEIGHT - 220});

@@ -13,8 +13,8 @@
 
 #include "General/Helper.h"
 #include "Localization/LocalizationManager.h"
-#include "Localization/LocalizableUILabel.h"
 #include "Save System/SaveManager.h"
+#include "UI/LocalizedText.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -240,7 +240,7 @@ BugReporter* BugReporter::Create() {
     text->autoSize = true;
     text->minSize = 18;
     text->maxSize = 36;
-    text->gameObject()->AddComponent<LocalizableUILabel>();
+    LocalizedText::Follow(text);
     reporter->label = text;
     reporter->labelGroup = pill->gameObject();
     pill->gameObject()->SetActive(false);

@@ -7,15 +7,13 @@
 #include "General/AudioManager.h"
 #include "General/Helper.h"
 #include "General/StaticData.h"
-#include "Localization/LocalizableUILabel.h"
-#include "Localization/LocalizationManager.h"
-#include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
 #include "Tickets/Scripts/SymbolSlot.h"
 #include "Tickets/Scripts/SymbolSlotRenderer.h"
 #include "Tickets/Scripts/Ticket.h"
 #include "Tickets/Scripts/TicketInfoPanel.h"
 #include "Tickets/Scripts/TicketRewardInfoGroup.h"
 #include "Tickets/Scripts/TicketView.h"
+#include "UI/LocalizedText.h"
 #include "engine/anim/AnimationSet.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -220,9 +218,7 @@ void MakeSuperFinalChance(eng::GameObject* root, Ticket* ticket, eng::GameObject
     auto label = [&](const char* name, const std::string& key, eng::Vec2 pos, eng::Vec2 size) {
         eng::Label* l = eng::UIFactory::CreateLabel(cashOut, name, "", 40, pos, size);
         if (!key.empty()) {
-            l->gameObject()->AddComponent<LocalizableUILabel>();
-            l->gameObject()->AddComponent<LocalizedStringWithValue>()->localizedString =
-                LocalizationManager::GetLocalizedStringReference(key);
+            LocalizedText::Bind(l, key);
         }
         l->bold = true;
         l->color = textColor;

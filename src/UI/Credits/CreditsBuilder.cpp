@@ -2,13 +2,11 @@
 
 #include <string>
 
-#include "Localization/LocalizableUILabel.h"
-#include "Localization/LocalizationManager.h"
 #include "Table Objects/The Machine/TarnwickButton.h"
 #include "UI/Credits/AutoScrolling.h"
 #include "UI/Credits/CreditsMenu.h"
 #include "UI/Credits/CreditsScroller.h"
-#include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
+#include "UI/LocalizedText.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Palette.h"
 #include "engine/ui/Button.h"
@@ -159,13 +157,6 @@ constexpr Work FONTS[] = {
      "Apache License 2.0", APACHE_NOTICE},
 };
 
-void Localize(eng::Label* label, const char* key) {
-    label->gameObject()->AddComponent<LocalizableUILabel>();
-    auto* text = label->gameObject()->AddComponent<LocalizedStringWithValue>();
-    text->localizedString = LocalizationManager::GetLocalizedStringReference(key);
-    label->text = text->localizedString.GetLocalizedString();
-}
-
 eng::Label* Line(eng::GameObject* column, const std::string& name, const std::string& text, float size,
                  eng::Color color, float width = COLUMN_WIDTH) {
     eng::Label* label = UIFactory::CreateLabel(column, name, text, size, {}, {width, size * 1.4f});
@@ -178,7 +169,7 @@ eng::Label* Line(eng::GameObject* column, const std::string& name, const std::st
 eng::Label* Heading(eng::GameObject* column, const char* key, float size = 56) {
     eng::Label* label = Line(column, key, "", size, eng::Palette::GOLD);
     label->bold = true;
-    Localize(label, key);
+    LocalizedText::BindNow(label, key);
     return label;
 }
 
@@ -224,7 +215,7 @@ void FillContent(eng::GameObject* column, float leadIn, float leadOut) {
     Gap(column, 70);
     for (const Role& role : ROLES) {
         eng::Label* heading = Line(column, role.key, "", 32, eng::Palette::GOLD);
-        Localize(heading, role.key);
+        LocalizedText::BindNow(heading, role.key);
         Line(column, "Names", role.names, 46, eng::Palette::CREAM);
         Gap(column, 44);
     }
@@ -348,7 +339,7 @@ CreditsMenu* CreditsBuilder::BuildMainMenuCredits(eng::GameObject* canvas,
         l->minSize = 20;
         l->maxSize = 40;
         l->bold = true;
-        Localize(l, "back");
+        LocalizedText::BindNow(l, "back");
     }
     p.menu->backButton = back->button;
     return p.menu;

@@ -1,14 +1,12 @@
 #include "UI/Main Menu/MainMenuBuilder.h"
 
-#include "Localization/LocalizableUILabel.h"
-#include "Localization/LocalizationManager.h"
 #include "Table Objects/The Machine/TarnwickButton.h"
 #include "UI/Credits/CreditsBuilder.h"
 #include "UI/Credits/CreditsMenu.h"
+#include "UI/LocalizedText.h"
 #include "UI/Main Menu/MainMenuManager.h"
 #include "UI/Popup.h"
 #include "UI/Settings/SettingsMenuBuilder.h"
-#include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Palette.h"
 #include "engine/ui/Button.h"
@@ -27,13 +25,6 @@ constexpr float BUTTON_WIDTH = 560;
 constexpr float BUTTON_HEIGHT = 118;
 constexpr float BUTTON_STEP = 138;
 
-void Localize(eng::Label* label, const char* key) {
-    label->gameObject()->AddComponent<LocalizableUILabel>();
-    auto* text = label->gameObject()->AddComponent<LocalizedStringWithValue>();
-    text->localizedString = LocalizationManager::GetLocalizedStringReference(key);
-    label->text = text->localizedString.GetLocalizedString();
-}
-
 // A push button with an icon on the left of its localized label; both sink with the press.
 TarnwickButton* MenuButton(eng::GameObject* parent, const char* name, const char* key, const char* style,
                            const char* icon, eng::Vec2 pos, eng::Vec2 size, float textSize) {
@@ -49,7 +40,7 @@ TarnwickButton* MenuButton(eng::GameObject* parent, const char* name, const char
         eng::RectTransform* rt = l->rectTransform();
         rt->sizeDelta = {size.x - iconSize - 80, size.y - 20};
         rt->anchoredPosition.x += (iconSize + 20) / 2;
-        Localize(l, key);
+        LocalizedText::BindNow(l, key);
     }
     if (eng::RectTransform* content = b->content.Get()) {
         eng::Image* image =
@@ -112,7 +103,7 @@ Popup* BuildConsentPopup(eng::GameObject* canvas, eng::Toggle*& toggleOut) {
     eng::GameObject* frame = popup->panel.Get()->Find("Frame");
     if (eng::Label* title = popup->titleLabel.Get()) {
         title->bold = true;
-        Localize(title, "consent_title");
+        LocalizedText::BindNow(title, "consent_title");
     }
     if (eng::Label* description = popup->descriptionLabel.Get()) {
         description->rectTransform()->anchoredPosition = {90, 80};
@@ -121,14 +112,14 @@ Popup* BuildConsentPopup(eng::GameObject* canvas, eng::Toggle*& toggleOut) {
         description->autoSize = true;
         description->minSize = 20;
         description->maxSize = 34;
-        Localize(description, "consent_description");
+        LocalizedText::BindNow(description, "consent_description");
     }
     if (eng::Label* button = popup->buttonLabel.Get()) {
         button->autoSize = true;
         button->minSize = 20;
         button->maxSize = 40;
         button->bold = true;
-        Localize(button, "continue");
+        LocalizedText::BindNow(button, "continue");
     }
     eng::Image* icon = UIFactory::CreateImage(frame, "Icon", "ConsentIcon", {-300, 80}, {150, 150});
     icon->preserveAspect = true;
@@ -141,7 +132,7 @@ Popup* BuildConsentPopup(eng::GameObject* canvas, eng::Toggle*& toggleOut) {
     label->autoSize = true;
     label->minSize = 18;
     label->maxSize = 32;
-    Localize(label, "settings_analytics");
+    LocalizedText::BindNow(label, "settings_analytics");
     toggleOut = UIFactory::CreateToggle(row->gameObject(), "Toggle", {320, 0}, {72, 72});
     return popup;
 }

@@ -1,14 +1,12 @@
 #include "UI/Pause Menu/PauseMenuBuilder.h"
 
-#include "Localization/LocalizableUILabel.h"
-#include "Localization/LocalizationManager.h"
 #include "Table Objects/The Machine/TarnwickButton.h"
 #include "UI/ButtonProgressBar.h"
+#include "UI/LocalizedText.h"
 #include "UI/Pause Menu/PauseMenu.h"
 #include "UI/Pause Menu/WarningPopup.h"
 #include "UI/ProgressBar.h"
 #include "UI/Settings/SettingsMenuBuilder.h"
-#include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -33,9 +31,7 @@ void LocalizeTarnwickButton(TarnwickButton* b, const char* key) {
         l->autoSize = true;
         l->minSize = 20;
         l->maxSize = 40;
-        l->gameObject()->AddComponent<LocalizableUILabel>();
-        l->gameObject()->AddComponent<LocalizedStringWithValue>()->localizedString =
-            LocalizationManager::GetLocalizedStringReference(key);
+        LocalizedText::Bind(l, key);
     }
 }
 
@@ -44,9 +40,7 @@ eng::Label* Title(eng::GameObject* parent, const char* key, float y) {
     title->bold = true;
     title->raycastTarget = false;
     title->color = eng::Color::FromRGBA8(0xFF, 0xF4, 0xDC);
-    title->gameObject()->AddComponent<LocalizableUILabel>();
-    title->gameObject()->AddComponent<LocalizedStringWithValue>()->localizedString =
-        LocalizationManager::GetLocalizedStringReference(key);
+    LocalizedText::Bind(title, key);
     return title;
 }
 
@@ -61,9 +55,7 @@ WarningPopup* BuildWarningPopup(eng::GameObject* parent) {
     eng::Label* text = UIFactory::CreateLabel(frame->gameObject(), "Description", "", 38, {0, 70}, {780, 260});
     text->color = eng::Color::FromRGBA8(0x2B, 0x21, 0x18);
     text->raycastTarget = false;
-    text->gameObject()->AddComponent<LocalizableUILabel>();
-    text->gameObject()->AddComponent<LocalizedStringWithValue>()->localizedString =
-        LocalizationManager::GetLocalizedStringReference("warning_reset_description");
+    LocalizedText::Bind(text, "warning_reset_description");
 
     ButtonProgressBar* proceed =
         PauseMenuBuilder::CreateHoldButton(frame->gameObject(), "Proceed", "warning_proceed", "Button_Red", 2.0f, -150);
@@ -130,9 +122,7 @@ PauseMenu* PauseMenuBuilder::Build(eng::GameObject* hudCanvas) {
     eng::Label* hint = UIFactory::CreateLabel(frame->gameObject(), "Hold Hint", "", 30, {0, -370}, {600, 50});
     hint->raycastTarget = false;
     hint->color = {1, 1, 1, 0.7f};
-    hint->gameObject()->AddComponent<LocalizableUILabel>();
-    hint->gameObject()->AddComponent<LocalizedStringWithValue>()->localizedString =
-        LocalizationManager::GetLocalizedStringReference("hold_to_confirm");
+    LocalizedText::Bind(hint, "hold_to_confirm");
 
     menu->panel = panel;
     menu->returnButton = resume->button;

@@ -1,9 +1,9 @@
 #include "UI/Pause Menu/SaveDataPanelBuilder.h"
 
-#include "Localization/LocalizableUILabel.h"
 #include "Localization/LocalizationManager.h"
 #include "Table Objects/The Machine/TarnwickButton.h"
 #include "UI/ButtonProgressBar.h"
+#include "UI/LocalizedText.h"
 #include "UI/Pause Menu/PauseMenuBuilder.h"
 #include "UI/Pause Menu/SaveDataPanel.h"
 #include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
@@ -27,9 +27,7 @@ eng::Label* LocalizedLabel(eng::GameObject* parent, const char* name, const char
     label->autoSize = true;
     label->minSize = 18;
     label->maxSize = size;
-    label->gameObject()->AddComponent<LocalizableUILabel>();
-    auto* localized = label->gameObject()->AddComponent<LocalizedStringWithValue>();
-    localized->localizedString = LocalizationManager::GetLocalizedStringReference(key);
+    auto* localized = LocalizedText::Bind(label, key);
     if (binding) *binding = localized;
     return label;
 }
@@ -56,9 +54,7 @@ SaveDataPanel* SaveDataPanelBuilder::Build(eng::GameObject* frame) {
         l->autoSize = true;
         l->minSize = 20;
         l->maxSize = 40;
-        l->gameObject()->AddComponent<LocalizableUILabel>();
-        l->gameObject()->AddComponent<LocalizedStringWithValue>()->localizedString =
-            LocalizationManager::GetLocalizedStringReference("save_panel_export");
+        LocalizedText::Bind(l, "save_panel_export");
     }
     ButtonProgressBar* importButton = PauseMenuBuilder::CreateHoldButton(
         panel, "Import", "save_panel_import", "Button_Red", IMPORT_HOLD_SECONDS, -140);

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "Audio/AudioSettings.h"
-#include "Localization/LocalizableUILabel.h"
 #include "Localization/LocalizationManager.h"
 #include "Table Objects/The Machine/TarnwickButton.h"
 #include "Tarnwick/Debug Tools/BugReporter.h"
 #include "UI/ButtonProgressBar.h"
+#include "UI/LocalizedText.h"
 #include "UI/Pause Menu/PauseMenuBuilder.h"
 #include "UI/Pause Menu/SaveDataPanel.h"
 #include "UI/Pause Menu/SaveDataPanelBuilder.h"
@@ -16,7 +16,6 @@
 #include "UI/Settings/NewGraphicsSettings.h"
 #include "UI/Settings/SettingsMenu.h"
 #include "UI/Settings/VibrationSettings.h"
-#include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -41,9 +40,7 @@ eng::Label* LocalizedLabel(eng::GameObject* parent, const char* name, const char
     label->autoSize = true;
     label->minSize = 18;
     label->maxSize = size;
-    label->gameObject()->AddComponent<LocalizableUILabel>();
-    label->gameObject()->AddComponent<LocalizedStringWithValue>()->localizedString =
-        LocalizationManager::GetLocalizedStringReference(key);
+    LocalizedText::Bind(label, key);
     return label;
 }
 
@@ -72,9 +69,7 @@ TarnwickButton* TextButton(eng::GameObject* parent, const char* name, const char
         l->autoSize = true;
         l->minSize = 18;
         l->maxSize = 40;
-        l->gameObject()->AddComponent<LocalizableUILabel>();
-        l->gameObject()->AddComponent<LocalizedStringWithValue>()->localizedString =
-            LocalizationManager::GetLocalizedStringReference(key);
+        LocalizedText::Bind(l, key);
     }
     return b;
 }
@@ -190,7 +185,7 @@ SettingsMenu* SettingsMenuBuilder::Build(eng::GameObject* canvas) {
     languageName->minSize = 18;
     languageName->maxSize = 34;
     // The name of each language is set in a font that has its script.
-    languageName->gameObject()->AddComponent<LocalizableUILabel>();
+    LocalizedText::Follow(languageName);
     language->languageLabel = languageName;
 
     auto* consentRow =

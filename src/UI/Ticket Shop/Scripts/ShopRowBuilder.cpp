@@ -1,10 +1,8 @@
 #include "UI/Ticket Shop/Scripts/ShopRowBuilder.h"
-#include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
-#include "Localization/LocalizationManager.h"
-#include "Localization/LocalizableUILabel.h"
 #include "Localization/LocalizedFont.h"
 
 #include "General/StaticData.h"
+#include "UI/LocalizedText.h"
 #include "UI/MultiBuyButton.h"
 #include "UI/MultiBuyPanel.h"
 #include "UI/ProgressBar.h"
@@ -38,17 +36,6 @@ eng::RectTransform* Pin(eng::RectTransform* rt, float anchorX, eng::Vec2 pos) {
     rt->pivot = {anchorX, 0.5f};
     rt->anchoredPosition = pos;
     return rt;
-}
-
-// A label that shows the string table's entry `key` in the player's language ("{x}" = value).
-LocalizedStringWithValue* Localize(eng::Label* label, const char* key, std::string value = "") {
-    label->gameObject()->AddComponent<LocalizableUILabel>();
-    auto* text = label->gameObject()->AddComponent<LocalizedStringWithValue>();
-    text->localizedString = LocalizationManager::GetLocalizedStringReference(key);
-    text->value = std::move(value);
-    label->text =
-        LocalizedStringWithValue::FillValue(text->localizedString.GetLocalizedString(), text->value);
-    return text;
 }
 
 eng::Label* Text(eng::GameObject* parent, const char* name, const std::string& text, float size,
@@ -129,7 +116,7 @@ ShopPanel* ShopRowBuilder::Build(eng::GameObject* parent) {
 
     eng::Label* levelUp =
         Text(row, "LevelUp", "Level up!", 26, eng::Label::Align::Right, {-10, -6}, {150, 36}, 1);
-    Localize(levelUp, "shop_level_up");
+    LocalizedText::BindNow(levelUp, "shop_level_up");
     levelUp->color = GOLD;
     levelUp->gameObject()->SetActive(false);
 
@@ -151,7 +138,7 @@ ShopPanel* ShopRowBuilder::Build(eng::GameObject* parent) {
     eng::Label* locked = Text(lockCover->gameObject(), "LockedLabel", "Locked", 28, eng::Label::Align::Left,
                               {100, -6}, {220, 36}, 0);
     locked->color = {0.85f, 0.85f, 0.85f, 1};
-    Localize(locked, "shop_locked");
+    LocalizedText::BindNow(locked, "shop_locked");
     lockCover->gameObject()->SetActive(false);
 
     auto* panel = row->AddComponent<ShopPanel>();
@@ -205,9 +192,7 @@ TicketShop* ShopRowBuilder::BuildTicketShopPanel(eng::GameObject* canvas) {
             text->minSize = 18;
             text->maxSize = 32;
             // The tab's title follows the language.
-            text->gameObject()->AddComponent<LocalizableUILabel>();
-            auto* title = text->gameObject()->AddComponent<LocalizedStringWithValue>();
-            title->localizedString = LocalizationManager::GetLocalizedStringReference(tabKeys[i]);
+            LocalizedText::Bind(text, tabKeys[i]);
         }
         tabs->buttons.emplace_back(b);
     }
@@ -276,7 +261,7 @@ TicketShop* ShopRowBuilder::BuildTicketShopPanel(eng::GameObject* canvas) {
         page->AddComponent<eng::LayoutElement>();
         eng::Label* header =
             UIFactory::CreateLabel(page, "Header", "Catalog " + std::to_string(act), 36, {}, {280, 52});
-        Localize(header, "progression_catalog_num", std::to_string(act));
+        LocalizedText::BindNow(header, "progression_catalog_num", std::to_string(act));
         header->color = GOLD;
         header->bold = true;
         auto* headerElement = header->gameObject()->AddComponent<eng::LayoutElement>();
