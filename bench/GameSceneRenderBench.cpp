@@ -219,6 +219,8 @@ void BM_GameSceneScratching(benchmark::State& state) {
         WriteShot(g, "scratch");
         g.EndFrame();
     }
+    // Scratching on once the view has come to rest on the card.
+    for (int i = 0; i < 90; ++i) stroke();
     for (auto _ : state) stroke();
     push(eng::InputEvent::Type::PointerUp, camera->WorldToScreenPoint({0, -0.8f}));
     Report(state, table);
