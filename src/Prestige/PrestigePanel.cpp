@@ -7,6 +7,7 @@
 #include "General/GlobalEvents.h"
 #include "General/Helper.h"
 #include "General/StaticData.h"
+#include "Localization/LocalizationManager.h"
 #include "Perks/PerkData.h"
 #include "Perks/PerkManager.h"
 #include "Player/Player.h"
@@ -269,6 +270,11 @@ void PrestigePanel::OnPanelPressed(PrestigeUpgradePanel* node) {
     FillInfoPanel(node);
     if (PrestigeUpgradeInfoPanel* info = infoPanel.Get()) info->gameObject()->SetActive(true);
     UpdateCurrencyIcon();
+    // The selected node's words follow a change of language at once.
+    if (!listeningForLanguage_)
+        listeningForLanguage_ = LocalizationManager::RefreshOnLocaleChange(*this, [this] {
+            if (PrestigeUpgradePanel* selected = selectedPanel.Get()) FillInfoPanel(selected);
+        });
     lastPanelPress = static_cast<float>(eng::Time::unscaledTime());
 }
 
