@@ -1459,6 +1459,17 @@ bool AutoPlayer::PayOffLoan() {
 }
 
 bool AutoPlayer::CloseStrayPanel() {
+    if (BadgeCollection::IsActive()) {
+        // A press meant for the table that landed on the collection opened it.
+        BadgeCollection* badges = BadgeCollection::Current();
+        eng::Button* back = badges ? badges->backButton.Get() : nullptr;
+        if (!back || !back->gameObject()->activeInHierarchy()) return false;
+        Log("closing the badge collection a stray press opened");
+        Wait(static_cast<int>(Policy::CONFIRM_DELAY * FPS));
+        Click(CanvasCentreOnScreen(back->gameObject()));
+        WaitFor([] { return !BadgeCollection::IsActive(); }, FPS);
+        return true;
+    }
     if (!LoanPanel::IsActive()) return false;
     LoanPanel* loans = LoanPanel::Current();
     eng::Button* back = loans ? loans->backButton.Get() : nullptr;
