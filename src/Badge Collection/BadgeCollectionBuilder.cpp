@@ -3,6 +3,7 @@
 #include "Badge Collection/BadgeCollection.h"
 #include "Badge Collection/BadgeInfoPanel.h"
 #include "Badge Collection/BadgePanel.h"
+#include "UI/HitArea.h"
 #include "UI/LocalizedText.h"
 #include "UI/PopInPanel.h"
 #include "engine/core/GameObject.h"
@@ -37,11 +38,7 @@ BadgePanel* BuildBadge(eng::GameObject* parent) {
     dot->preserveAspect = true;
     dot->raycastTarget = false;
     // The whole cell takes the press (the grid's gaps are a finger wide).
-    eng::Image* hit = UIFactory::CreateImage(go, "Hit Area", "", {}, {BADGE_SIZE, BADGE_SIZE});
-    hit->color = eng::Color::Clear();
-    auto* button = hit->gameObject()->AddComponent<eng::Button>();
-    button->targetGraphic = hit;
-    button->transition = eng::Selectable::Transition::None;
+    eng::Button* button = HitArea::Create(go, {BADGE_SIZE, BADGE_SIZE});
 
     auto* badge = go->AddComponent<BadgePanel>();
     badge->icon = icon;

@@ -27,13 +27,21 @@ void BadgeInfoPanel::UpdateInfo(const AchievementData& row, std::shared_ptr<eng:
     Shown(titleLabel.Get(), true);
     Shown(rewardLabel.Get(), true);
     if (eng::Image* i = icon.Get()) i->sprite = std::move(iconSprite);
-    if (eng::Label* l = titleLabel.Get()) l->SetText(LocalizationManager::GetName(row.id));
-    if (eng::Label* l = descriptionLabel.Get()) l->SetText(LocalizationManager::GetDescription(row.id));
-    if (eng::Label* l = rewardLabel.Get())
-        l->SetText(rewardString.GetLocalizedString() + " <color=#BE9C7E>" +
-                   BigNumFormatter::ToFormattedString(row.tokens, false, 1));
+    shownID_ = row.id;
+    shownTokens_ = row.tokens;
+    RefreshTexts();
     SetButtonShown(gotten && !claimed);
     Shown(claimedLabel.Get(), claimed);
+    if (!listening_) listening_ = LocalizationManager::RefreshOnLocaleChange(*this, [this] { RefreshTexts(); });
+}
+
+void BadgeInfoPanel::RefreshTexts() {
+    if (shownID_.empty()) return;
+    if (eng::Label* l = titleLabel.Get()) l->SetText(LocalizationManager::GetName(shownID_));
+    if (eng::Label* l = descriptionLabel.Get()) l->SetText(LocalizationManager::GetDescription(shownID_));
+    if (eng::Label* l = rewardLabel.Get())
+        l->SetText(rewardString.GetLocalizedString() + " <color=#BE9C7E>" +
+                   BigNumFormatter::ToFormattedString(shownTokens_, false, 1));
 }
 
 bool BadgeInfoPanel::IsButtonShown() const {

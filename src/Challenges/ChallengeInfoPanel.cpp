@@ -19,24 +19,27 @@ void ChallengeInfoPanel::UpdateInfo(const ChallengeData* data, bool hidden,
     SetShown(rewardLabel.Get(), !hidden);
     SetButtonShown(!hidden);
     if (!data) return;
-    eng::Image* i = icon.Get();
+    shownID_ = data->id;
+    shownHidden_ = hidden;
+    if (eng::Image* i = icon.Get()) {
+        i->sprite = hidden ? lockSprite : std::move(iconSprite);
+        i->color = hidden ? eng::Color{0, 0, 0, 1} : eng::Color::White();
+    }
+    RefreshTexts();
+    if (!listening_) listening_ = LocalizationManager::RefreshOnLocaleChange(*this, [this] { RefreshTexts(); });
+}
+
+void ChallengeInfoPanel::RefreshTexts() {
+    if (shownID_.empty()) return;
     eng::Label* description = descriptionLabel.Get();
-    if (hidden) {
-        if (i) {
-            i->sprite = lockSprite;
-            i->color = {0, 0, 0, 1};
-        }
-        if (description) description->SetText(LocalizationManager::GetUnlockDescription(data->id));
+    if (shownHidden_) {
+        if (description) description->SetText(LocalizationManager::GetUnlockDescription(shownID_));
         return;
     }
-    if (i) {
-        i->sprite = std::move(iconSprite);
-        i->color = eng::Color::White();
-    }
-    if (eng::Label* t = titleLabel.Get()) t->SetText(LocalizationManager::GetName(data->id));
-    if (description) description->SetText(LocalizationManager::GetDescription(data->id));
+    if (eng::Label* t = titleLabel.Get()) t->SetText(LocalizationManager::GetName(shownID_));
+    if (description) description->SetText(LocalizationManager::GetDescription(shownID_));
     if (eng::Label* r = rewardLabel.Get())
-        r->SetText(rewardString.GetLocalizedString() + " " + LocalizationManager::GetRewardDescription(data->id));
+        r->SetText(rewardString.GetLocalizedString() + " " + LocalizationManager::GetRewardDescription(shownID_));
 }
 
 void ChallengeInfoPanel::SetButtonShown(bool shown) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -14,7 +15,8 @@ class ButtonProgressBar;
 struct ChallengeData;
 
 // The selected challenge in words: name, rules and reward, with the hold button that starts it; a
-// locked one shows only a black padlock and what unlocks it.
+// locked one shows only a black padlock and what unlocks it. Its texts follow a change of language
+// at once.
 class ChallengeInfoPanel : public eng::Component {
 public:
     eng::Weak<eng::Label> titleLabel;
@@ -26,6 +28,13 @@ public:
     std::shared_ptr<eng::Sprite> lockSprite;
 
     void UpdateInfo(const ChallengeData* data, bool hidden, std::shared_ptr<eng::Sprite> iconSprite);
+    // Writes the shown challenge's texts again in the current language.
+    void RefreshTexts();
     // The start button shows only where a start is allowed (see ChallengesPanel).
     void SetButtonShown(bool shown);
+
+private:
+    std::string shownID_;
+    bool shownHidden_ = false;
+    bool listening_ = false;
 };

@@ -8,6 +8,7 @@
 #include "Challenges/ChallengesPanel.h"
 #include "Table Objects/The Machine/TarnwickButton.h"
 #include "UI/ButtonProgressBar.h"
+#include "UI/HitArea.h"
 #include "UI/LocalizedText.h"
 #include "UI/Pause Menu/PauseMenuBuilder.h"
 #include "UI/ProgressBar.h"
@@ -90,11 +91,7 @@ ChallengePanel* BuildEntry(eng::GameObject* parent, int index) {
     eng::Image* check = Icon(go, "Check Mark", eng::SpriteAssets::Get("Challenges", "Challenge_Check"),
                              {ENTRY_SIZE / 2 - 22, -ENTRY_SIZE / 2 + 22}, {76, 76});
     // The whole square takes the press, with a finger's margin.
-    eng::Image* hit = UIFactory::CreateImage(go, "Hit Area", "", {}, {ENTRY_SIZE + 20, ENTRY_SIZE + 20});
-    hit->color = {0, 0, 0, 0};
-    auto* button = hit->gameObject()->AddComponent<eng::Button>();
-    button->targetGraphic = hit;
-    button->transition = eng::Selectable::Transition::None;
+    eng::Button* button = HitArea::Create(go, {ENTRY_SIZE + 20, ENTRY_SIZE + 20});
 
     auto* panel = go->AddComponent<ChallengePanel>();
     panel->button = button;

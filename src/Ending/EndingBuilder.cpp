@@ -4,7 +4,6 @@
 #include "Ending/EndingManager.h"
 #include "Ending/SmoothShake.h"
 #include "General/CursorManager.h"
-#include "Localization/LocalizableUILabel.h"
 #include "Localization/LocalizationManager.h"
 #include "Particles/God Rays/ItemUnlockPopup.h"
 #include "Table Objects/The Machine/TarnwickButton.h"
@@ -14,8 +13,8 @@
 #include "Tickets/Scripts/SymbolSlot.h"
 #include "Tickets/Scripts/SymbolSlotRenderer.h"
 #include "UI/ButtonProgressBar.h"
+#include "UI/LocalizedText.h"
 #include "UI/Pause Menu/PauseMenuBuilder.h"
-#include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -40,12 +39,6 @@ namespace {
 
 constexpr const char* FOLDER = "Ending";
 constexpr const char* CURSOR_FOLDER = "Cursors";
-
-void Localize(eng::Label* label, const std::string& key) {
-    label->gameObject()->AddComponent<LocalizableUILabel>();
-    label->gameObject()->AddComponent<LocalizedStringWithValue>()->localizedString =
-        LocalizationManager::GetLocalizedStringReference(key);
-}
 
 eng::SpriteRenderer* WorldSprite(eng::GameObject* parent, const std::string& name, const std::string& sprite,
                                  eng::Vec2 pos, int order) {
@@ -170,7 +163,7 @@ void BuildScreens(EndingManager* manager, const EndingLayout& layout) {
     title->bold = true;
     title->color = eng::Palette::CREAM;
     title->raycastTarget = false;
-    Localize(title, "ending_final_title");
+    LocalizedText::Bind(title, "ending_final_title");
     eng::Label* line = eng::UIFactory::CreateLabel(frame->gameObject(), "Final Time Label", "", 44, {0, 50}, {1000, 180});
     line->color = eng::Palette::CREAM;
     line->autoSize = true;
@@ -188,13 +181,7 @@ void BuildScreens(EndingManager* manager, const EndingLayout& layout) {
     manager->prestigeButton = hold;
     TarnwickButton* menu =
         TarnwickButton::Create(frame->gameObject(), "Final Main Menu Button", "", "Button_Blue", {230, -170});
-    for (eng::Label* l : {menu->label.Get(), menu->labelUnderlay.Get()}) {
-        if (!l) continue;
-        l->autoSize = true;
-        l->minSize = 20;
-        l->maxSize = 40;
-        Localize(l, "main_menu");
-    }
+    LocalizedText::BindButton(menu, "main_menu", 20, 40);
     manager->mainMenuButton = menu->button;
 }
 

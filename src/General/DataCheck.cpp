@@ -14,6 +14,7 @@
 #include "General/JsonWriter.h"
 #include "General/StaticData.h"
 #include "Night Market/CosmeticSlots.h"
+#include "Night Market/CosmeticUpdater.h"
 #include "engine/anim/AnimationSet.h"
 #include "Perks/PerkType.h"
 #include "Ending/EndingLayout.h"
@@ -313,26 +314,28 @@ bool Pending(const std::string& folder) {
 
 std::vector<DataCheck::Rule> MakeRules() {
     std::vector<DataCheck::Rule> r;
-    auto add = [&](const char* id, const char* text, std::function<Faults(const Input&, StaticData&)> f) {
-        r.push_back({id, text, [f](const Input& in) { return f(in, *in.data); }});
+    // Every rule has the same shape: it looks through what it reads and writes down each fault it finds.
+    using Check = std::function<void(const Input&, StaticData&, Faults&)>;
+    auto add = [&](const char* id, const char* text, Check check) {
+        r.push_back({id, text, [check](const Input& in) {
+                         Faults f;
+                         check(in, *in.data, f);
+                         return f;
+                     }});
     };
 
-    add("X1", "every document loads", [](const Input& in, StaticData&) {
-        Faults f = in.loadErrors;
+    add("X1", "every document loads", [](const Input& in, StaticData&, Faults& f) {
+        f = in.loadErrors;
         for (size_t i = 0; i < DESIGN_TABLES.size(); ++i)
             if (in.documents[i].is_null())
                 f.push_back(std::string(DESIGN_TABLES[i].document) + " cannot be read");
-        return f;
     });
-    add("X2", "no design table is empty", [](const Input& in, StaticData&) {
-        Faults f;
+    add("X2", "no design table is empty", [](const Input& in, StaticData&, Faults& f) {
         for (size_t i = 0; i < DESIGN_TABLES.size(); ++i)
             if (!in.documents[i].is_null() && in.documents[i].empty())
                 f.push_back(std::string(DESIGN_TABLES[i].document) + " has no rows");
-        return f;
     });
-    add("T1", "keys are unique in every keyed table", [](const Input& in, StaticData&) {
-        Faults f;
+    add("T1", "keys are unique in every keyed table", [](const Input& in, StaticData&, Faults& f) {
         for (size_t i = 0; i < DESIGN_TABLES.size(); ++i)
             for (const auto& key : in.repeatedKeys[i])
                 f.push_back(std::string(DESIGN_TABLES[i].document) + ": \"" + key + "\" twice");
@@ -344,20 +347,18 @@ std::vector<DataCheck::Rule> MakeRules() {
                     f.push_back(std::string(DESIGN_TABLES[static_cast<size_t>(t)].document) + ": \"" + key +
                                 "\" is keyed by another id");
         }
-        return f;
     });
     add("T2",
         "every ticket has symbols; every symbol names a ticket, has seven non-negative chances, a known type "
         "and a value",
-        [](const Input& in, StaticData& d) {
-            Faults f;
+        [](const Input& in, StaticData& d, Faults& f) {
             for (const auto& [id, t] : d.ticketData)
                 if (t.symbols.empty()) f.push_back(id + " has no symbols");
             for (const auto& [ticket, list] : d.groupedSymbols)
                 if (!d.ticketData.Contains(ticket))
                     f.push_back("symbols of unknown ticket \"" + ticket + "\"");
             const ojson& doc = Doc(in, DesignTableIndex::Symbols);
-            if (!doc.is_object()) return f;
+            if (!doc.is_object()) return;
             for (const auto& [id, s] : doc.items()) {
                 const ojson chances = s.value("chances", ojson::array());
                 if (chances.size() != 7)
@@ -375,13 +376,11 @@ std::vector<DataCheck::Rule> MakeRules() {
                     !(value.is_string() && GoogleSheetsImporter::TryParseDouble(value.get<std::string>())))
                     f.push_back(id + " value " + value.dump());
             }
-            return f;
         });
     add("T3",
         "the first ticket is \"Day Job\" with \"Clean\" (Small), \"Broken\" (Bad) and \"Gold Ring_DJ\" "
         "(Jackpot)",
-        [](const Input&, StaticData& d) {
-            Faults f;
+        [](const Input&, StaticData& d, Faults& f) {
             if (d.ticketData.empty() || d.ticketData.begin()->first != "Day Job")
                 f.push_back("Day Job is not first");
             const std::vector<std::pair<std::string, SymbolType>> want{{"Clean", SymbolType::Small},
@@ -398,13 +397,11 @@ std::vector<DataCheck::Rule> MakeRules() {
                 else if (found->type != type)
                     f.push_back(sid + " has another type");
             }
-            return f;
         });
     add("T4",
         "the never-sold tickets exist with a negative catalog; every jackpot ticket has its Super_ twin; "
         "super tickets have a base, only SJP symbols and a SuperJackpot",
-        [](const Input&, StaticData& d) {
-            Faults f;
+        [](const Input&, StaticData& d, Faults& f) {
             for (const char* id : {"Loan", "Final Chance_Win", "Super_Final Chance_Win"}) {
                 const TicketData* t = d.ticketData.Find(id);
                 if (!t)
@@ -427,14 +424,12 @@ std::vector<DataCheck::Rule> MakeRules() {
                     f.push_back("no Super_" + id);
                 }
             }
-            return f;
         });
     add("T5",
         "Final Chance ids start with \"Final Chance\"; the sold ones are catalogs 1-4 without a jackpot; "
         "\"Final Chance_Win\" has only SuperJPC symbols; \"Super_Final Chance_Win\" has a SuperJackpot and a Bad "
         "symbol",
-        [](const Input&, StaticData& d) {
-            Faults f;
+        [](const Input&, StaticData& d, Faults& f) {
             std::vector<int> catalogs;
             for (const auto& [id, t] : d.ticketData) {
                 if (!IsFinalChance(id) || IsSuper(id)) continue;
@@ -467,13 +462,11 @@ std::vector<DataCheck::Rule> MakeRules() {
                     f.push_back("Super_Final Chance_Win has no SuperJackpot symbol");
                 if (!HasSymbolOfType(*t, SymbolType::Bad)) f.push_back("Super_Final Chance_Win has no Bad symbol");
             }
-            return f;
         });
     add("T6",
         "sold tickets come first in strictly ascending price, catalogs 0-4 (0 only Day Job, 1-4 five "
         "non-FC each), each catalog dearer than the one before",
-        [](const Input&, StaticData& d) {
-            Faults f;
+        [](const Input&, StaticData& d, Faults& f) {
             double last = -1;
             bool unsoldSeen = false;
             std::map<int, std::vector<const TicketData*>> byCatalog;
@@ -503,14 +496,12 @@ std::vector<DataCheck::Rule> MakeRules() {
                     f.push_back("catalog " + std::to_string(c) + " starts at " + Num(cheapest) +
                                 ", not above " + Num(dearest));
             }
-            return f;
         });
     add("T7",
         "only FC and Super_ ids contain \"_\"; no \"Act ... Catalog\" ticket; xpNeeded >= 1, 0 < "
         "scratchRatio "
         "<= 1, hardness 0-18, super tickets hardness 0",
-        [](const Input&, StaticData& d) {
-            Faults f;
+        [](const Input&, StaticData& d, Faults& f) {
             for (const auto& [id, t] : d.ticketData) {
                 if (Contains(id, "_") && !IsFinalChance(id) && !IsSuper(id))
                     f.push_back(id + " contains \"_\"");
@@ -523,34 +514,29 @@ std::vector<DataCheck::Rule> MakeRules() {
                     f.push_back(id + ": hardness " + std::to_string(t.hardness));
                 if (IsSuper(id) && t.hardness != 0) f.push_back(id + ": a super ticket with hardness");
             }
-            return f;
         });
     add("T8", "every sold ticket can be scratched with the strongest coin (hardness <= 18)",
-        [](const Input&, StaticData& d) {
-            Faults f;
+        [](const Input&, StaticData& d, Faults& f) {
             for (const auto& [id, t] : d.ticketData)
                 if (t.catalog >= 0 && t.hardness > 18)
                     f.push_back(id + ": hardness " + std::to_string(t.hardness));
-            return f;
         });
     add("U1", "the 22 effect upgrades, 9 coins and 9 coin sizes exist, each buyable; 40 upgrades in all",
-        [](const Input&, StaticData& d) {
+        [](const Input&, StaticData& d, Faults& f) {
             std::vector<std::string> ids = EFFECT_UPGRADES;
             for (const auto& c : COINS) {
                 ids.push_back(c);
                 ids.push_back("Scratch Size_" + c);
             }
-            Faults f = Missing(d.upgradeData, ids, "upgrade");
+            f = Missing(d.upgradeData, ids, "upgrade");
             for (const auto& [id, u] : d.upgradeData)
                 if (u.upgradeCount < 1) f.push_back(id + ": upgradeCount " + std::to_string(u.upgradeCount));
             if (d.upgradeData.size() != 40) f.push_back(std::to_string(d.upgradeData.size()) + " upgrades");
-            return f;
         });
     add("U2",
         "upgrade lists 0/1, known operators, last prices below 3.4e38, Plus for luck and bot capacity and "
         "strength, coins, sizes and Badge Collection on list 1",
-        [](const Input& in, StaticData& d) {
-            Faults f;
+        [](const Input& in, StaticData& d, Faults& f) {
             for (const auto& [id, u] : d.upgradeData) {
                 if (u.panelIndex != 0 && u.panelIndex != 1)
                     f.push_back(id + ": panelIndex " + std::to_string(u.panelIndex));
@@ -576,10 +562,8 @@ std::vector<DataCheck::Rule> MakeRules() {
             for (const auto& id : secondary)
                 if (const UpgradeData* u = d.upgradeData.Find(id); u && u->panelIndex != 1)
                     f.push_back(id + " is not on list 1");
-            return f;
         });
-    add("U3", "coin prices ascend along the ladder", [](const Input&, StaticData& d) {
-        Faults f;
+    add("U3", "coin prices ascend along the ladder", [](const Input&, StaticData& d, Faults& f) {
         double last = -1;
         for (const auto& c : COINS) {
             const UpgradeData* u = d.upgradeData.Find(c);
@@ -588,11 +572,9 @@ std::vector<DataCheck::Rule> MakeRules() {
                 f.push_back(c + " costs " + Num(u->basePrice) + ", not more than the coin before");
             last = u->basePrice;
         }
-        return f;
     });
     add("P1", "the perk ids are exactly the display names of the 41 perk kinds",
-        [](const Input&, StaticData& d) {
-            Faults f;
+        [](const Input&, StaticData& d, Faults& f) {
             size_t kinds = 0;
             for (const auto& entry : EnumNames<PerkType>::entries) {
                 if (entry.value == PerkType::Null) continue;
@@ -609,11 +591,9 @@ std::vector<DataCheck::Rule> MakeRules() {
                     f.push_back("perk key \"" + id + "\" is not its type's name");
             if (kinds != 41) f.push_back(std::to_string(kinds) + " perk kinds in the code");
             if (d.perkData.size() != 41) f.push_back(std::to_string(d.perkData.size()) + " perks");
-            return f;
         });
     add("P2", "perk counts, prices and values fit their kind (share, whole number or switch)",
-        [](const Input&, StaticData& d) {
-            Faults f;
+        [](const Input&, StaticData& d, Faults& f) {
             for (const auto& [id, p] : d.perkData) {
                 if (p.count < 1) f.push_back(id + ": count " + std::to_string(p.count));
                 if (p.price < 0) f.push_back(id + ": price " + std::to_string(p.price));
@@ -637,11 +617,9 @@ std::vector<DataCheck::Rule> MakeRules() {
                     if (p.IsPercentage()) f.push_back(id + ": a \"%\"");
                 }
             }
-            return f;
         });
     add("P3", "Tool Belt has at most 9 levels and \"{y}\"; Hotkeys names its four buttons",
-        [](const Input&, StaticData& d) {
-            Faults f;
+        [](const Input&, StaticData& d, Faults& f) {
             if (const PerkData* p = d.perkData.Find("Tool Belt")) {
                 if (p->count > 9) f.push_back("Tool Belt count " + std::to_string(p->count));
                 if (!Contains(p->description, "{y}")) f.push_back("Tool Belt text lacks \"{y}\"");
@@ -650,31 +628,32 @@ std::vector<DataCheck::Rule> MakeRules() {
                 for (const char* tag :
                      {"{claimButton}", "{trashButton}", "{multiBuyButtons}", "{spellButton}"})
                     if (!Contains(p->description, tag)) f.push_back(std::string("Hotkeys text lacks ") + tag);
-            return f;
         });
     add("P4",
         "the skill tree layout puts every perk on one node, its death nodes have count 1, its prerequisites "
         "exist, run in no circle and leave no node unreachable",
-        [](const Input& in, StaticData& d) {
+        [](const Input& in, StaticData& d, Faults& f) {
             const std::string path =
                 eng::Files::Join(eng::Files::Join(in.assetsFolder, "templates"), SkillTreeLayout::FILE_NAME);
             const auto text = eng::Files::ReadText(path);
-            if (!text)
-                return Faults{"no skill tree layout templates/" + std::string(SkillTreeLayout::FILE_NAME)};
-            Faults f;
+            if (!text) {
+                f.push_back("no skill tree layout templates/" + std::string(SkillTreeLayout::FILE_NAME));
+                return;
+            }
             const SkillTreeLayout layout = SkillTreeLayout::Parse(*text, f);
             for (std::string& e : layout.Check(d)) f.push_back(std::move(e));
-            return f;
         });
     add("E1",
         "the ending layout has an odd list of win chances within 0..1000, horizon windows with cursor pairs that "
         "exist, the last one revealing above the horizon's fade start, and objects to hide",
-        [](const Input& in, StaticData&) {
+        [](const Input& in, StaticData&, Faults& f) {
             const std::string path =
                 eng::Files::Join(eng::Files::Join(in.assetsFolder, "templates"), EndingLayout::FILE_NAME);
             const auto text = eng::Files::ReadText(path);
-            if (!text) return Faults{"no ending layout templates/" + std::string(EndingLayout::FILE_NAME)};
-            Faults f;
+            if (!text) {
+                f.push_back("no ending layout templates/" + std::string(EndingLayout::FILE_NAME));
+                return;
+            }
             const EndingLayout layout = EndingLayout::Parse(*text, f);
             static std::string cursorFolder;
             cursorFolder = eng::Files::Join(eng::Files::Join(in.assetsFolder, "sprites"), "Cursors");
@@ -683,58 +662,48 @@ std::vector<DataCheck::Rule> MakeRules() {
                        eng::Files::Exists(eng::Files::Join(cursorFolder, name + ".png"));
             };
             for (std::string& e : layout.Check(exists)) f.push_back(std::move(e));
-            return f;
         });
     add("G1", "there are goals, and the first money-goal row is not \"-\"",
-        [](const Input& in, StaticData& d) {
-            Faults f;
+        [](const Input& in, StaticData& d, Faults& f) {
             if (d.progressionGoalData.empty()) f.push_back("no goals");
-            if (in.sheetsFolder.empty()) return f;
+            if (in.sheetsFolder.empty()) return;
             auto text = eng::Files::ReadText(eng::Files::Join(in.sheetsFolder, "Money goals.csv"));
-            if (!text) return f;
+            if (!text) return;
             auto sheet = GoogleSheetsImporter::ReadCsv(*text, "Money goals");
-            if (!sheet || sheet->values.size() < 2) return f;
+            if (!sheet || sheet->values.size() < 2) return;
             const auto& header = sheet->values[0];
             auto col = std::find(header.begin(), header.end(), "moneyNeeded");
-            if (col == header.end()) return f;
+            if (col == header.end()) return;
             const size_t i = static_cast<size_t>(col - header.begin());
             if (i < sheet->values[1].size() && sheet->values[1][i] == "-")
                 f.push_back("the first row is \"-\"");
-            return f;
         });
-    add("G2", "goal amounts are unique and in ascending order", [](const Input&, StaticData& d) {
-        Faults f;
+    add("G2", "goal amounts are unique and in ascending order", [](const Input&, StaticData& d, Faults& f) {
         double last = -1;
         for (const auto& g : d.progressionGoalData) {
             if (g.moneyNeeded <= last) f.push_back(GoalName(g) + " does not come after " + Num(last));
             last = g.moneyNeeded;
         }
-        return f;
     });
     add("G3", "reward types are Ticket, Gadget, Dialogue, Custom Table Item or Mechanic",
-        [](const Input&, StaticData& d) {
-            Faults f;
+        [](const Input&, StaticData& d, Faults& f) {
             for (const auto& g : d.progressionGoalData) {
                 if (g.rewards.empty()) f.push_back(GoalName(g) + " has no rewards");
                 for (const auto& r : g.rewards)
                     if (!Has(REWARD_TYPES, r.type)) f.push_back(GoalName(g) + ": type \"" + r.type + "\"");
             }
-            return f;
         });
     add("G4", "every condition is \"\", a perk id, or \"Act n\" / \"Act n+\" with n 1-5",
-        [](const Input&, StaticData& d) {
-            Faults f;
+        [](const Input&, StaticData& d, Faults& f) {
             for (const auto& g : d.progressionGoalData)
                 for (const auto& r : g.rewards)
                     if (!ConditionParses(d, r.condition))
                         f.push_back(GoalName(g) + ": condition \"" + r.condition + "\"");
-            return f;
         });
     add("G5",
         "rewards name what they give: sold tickets with their act condition, list-0 gadgets, the six custom "
         "items, the prestige button",
-        [](const Input&, StaticData& d) {
-            Faults f;
+        [](const Input&, StaticData& d, Faults& f) {
             std::set<std::string> customSeen;
             for (const auto& g : d.progressionGoalData)
                 for (const auto& r : g.rewards) {
@@ -772,10 +741,8 @@ std::vector<DataCheck::Rule> MakeRules() {
                 }
             for (const auto& item : CUSTOM_ITEMS)
                 if (!customSeen.count(item)) f.push_back("no goal gives " + item);
-            return f;
         });
-    add("G6", "every goal call exists and none is used twice", [](const Input&, StaticData& d) {
-        Faults f;
+    add("G6", "every goal call exists and none is used twice", [](const Input&, StaticData& d, Faults& f) {
         std::set<std::string> calls;
         for (const auto& g : d.progressionGoalData)
             for (const auto& r : g.rewards) {
@@ -787,20 +754,17 @@ std::vector<DataCheck::Rule> MakeRules() {
                     if (!calls.insert(id).second) f.push_back(GoalName(g) + ": call \"" + id + "\" again");
                 }
             }
-        return f;
     });
-    add("G7", "instant claims only on a goal's first row, naming a perk", [](const Input&, StaticData& d) {
-        Faults f;
-        for (const auto& g : d.progressionGoalData)
-            for (size_t i = 0; i < g.rewards.size(); ++i) {
-                const auto& claim = g.rewards[i].instantClaim;
-                if (!claim.empty() && (i > 0 || !d.perkData.Contains(claim)))
-                    f.push_back(GoalName(g) + ": instantClaim \"" + claim + "\"");
-            }
-        return f;
-    });
-    add("G8", "all rows of one goal share one condition", [](const Input&, StaticData& d) {
-        Faults f;
+    add("G7", "instant claims only on a goal's first row, naming a perk",
+        [](const Input&, StaticData& d, Faults& f) {
+            for (const auto& g : d.progressionGoalData)
+                for (size_t i = 0; i < g.rewards.size(); ++i) {
+                    const auto& claim = g.rewards[i].instantClaim;
+                    if (!claim.empty() && (i > 0 || !d.perkData.Contains(claim)))
+                        f.push_back(GoalName(g) + ": instantClaim \"" + claim + "\"");
+                }
+        });
+    add("G8", "all rows of one goal share one condition", [](const Input&, StaticData& d, Faults& f) {
         for (const auto& g : d.progressionGoalData)
             for (const auto& r : g.rewards)
                 if (r.condition != g.rewards.front().condition) {
@@ -808,41 +772,40 @@ std::vector<DataCheck::Rule> MakeRules() {
                                 "\" and \"" + r.condition + "\"");
                     break;
                 }
-        return f;
     });
     add("G9", "the last goal that can hold in act 4 gives \"Final Chance_4\" with \"Act 4+\"",
-        [](const Input&, StaticData& d) {
+        [](const Input&, StaticData& d, Faults& f) {
             const ProgressionGoalData* last = nullptr;
             for (const auto& g : d.progressionGoalData)
                 if (!g.rewards.empty() && HoldsInAct4(g.rewards.front().condition)) last = &g;
-            if (!last) return Faults{"no goal holds in act 4"};
+            if (!last) {
+                f.push_back("no goal holds in act 4");
+                return;
+            }
             for (const auto& r : last->rewards)
                 if (r.type == "Ticket" && r.id == "Final Chance_4" && r.condition == "Act 4+")
-                    return Faults{};
-            return Faults{GoalName(*last) +
-                          " is the last act-4 goal and does not give Final Chance_4 with Act 4+"};
+                    return;
+            f.push_back(GoalName(*last) +
+                        " is the last act-4 goal and does not give Final Chance_4 with Act 4+");
         });
     add("G10", "every sold ticket but Day Job is the reward of exactly one goal",
-        [](const Input&, StaticData& d) {
+        [](const Input&, StaticData& d, Faults& f) {
             std::map<std::string, int> given;
             for (const auto& g : d.progressionGoalData)
                 for (const auto& r : g.rewards)
                     if (r.type == "Ticket") ++given[r.id];
-            Faults f;
             for (const auto& [id, t] : d.ticketData)
                 if (t.catalog >= 0 && id != "Day Job" && given[id] != 1)
                     f.push_back(id + " is given by " + std::to_string(given[id]) + " goals");
-            return f;
         });
     add("D1", "the calls the code queues exist",
-        [](const Input&, StaticData& d) { return Missing(d.dialogueData, FIXED_DIALOGUES, "call"); });
+        [](const Input&, StaticData& d, Faults& f) { f = Missing(d.dialogueData, FIXED_DIALOGUES, "call"); });
     add("D2", "every line has voice \"red\" or \"blue\" and its text in all twelve languages",
-        [](const Input& in, StaticData& d) {
-            Faults f;
+        [](const Input& in, StaticData& d, Faults& f) {
             for (const auto& [id, dialogue] : d.dialogueData)
                 if (dialogue.lines.empty()) f.push_back(id + " has no lines");
             const ojson& doc = Doc(in, DesignTableIndex::Dialogues);
-            if (!doc.is_object()) return f;
+            if (!doc.is_object()) return;
             for (const auto& [id, dialogue] : doc.items()) {
                 const ojson lines = dialogue.value("lines", ojson::array());
                 for (size_t i = 0; i < lines.size(); ++i) {
@@ -858,66 +821,62 @@ std::vector<DataCheck::Rule> MakeRules() {
                     }
                 }
             }
-            return f;
         });
-    add("D3", "English lines are at most 100 characters", [](const Input&, StaticData& d) {
-        Faults f;
+    add("D3", "English lines are at most 100 characters", [](const Input&, StaticData& d, Faults& f) {
         for (const auto& [id, dialogue] : d.dialogueData)
             for (size_t i = 0; i < dialogue.lines.size(); ++i)
                 if (const auto& en = dialogue.lines[i].english; en && CodePoints(*en) > 100)
                     f.push_back(id + " line " + std::to_string(i + 1) + ": " +
                                 std::to_string(CodePoints(*en)) + " characters");
-        return f;
     });
-    add("D4", "the calls are exactly the fixed ones plus the goal calls", [](const Input&, StaticData& d) {
-        std::set<std::string> used(FIXED_DIALOGUES.begin(), FIXED_DIALOGUES.end());
-        for (const auto& g : d.progressionGoalData)
-            for (const auto& r : g.rewards) {
-                if (!r.dialogue.empty()) used.insert(r.dialogue);
-                if (r.type == "Dialogue") used.insert(r.id);
-            }
-        Faults f;
-        for (const auto& [id, dialogue] : d.dialogueData)
-            if (!used.count(id)) f.push_back("call \"" + id + "\" is never played");
-        return f;
-    });
-    add("L1", "exactly the five loan kinds", [](const Input&, StaticData& d) {
-        Faults f = Missing(d.loanData, LOANS, "loan");
+    add("D4", "the calls are exactly the fixed ones plus the goal calls",
+        [](const Input&, StaticData& d, Faults& f) {
+            std::set<std::string> used(FIXED_DIALOGUES.begin(), FIXED_DIALOGUES.end());
+            for (const auto& g : d.progressionGoalData)
+                for (const auto& r : g.rewards) {
+                    if (!r.dialogue.empty()) used.insert(r.dialogue);
+                    if (r.type == "Dialogue") used.insert(r.id);
+                }
+            for (const auto& [id, dialogue] : d.dialogueData)
+                if (!used.count(id)) f.push_back("call \"" + id + "\" is never played");
+        });
+    add("L1", "exactly the five loan kinds", [](const Input&, StaticData& d, Faults& f) {
+        f = Missing(d.loanData, LOANS, "loan");
         if (d.loanData.size() != LOANS.size()) f.push_back(std::to_string(d.loanData.size()) + " loan kinds");
-        return f;
     });
-    add("L2", "three of the worst income reduction stay below 100 %", [](const Input&, StaticData& d) {
-        const LoanData* l = d.loanData.Find("Income reduction");
-        return l && 3 * l->highValue >= 100 ? Faults{"3 x " + Num(l->highValue) + " >= 100"} : Faults{};
-    });
-    add("L3", "the scratch-size and wrong-delivery values are at least 1", [](const Input&, StaticData& d) {
-        Faults f;
-        for (const char* id : {"Smaller scratch size", "Wrong delivery"})
-            if (const LoanData* l = d.loanData.Find(id);
-                l && (l->lowValue < 1 || l->mediumValue < 1 || l->highValue < 1))
-                f.push_back(id);
-        return f;
-    });
-    add("L4", "every loan text has \"{x}\" and gets worse with severity", [](const Input&, StaticData& d) {
-        Faults f;
-        for (const auto& [id, l] : d.loanData) {
-            if (!Contains(l.description, "{x}")) f.push_back(id + " text lacks \"{x}\"");
-            // Wrong delivery is "1 in v": a smaller v is worse.
-            const bool falls = id == "Wrong delivery";
-            const bool ok = falls ? (l.lowValue >= l.mediumValue && l.mediumValue >= l.highValue &&
-                                     l.lowValue > l.highValue)
-                                  : (l.lowValue <= l.mediumValue && l.mediumValue <= l.highValue &&
-                                     l.lowValue < l.highValue);
-            if (!ok)
-                f.push_back(id + ": " + Num(l.lowValue) + ", " + Num(l.mediumValue) + ", " +
-                            Num(l.highValue));
-        }
-        return f;
-    });
+    add("L2", "three of the worst income reduction stay below 100 %",
+        [](const Input&, StaticData& d, Faults& f) {
+            const LoanData* l = d.loanData.Find("Income reduction");
+            if (l && 3 * l->highValue >= 100) f.push_back("3 x " + Num(l->highValue) + " >= 100");
+        });
+    add("L3", "the scratch-size and wrong-delivery values are at least 1",
+        [](const Input&, StaticData& d, Faults& f) {
+            for (const char* id : {"Smaller scratch size", "Wrong delivery"})
+                if (const LoanData* l = d.loanData.Find(id);
+                    l && (l->lowValue < 1 || l->mediumValue < 1 || l->highValue < 1))
+                    f.push_back(id);
+        });
+    add("L4", "every loan text has \"{x}\" and gets worse with severity",
+        [](const Input&, StaticData& d, Faults& f) {
+            for (const auto& [id, l] : d.loanData) {
+                if (!Contains(l.description, "{x}")) f.push_back(id + " text lacks \"{x}\"");
+                // Wrong delivery is "1 in v": a smaller v is worse.
+                const bool falls = id == "Wrong delivery";
+                const bool ok = falls ? (l.lowValue >= l.mediumValue && l.mediumValue >= l.highValue &&
+                                         l.lowValue > l.highValue)
+                                      : (l.lowValue <= l.mediumValue && l.mediumValue <= l.highValue &&
+                                         l.lowValue < l.highValue);
+                if (!ok)
+                    f.push_back(id + ": " + Num(l.lowValue) + ", " + Num(l.mediumValue) + ", " +
+                                Num(l.highValue));
+            }
+        });
     add("M1", "machine tiers exist, prices ascend, bonus income ascends from above 1, each needs a feed",
-        [](const Input&, StaticData& d) {
-            Faults f;
-            if (d.machineTiersData.empty()) return Faults{"no machine tiers"};
+        [](const Input&, StaticData& d, Faults& f) {
+            if (d.machineTiersData.empty()) {
+                f.push_back("no machine tiers");
+                return;
+            }
             double price = -1;
             float bonus = 1;
             for (const auto& [key, t] : d.machineTiersData) {
@@ -929,11 +888,10 @@ std::vector<DataCheck::Rule> MakeRules() {
                 price = t.price;
                 bonus = t.bonusIncome;
             }
-            return f;
         });
     add("C1", "the named challenges exist, goals are act1-act5, unlocks name challenges and run in no circle",
-        [](const Input&, StaticData& d) {
-            Faults f = Missing(d.challengeData, CHALLENGES, "challenge");
+        [](const Input&, StaticData& d, Faults& f) {
+            f = Missing(d.challengeData, CHALLENGES, "challenge");
             std::map<std::string, std::vector<std::string>> after;
             for (const auto& [id, c] : d.challengeData) {
                 bool goal =
@@ -961,29 +919,55 @@ std::vector<DataCheck::Rule> MakeRules() {
                     for (const auto& n : after[next]) open.push_back(n);
                 }
             }
-            return f;
         });
     add("C2", "every challenge has its name, description, reward and unlock texts in English",
-        [](const Input& in, StaticData& d) {
-            Faults f;
+        [](const Input& in, StaticData& d, Faults& f) {
             const ojson table = EnglishTable(in);
-            if (!table.is_object()) return Faults{"no readable localization/UI/en.json"};
+            if (!table.is_object()) {
+                f.push_back("no readable localization/UI/en.json");
+                return;
+            }
             for (const auto& [id, c] : d.challengeData)
                 for (const char* suffix : {"_name", "_description", "_rewardDescription", "_unlockDescription"}) {
                     const ojson& text = table.value(id + suffix, ojson());
                     if (!text.is_string() || text.get<std::string>().empty()) f.push_back(id + suffix);
                 }
-            return f;
+        });
+    add("C3",
+        "a challenge whose reward is a night-market skin unlocks at least one and names each it unlocks in "
+        "its English reward text",
+        [](const Input& in, StaticData& d, Faults& f) {
+            const ojson table = EnglishTable(in);
+            if (!table.is_object()) {
+                f.push_back("no readable localization/UI/en.json");
+                return;
+            }
+            auto text = [&](const std::string& key) {
+                const ojson& t = table.value(key, ojson());
+                return t.is_string() ? t.get<std::string>() : std::string();
+            };
+            for (const auto& [id, c] : d.challengeData) {
+                const std::string reward = text(id + "_rewardDescription");
+                if (!Contains(reward, "night market")) continue;
+                bool skin = false;
+                for (const auto& [skinID, k] : d.cosmeticData) {
+                    if (k.unlockCondition != id) continue;
+                    skin = true;
+                    const std::string name = text(skinID + "_name");
+                    if (name.empty() || !Contains(reward, name))
+                        f.push_back(id + ": the reward text does not name " + skinID);
+                }
+                if (!skin) f.push_back(id + ": the reward text promises a skin that no skin's unlock names");
+            }
         });
     add("A1", "every achievement the code grants has a row, one per challenge included",
-        [](const Input&, StaticData& d) {
+        [](const Input&, StaticData& d, Faults& f) {
             auto ids = ACHIEVEMENTS;
             for (const auto& [id, c] : d.challengeData) ids.push_back("Challenge Completed_" + id);
-            return Missing(d.achievementData, ids, "achievement");
+            f = Missing(d.achievementData, ids, "achievement");
         });
     add("A2", "achievement rows: smallPopup yes/no, tokens >= 0, no key the code never grants",
-        [](const Input& in, StaticData& d) {
-            Faults f;
+        [](const Input& in, StaticData& d, Faults& f) {
             for (const auto& [id, a] : d.achievementData) {
                 if (a.tokens < 0) f.push_back(id + ": tokens " + Num(a.tokens));
                 const bool challenge =
@@ -995,24 +979,22 @@ std::vector<DataCheck::Rule> MakeRules() {
                 for (const auto& [id, a] : doc.items())
                     if (!a.value("smallPopup", ojson()).is_boolean())
                         f.push_back(id + ": smallPopup is not yes/no");
-            return f;
         });
     add("A3",
         "the achievements pay enough tokens (less the two that need everything else) for every cosmetic and "
         "the Night Market node",
-        [](const Input&, StaticData& d) {
+        [](const Input&, StaticData& d, Faults& f) {
             double tokens = 0, prices = 0;
             for (const auto& [id, a] : d.achievementData)
                 if (id != "Walk-in-closet" && id != "Achievement Hunter") tokens += a.tokens;
             for (const auto& [id, c] : d.cosmeticData) prices += c.Price();
             if (const PerkData* node = d.perkData.Find("Night Market")) prices += node->price;
-            return prices > tokens ? Faults{"cosmetics and the Night Market node cost " + Num(prices) +
-                                            ", achievements pay " + Num(tokens)}
-                                   : Faults{};
+            if (prices > tokens)
+                f.push_back("cosmetics and the Night Market node cost " + Num(prices) +
+                            ", achievements pay " + Num(tokens));
         });
     add("A4", "the every-ticket achievements can be earned: four act catalogs and a Final Chance_4 goal reward",
-        [](const Input&, StaticData& d) {
-            Faults f;
+        [](const Input&, StaticData& d, Faults& f) {
             std::set<int> catalogs;
             for (const auto& [id, t] : d.ticketData)
                 if (t.catalog >= 1 && t.catalog <= 4 && !IsFinalChance(id)) catalogs.insert(t.catalog);
@@ -1023,14 +1005,12 @@ std::vector<DataCheck::Rule> MakeRules() {
                 for (const auto& r : g.rewards)
                     if (r.id == "Final Chance_4") reward = true;
             if (!reward) f.push_back("no money goal rewards Final Chance_4");
-            return f;
         });
     add("K1",
         "cosmetic ids are lower case \"skin_type\"; unlocks are \"\", a challenge or a sold ticket but Day "
         "Job, "
         "with a description exactly when there is a condition",
-        [](const Input&, StaticData& d) {
-            Faults f;
+        [](const Input&, StaticData& d, Faults& f) {
             if (d.cosmeticData.empty()) f.push_back("no cosmetics");
             for (const auto& [id, c] : d.cosmeticData) {
                 if (std::count(id.begin(), id.end(), '_') != 1 || Lower(id) != id)
@@ -1041,13 +1021,11 @@ std::vector<DataCheck::Rule> MakeRules() {
                     f.push_back(id + " unlock \"" + u + "\"");
                 if (u.empty() != c.unlockDescription.empty()) f.push_back(id + ": unlockDescription");
             }
-            return f;
         });
     add("K2",
         "every cosmetic type is worn by an object of the scene and every skin has its assets there; cat "
         "skins keep the states and events of Mundo's own animations",
-        [](const Input& in, StaticData& d) {
-            Faults f;
+        [](const Input& in, StaticData& d, Faults& f) {
             auto readSet = [&](const std::string& folder, const std::string& name) {
                 auto text = eng::Files::ReadText(eng::Files::Join(
                     eng::Files::Join(eng::Files::Join(in.assetsFolder, "sprites"), folder), name + ".anim.json"));
@@ -1067,8 +1045,7 @@ std::vector<DataCheck::Rule> MakeRules() {
                     if (c.Type() != slot.type) continue;
                     worn = true;
                     const std::string def = slot.defaultAsset;
-                    const size_t cut = def.find('_');
-                    const std::string name = id + "_" + def.substr(cut + 1, def.find('_', cut + 1) - cut - 1);
+                    const std::string name = id + "_" + CosmeticUpdater::OwnIDOf(def);
                     if (!slot.animation) {
                         if (!d.HasSprite(name)) f.push_back(id + ": no sprite " + name);
                         continue;
@@ -1090,11 +1067,9 @@ std::vector<DataCheck::Rule> MakeRules() {
                 }
                 if (!worn) f.push_back(id + ": no object of the scene wears the type \"" + c.Type() + "\"");
             }
-            return f;
         });
     add("E1", "along the luck columns paying symbols never lose weight and Bad symbols never gain",
-        [](const Input&, StaticData& d) {
-            Faults f;
+        [](const Input&, StaticData& d, Faults& f) {
             for (const auto& [ticket, list] : d.groupedSymbols)
                 for (const SymbolData* s : list) {
                     const bool rises = s->type == SymbolType::Small || s->type == SymbolType::Jackpot ||
@@ -1107,10 +1082,9 @@ std::vector<DataCheck::Rule> MakeRules() {
                             break;
                         }
                 }
-            return f;
         });
     add("N1", "no symbol icon stem is also a ticket, upgrade, perk, achievement, challenge or cosmetic name",
-        [](const Input&, StaticData& d) {
+        [](const Input&, StaticData& d, Faults& f) {
             std::set<std::string> names;
             for (const auto& [id, t] : d.ticketData) {
                 names.insert(id);
@@ -1121,47 +1095,41 @@ std::vector<DataCheck::Rule> MakeRules() {
             for (const auto& [id, a] : d.achievementData) names.insert(id);
             for (const auto& [id, c] : d.challengeData) names.insert(TicketData::GetSharedID(id));
             for (const auto& [id, c] : d.cosmeticData) names.insert(id);
-            Faults f;
             std::set<std::string> reported;
             for (const auto& [ticket, list] : d.groupedSymbols)
                 for (const SymbolData* s : list)
                     if (names.count(s->SharedID()) && reported.insert(s->SharedID()).second)
                         f.push_back("symbol stem \"" + s->SharedID() + "\"");
-            return f;
         });
     add("S1", "every sprite folder of a registry with rows exists (but the pending ones)",
-        [](const Input& in, StaticData& d) {
-            Faults f;
+        [](const Input& in, StaticData& d, Faults& f) {
             for (const SpriteRule& rule : SpriteRules(d))
                 if (rule.hasRows && !Pending(rule.folder) && !FolderExists(in, rule.folder))
                     f.push_back("no folder sprites/" + rule.folder);
-            return f;
         });
-    add("S2", "every sprite name the code builds from an id resolves", [](const Input& in, StaticData& d) {
-        Faults f;
-        std::set<std::string> reported;
-        for (const SpriteRule& rule : SpriteRules(d)) {
-            if (!FolderExists(in, rule.folder)) continue;  // S1 tells of a folder that is missing
-            for (const auto& name : rule.names)
-                if (!d.HasSprite(name) && reported.insert(name).second)
-                    f.push_back(rule.folder + ": " + name);
-        }
-        return f;
-    });
+    add("S2", "every sprite name the code builds from an id resolves",
+        [](const Input& in, StaticData& d, Faults& f) {
+            std::set<std::string> reported;
+            for (const SpriteRule& rule : SpriteRules(d)) {
+                if (!FolderExists(in, rule.folder)) continue;  // S1 tells of a folder that is missing
+                for (const auto& name : rule.names)
+                    if (!d.HasSprite(name) && reported.insert(name).second)
+                        f.push_back(rule.folder + ": " + name);
+            }
+        });
     add("S3", "no sprite name is used twice across the registry folders",
-        [](const Input&, StaticData& d) { return d.RepeatedAssetNames(); });
+        [](const Input&, StaticData& d, Faults& f) { f = d.RepeatedAssetNames(); });
     add("S4",
         "the sheets convert without a refused row or an unknown enum member, into the shipped documents",
-        [](const Input& in, StaticData&) {
-            Faults f;
-            if (in.sheetsFolder.empty()) return f;
+        [](const Input& in, StaticData&, Faults& f) {
+            if (in.sheetsFolder.empty()) return;
             eng::ScopedLogCapture log;
             auto docs = GoogleSheetsImporter::ConvertSheets(in.sheetsFolder);
             for (const auto& e : log.Entries())
                 if (e.type != eng::LogType::Info) f.push_back(e.message);
             if (!docs) {
                 f.push_back("the sheets do not convert");
-                return f;
+                return;
             }
             for (const auto& doc : *docs) {
                 auto shipped = eng::Files::ReadText(
@@ -1169,7 +1137,6 @@ std::vector<DataCheck::Rule> MakeRules() {
                 if (!shipped || *shipped != doc.text)
                     f.push_back(doc.name + " is not what the sheets give (run the importer)");
             }
-            return f;
         });
     return r;
 }

@@ -42,6 +42,19 @@ ojson ScreenRectOfWorld(const eng::Vec2 (&corners)[4]) {
     return ojson::array({Round1(minX), Round1(minY), Round1(maxX - minX), Round1(maxY - minY)});
 }
 
+// A scratch window: its name, its coating's bounds in window pixels and whether it is revealed.
+ojson SlotEntry(const SymbolSlot& slot) {
+    const float ex = slot.coatingWidth * 0.005f, ey = slot.coatingHeight * 0.005f;
+    const eng::Transform& tr = slot.transform();
+    const eng::Vec2 corners[4] = {tr.TransformPoint({-ex, -ey}), tr.TransformPoint({-ex, ey}),
+                                  tr.TransformPoint({ex, ey}), tr.TransformPoint({ex, -ey})};
+    ojson s;
+    s["name"] = slot.gameObject()->name();
+    s["rect"] = ScreenRectOfWorld(corners);
+    s["revealed"] = slot.revealed;
+    return s;
+}
+
 ojson Transition() {
     ojson t;
     SceneTransitionManager* transition = SceneTransitionManager::Current();
@@ -73,14 +86,7 @@ ojson OpenTicket() {
     for (SymbolSlot* slot : ticket->Symbols()) {
         // A window not yet shown (the super final chance's, under its eye) is not there to scratch.
         if (!slot || !slot->gameObject()->activeInHierarchy() || !slot->enabled()) continue;
-        const float ex = slot->coatingWidth * 0.005f, ey = slot->coatingHeight * 0.005f;
-        const eng::Transform& tr = slot->transform();
-        const eng::Vec2 corners[4] = {tr.TransformPoint({-ex, -ey}), tr.TransformPoint({-ex, ey}),
-                                      tr.TransformPoint({ex, ey}), tr.TransformPoint({ex, -ey})};
-        ojson s;
-        s["name"] = slot->gameObject()->name();
-        s["rect"] = ScreenRectOfWorld(corners);
-        s["revealed"] = slot->revealed;
+        ojson s = SlotEntry(*slot);
         s["scratched"] = slot->IsScratched();
         slots.push_back(std::move(s));
     }
@@ -98,15 +104,7 @@ ojson Ending() {
     e["slotIndex"] = ending->currentSlotIndex;
     SymbolSlot* slot = ending->CurrentSlot();
     if (slot && slot->gameObject()->activeInHierarchy()) {
-        const float ex = slot->coatingWidth * 0.005f, ey = slot->coatingHeight * 0.005f;
-        const eng::Transform& tr = slot->transform();
-        const eng::Vec2 corners[4] = {tr.TransformPoint({-ex, -ey}), tr.TransformPoint({-ex, ey}),
-                                      tr.TransformPoint({ex, ey}), tr.TransformPoint({ex, -ey})};
-        ojson s;
-        s["name"] = slot->gameObject()->name();
-        s["rect"] = ScreenRectOfWorld(corners);
-        s["revealed"] = slot->revealed;
-        e["slot"] = std::move(s);
+        e["slot"] = SlotEntry(*slot);
     } else {
         e["slot"] = nullptr;
     }

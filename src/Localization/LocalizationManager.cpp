@@ -35,6 +35,13 @@ std::string LocalizationManager::LanguageCode() {
     return eng::Localization::SelectedLocaleCode();
 }
 
+bool LocalizationManager::RefreshOnLocaleChange(eng::Component& owner, std::function<void()> refresh) {
+    LocalizationManager* manager = Current();
+    if (!manager) return false;
+    owner.subscriptions += manager->OnLocaleChanged.Subscribe(std::move(refresh));
+    return true;
+}
+
 eng::RoutineHandle LocalizationManager::SetLocale(std::string localeCode) {
     return StartRoutine(SetLocaleRoutine(std::move(localeCode)));
 }

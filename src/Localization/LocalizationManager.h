@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,9 @@ public:
     static eng::LocalizedString GetLocalizedStringReference(const std::string& entry);
     // The selected locale's code; "en" when there is none.
     static std::string LanguageCode();
+    // Calls `refresh` after every change of language for as long as `owner` lives (the owner keeps
+    // the subscription). False while there is no manager to listen to.
+    static bool RefreshOnLocaleChange(eng::Component& owner, std::function<void()> refresh);
 
     // After the system has initialised, selects the locale with exactly this code and waits until
     // the selection is complete. An unknown code does nothing. Runs on this manager.

@@ -4,6 +4,7 @@
 #include "Night Market/NightMarketInfoPanel.h"
 #include "Night Market/NightMarketPanel.h"
 #include "UI/ButtonProgressBar.h"
+#include "UI/HitArea.h"
 #include "UI/LocalizedText.h"
 #include "UI/Pause Menu/PauseMenuBuilder.h"
 #include "UI/PopInPanel.h"
@@ -42,11 +43,7 @@ NightMarketPanel* BuildEntry(eng::GameObject* parent) {
                                                 {ENTRY_SIZE / 2 - 26, -ENTRY_SIZE / 2 + 26}, {52, 52});
     marker->preserveAspect = true;
     marker->raycastTarget = false;
-    eng::Image* hit = UIFactory::CreateImage(go, "Hit Area", "", {}, {ENTRY_SIZE, ENTRY_SIZE});
-    hit->color = eng::Color::Clear();
-    auto* button = hit->gameObject()->AddComponent<eng::Button>();
-    button->targetGraphic = hit;
-    button->transition = eng::Selectable::Transition::None;
+    eng::Button* button = HitArea::Create(go, {ENTRY_SIZE, ENTRY_SIZE});
 
     auto* entry = go->AddComponent<NightMarketPanel>();
     entry->icon = icon;

@@ -27,7 +27,14 @@ void NightMarketInfoPanel::UpdateInfo(const CosmeticData& cosmetic, std::shared_
         i->sprite = std::move(iconSprite);
         i->color = unlocked ? eng::Color::White() : eng::Color{0, 0, 0, 1};
     }
-    if (unlocked) {
+    RefreshTexts();
+    if (!listening_) listening_ = LocalizationManager::RefreshOnLocaleChange(*this, [this] { RefreshTexts(); });
+}
+
+void NightMarketInfoPanel::RefreshTexts() {
+    const CosmeticData& cosmetic = currentData;
+    if (cosmetic.id.empty()) return;
+    if (CosmeticManager::IsUnlocked(cosmetic)) {
         if (eng::Label* l = titleLabel.Get()) l->SetText(LocalizationManager::GetName(cosmetic.id));
         if (eng::Label* l = priceLabel.Get()) {
             const SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;

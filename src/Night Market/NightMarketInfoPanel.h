@@ -14,7 +14,7 @@ class Sprite;
 }  // namespace eng
 
 // Reads out the selected skin: its name and price with the buy, equip or unequip button, or, while it
-// is locked, a silhouette and how to unlock it.
+// is locked, a silhouette and how to unlock it. Its texts follow a change of language at once.
 class NightMarketInfoPanel : public eng::Component {
 public:
     static constexpr const char* AFFORDABLE_COLOR = "BE9C7E";
@@ -34,5 +34,10 @@ public:
 
     void UpdateInfo(const CosmeticData& cosmetic, std::shared_ptr<eng::Sprite> iconSprite);
     void UpdateButtonLabel();
+    // Writes the shown skin's texts again in the current language.
+    void RefreshTexts();
     bool IsButtonShown() const;
+
+private:
+    bool listening_ = false;
 };

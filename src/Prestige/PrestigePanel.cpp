@@ -7,6 +7,7 @@
 #include "General/GlobalEvents.h"
 #include "General/Helper.h"
 #include "General/StaticData.h"
+#include "Localization/LocalizationManager.h"
 #include "Perks/PerkData.h"
 #include "Perks/PerkManager.h"
 #include "Player/Player.h"
@@ -18,6 +19,7 @@
 #include "UI/ButtonProgressBar.h"
 #include "UI/CanvasFit.h"
 #include "UI/Pause Menu/PauseMenu.h"
+#include "UI/PopInPanel.h"
 #include "UI/Popup.h"
 #include "UI/UITabButton.h"
 #include "UI/UITabs.h"
@@ -30,7 +32,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UITweens.h"
 
 namespace {
 constexpr float DEFAULT_DOUBLE_CLICK = 0.2f;
@@ -170,23 +171,9 @@ void PrestigePanel::Show(bool isPrestige, bool instant) {
     SetShown(prestigeButton.Get(), isPrestige);
     SetShown(resetButton.Get(), isPrestige);
     SetShown(backButton.Get(), !isPrestige);
-    if (eng::RectTransform* p = panel.Get()) {
-        p->gameObject()->SetActive(true);
-        eng::Tweens::Kill(p);
-        eng::UITweens::AnchorPos(p, startPos, instant ? 0.0f : flyInDuration).SetEase(flyInEase);
-    }
-    if (eng::Image* black = blackscreen.Get()) {
-        black->gameObject()->SetActive(true);
-        eng::Tweens::Kill(black);
-        if (isPrestige) {
-            // Black already, from the death.
-            black->color.a = blackscreenAlpha;
-            black->raycastTarget = true;
-        } else {
-            black->raycastTarget = true;
-            eng::UITweens::Fade(black, blackscreenAlpha, flyOutDuration);
-        }
-    }
+    PopInPanel::FlyIn(panel.Get(), startPos, instant ? 0.0f : flyInDuration, flyInEase);
+    // After a death the screen is black already.
+    PopInPanel::Darken(blackscreen.Get(), blackscreenAlpha, isPrestige ? 0.0f : flyOutDuration);
     GrantDeathNodes();
     UpdateAllStates();
     UpdatePrestigeCurrencyLabel(false);
@@ -230,18 +217,7 @@ void PrestigePanel::GrantDeathNodes() {
 }
 
 void PrestigePanel::Hide() {
-    if (eng::Image* black = blackscreen.Get()) {
-        eng::Tweens::Kill(black);
-        black->raycastTarget = false;
-        eng::UITweens::Fade(black, 0, flyOutDuration);
-    }
-    if (eng::RectTransform* p = panel.Get()) {
-        eng::Tweens::Kill(p);
-        eng::Weak<eng::RectTransform> weak(p);
-        eng::UITweens::AnchorPos(p, outsidePos_, flyOutDuration).SetEase(flyOutEase).OnComplete([weak] {
-            if (eng::RectTransform* r = weak.Get()) r->gameObject()->SetActive(false);
-        });
-    }
+    PopInPanel::FlyOut(panel.Get(), blackscreen.Get(), outsidePos_, flyOutDuration, flyOutEase);
 }
 
 // ---- currency ----
@@ -294,6 +270,11 @@ void PrestigePanel::OnPanelPressed(PrestigeUpgradePanel* node) {
     FillInfoPanel(node);
     if (PrestigeUpgradeInfoPanel* info = infoPanel.Get()) info->gameObject()->SetActive(true);
     UpdateCurrencyIcon();
+    // The selected node's words follow a change of language at once.
+    if (!listeningForLanguage_)
+        listeningForLanguage_ = LocalizationManager::RefreshOnLocaleChange(*this, [this] {
+            if (PrestigeUpgradePanel* selected = selectedPanel.Get()) FillInfoPanel(selected);
+        });
     lastPanelPress = static_cast<float>(eng::Time::unscaledTime());
 }
 

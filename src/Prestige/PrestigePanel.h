@@ -100,5 +100,6 @@ private:
     void GrantDeathNodes();
     void UpdateAllStates();
     bool initialised_ = false;
+    bool listeningForLanguage_ = false;
     eng::Vec2 outsidePos_{};
 };

@@ -18,6 +18,7 @@
 #include "Progression/ProgressionManager.h"
 #include "Table Objects/The Machine/TarnwickButton.h"
 #include "UI/ButtonProgressBar.h"
+#include "UI/HitArea.h"
 #include "UI/LocalizedText.h"
 #include "UI/Pause Menu/PauseMenuBuilder.h"
 #include "UI/Popup.h"
@@ -57,16 +58,6 @@ using NodeLayout = SkillTreeLayout::Node;
 
 eng::Label* ButtonLabel(eng::Button* button) {
     return button->gameObject()->GetComponentInChildren<eng::Label>(true);
-}
-
-void LocalizeTarnwick(TarnwickButton* b, const char* key) {
-    for (eng::Label* l : {b->label.Get(), b->labelUnderlay.Get()}) {
-        if (!l) continue;
-        l->autoSize = true;
-        l->minSize = 18;
-        l->maxSize = 40;
-        LocalizedText::Bind(l, key);
-    }
 }
 
 void Pin(eng::RectTransform* rt, eng::Vec2 anchor, eng::Vec2 offset) {
@@ -142,11 +133,7 @@ PrestigeUpgradePanel* BuildNode(eng::GameObject* parent, const NodeLayout& layou
     count->raycastTarget = false;
     LocalizedText::Follow(count);
     // The whole square takes the press, with a tap's margin around it for fingers.
-    eng::Image* hit = UIFactory::CreateImage(go, "Hit Area", "", {}, {NODE_SIZE + 20, NODE_SIZE + 20});
-    hit->color = {0, 0, 0, 0};
-    auto* button = hit->gameObject()->AddComponent<eng::Button>();
-    button->targetGraphic = hit;
-    button->transition = eng::Selectable::Transition::None;
+    eng::Button* button = HitArea::Create(go, {NODE_SIZE + 20, NODE_SIZE + 20});
 
     auto* node = go->AddComponent<PrestigeUpgradePanel>();
     node->perk = layout.perk;
@@ -287,7 +274,7 @@ PrestigePanel* PrestigePanelBuilder::BuildPanel() {
     Pin(settings->GetComponent<eng::RectTransform>(), {1, 1}, {-30, -20});
     TarnwickButton* back = TarnwickButton::Create(panelObj, "Back Button", "", "Button_Blue", {}, {260, 100});
     Pin(back->GetComponent<eng::RectTransform>(), {1, 1}, {-160, -25});
-    LocalizeTarnwick(back, "back");
+    LocalizedText::BindButton(back, "back", 18, 40);
 
     // Two pages: the tree, and the challenges' place.
     eng::RectTransform* treePage = UIFactory::CreateStretched(panelObj, "Tree Page");
@@ -358,7 +345,7 @@ PrestigePanel* PrestigePanelBuilder::BuildPanel() {
     TarnwickButton* next =
         TarnwickButton::Create(treePage->gameObject(), "Next Run Button", "", "Button_Gold",
                                {INFO_CENTER.x, -415}, {INFO_WIDTH - 40, 110});
-    LocalizeTarnwick(next, "skilltree_next_run");
+    LocalizedText::BindButton(next, "skilltree_next_run", 18, 40);
 
     // The next run asks once more.
     Popup* confirm = Popup::Create(root, "Next Run Popup");

@@ -2,6 +2,7 @@
 
 #include "Localization/LocalizableUILabel.h"
 #include "Localization/LocalizationManager.h"
+#include "Table Objects/The Machine/TarnwickButton.h"
 #include "UI/Ticket Shop/Scripts/LocalizedStringWithValue.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Palette.h"
@@ -55,4 +56,15 @@ eng::Label* LocalizedText::BindButton(eng::Button* button, const std::string& ke
     else
         Bind(l, key);
     return l;
+}
+
+void LocalizedText::BindButton(TarnwickButton* button, const std::string& key, float minSize, float maxSize) {
+    if (!button) return;
+    for (eng::Label* l : {button->label.Get(), button->labelUnderlay.Get()}) {
+        if (!l) continue;
+        l->autoSize = true;
+        l->minSize = minSize;
+        l->maxSize = maxSize;
+        Bind(l, key);
+    }
 }

@@ -10,6 +10,7 @@ class Label;
 }  // namespace eng
 class LocalizableUILabel;
 class LocalizedStringWithValue;
+class TarnwickButton;
 
 // The labels of the game's screens that follow the player's language. Every builder makes its texts
 // through these, so a label is wired the same way everywhere: the localization drives its font and
@@ -36,4 +37,6 @@ public:
     // to `key` (an empty key: driven by the localization, text written by the caller). Null when the
     // button has no label.
     static eng::Label* BindButton(eng::Button* button, const std::string& key, float minSize, float maxSize);
+    // The same for both labels of a pushable face (its text and the text's shadow).
+    static void BindButton(TarnwickButton* button, const std::string& key, float minSize, float maxSize);
 };

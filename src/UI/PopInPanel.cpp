@@ -152,35 +152,49 @@ bool PopInPanel::IsActive() const {
     return p && p->gameObject()->activeSelf();
 }
 
+void PopInPanel::FlyIn(eng::RectTransform* panel, eng::Vec2 to, float duration, eng::Ease ease) {
+    if (!panel) return;
+    panel->gameObject()->SetActive(true);
+    eng::Tweens::Kill(panel);
+    eng::UITweens::AnchorPos(panel, to, duration).SetEase(ease);
+}
+
+void PopInPanel::Darken(eng::Image* blackscreen, float alpha, float duration) {
+    if (!blackscreen) return;
+    blackscreen->gameObject()->SetActive(true);
+    eng::Tweens::Kill(blackscreen);
+    blackscreen->raycastTarget = true;
+    if (duration > 0)
+        eng::UITweens::Fade(blackscreen, alpha, duration);
+    else
+        blackscreen->color.a = alpha;
+}
+
+void PopInPanel::FlyOut(eng::RectTransform* panel, eng::Image* blackscreen, eng::Vec2 to, float duration,
+                        eng::Ease ease) {
+    if (blackscreen) {
+        eng::Tweens::Kill(blackscreen);
+        blackscreen->raycastTarget = false;
+        eng::UITweens::Fade(blackscreen, 0, duration);
+    }
+    if (panel) {
+        eng::Tweens::Kill(panel);
+        eng::Weak<eng::RectTransform> weak(panel);
+        eng::UITweens::AnchorPos(panel, to, duration).SetEase(ease).OnComplete([weak] {
+            if (eng::RectTransform* r = weak.Get()) r->gameObject()->SetActive(false);
+        });
+    }
+}
+
 void PopInPanel::Show() {
     Initialise();
-    if (eng::RectTransform* p = panel.Get()) {
-        p->gameObject()->SetActive(true);
-        eng::Tweens::Kill(p);
-        eng::UITweens::AnchorPos(p, startPos, flyInDuration).SetEase(flyInEase);
-    }
-    if (eng::Image* black = blackscreen.Get()) {
-        black->gameObject()->SetActive(true);
-        eng::Tweens::Kill(black);
-        black->raycastTarget = true;
-        eng::UITweens::Fade(black, blackscreenAlpha, flyOutDuration);
-    }
+    FlyIn(panel.Get(), startPos, flyInDuration, flyInEase);
+    Darken(blackscreen.Get(), blackscreenAlpha, flyOutDuration);
     UpdateTokensLabel(false);
 }
 
 void PopInPanel::Hide() {
-    if (eng::Image* black = blackscreen.Get()) {
-        eng::Tweens::Kill(black);
-        black->raycastTarget = false;
-        eng::UITweens::Fade(black, 0, flyOutDuration);
-    }
-    if (eng::RectTransform* p = panel.Get()) {
-        eng::Tweens::Kill(p);
-        eng::Weak<eng::RectTransform> weak(p);
-        eng::UITweens::AnchorPos(p, outsidePos_, flyOutDuration).SetEase(flyOutEase).OnComplete([weak] {
-            if (eng::RectTransform* r = weak.Get()) r->gameObject()->SetActive(false);
-        });
-    }
+    FlyOut(panel.Get(), blackscreen.Get(), outsidePos_, flyOutDuration, flyOutEase);
 }
 
 void PopInPanel::UpdateTokensLabel(bool bounce) {

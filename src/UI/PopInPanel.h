@@ -73,6 +73,15 @@ public:
     // A single press: the double-press time starts again.
     void NoteSinglePress();
 
+    // The moves themselves, shared with the skill tree screen. The panel is switched on and flies to
+    // `to`.
+    static void FlyIn(eng::RectTransform* panel, eng::Vec2 to, float duration, eng::Ease ease);
+    // The backdrop is switched on, takes the presses and darkens to `alpha` (at once with no duration).
+    static void Darken(eng::Image* blackscreen, float alpha, float duration);
+    // The backdrop fades out and lets presses through; the panel flies to `to` and is switched off there.
+    static void FlyOut(eng::RectTransform* panel, eng::Image* blackscreen, eng::Vec2 to, float duration,
+                       eng::Ease ease);
+
     void Start() override { Initialise(); }
     void Update() override;
 

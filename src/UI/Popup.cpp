@@ -30,12 +30,7 @@ void Popup::EnsureInitialised() {
 void Popup::Show(std::function<void()> onButton) {
     EnsureInitialised();
     callback = std::move(onButton);
-    auto* p = panel.Get();
-    if (!p) return;
-    eng::Tweens::Kill(&p->transform());
-    p->transform().localScale = {0, 0};
-    p->SetActive(true);
-    eng::Tweens::Scale(p->transform(), startingScale, scaleInDuration).SetEase(scaleInEase);
+    ScaleIn(panel.Get(), startingScale, scaleInDuration, scaleInEase);
 }
 
 void Popup::Show(const std::string& title, const std::string& description, const std::string& buttonText,
@@ -48,11 +43,23 @@ void Popup::Show(const std::string& title, const std::string& description, const
 
 void Popup::Hide() {
     EnsureInitialised();
-    auto* p = panel.Get();
-    if (!p) return;
-    eng::Tweens::Kill(&p->transform());
-    eng::Weak<eng::GameObject> weakPanel(p);
-    eng::Tweens::Scale(p->transform(), 0.0f, scaleOutDuration).SetEase(scaleOutEase).OnComplete([weakPanel] {
+    ScaleOut(panel.Get(), scaleOutDuration, scaleOutEase);
+}
+
+void Popup::ScaleIn(eng::GameObject* panel, eng::Vec2 scale, float duration, eng::Ease ease,
+                    eng::TimeBase timeBase) {
+    if (!panel) return;
+    eng::Tweens::Kill(&panel->transform());
+    panel->transform().localScale = {0, 0};
+    panel->SetActive(true);
+    eng::Tweens::Scale(panel->transform(), scale, duration).SetEase(ease).SetUpdate(timeBase);
+}
+
+void Popup::ScaleOut(eng::GameObject* panel, float duration, eng::Ease ease) {
+    if (!panel) return;
+    eng::Tweens::Kill(&panel->transform());
+    eng::Weak<eng::GameObject> weakPanel(panel);
+    eng::Tweens::Scale(panel->transform(), 0.0f, duration).SetEase(ease).OnComplete([weakPanel] {
         if (auto* g = weakPanel.Get()) g->SetActive(false);
     });
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
 
 namespace eng {
 class Button;
@@ -37,6 +38,12 @@ public:
     // The standard dialog: a backdrop, the popup frame with its ribbon title, a description and a
     // green button. The panel starts hidden.
     static Popup* Create(eng::GameObject* parent, const std::string& name);
+
+    // How every dialog comes and goes: it is switched on and grows from nothing to `scale`, or
+    // shrinks to nothing and is switched off.
+    static void ScaleIn(eng::GameObject* panel, eng::Vec2 scale, float duration, eng::Ease ease,
+                        eng::TimeBase timeBase = eng::TimeBase::Scaled);
+    static void ScaleOut(eng::GameObject* panel, float duration, eng::Ease ease);
 
 private:
     // Binds the button, switches the panel off and reads its scale, once, before the first frame or

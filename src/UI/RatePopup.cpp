@@ -4,12 +4,12 @@
 
 #include "Save System/SaveData.h"
 #include "UI/LocalizedText.h"
+#include "UI/Popup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -89,24 +89,13 @@ void RatePopup::Update() {
 
 void RatePopup::Show() {
     EnsureInitialised();
-    if (auto* p = panel.Get()) {
-        eng::Tweens::Kill(&p->transform());
-        p->transform().localScale = {0, 0};
-        p->SetActive(true);
-        eng::Tweens::Scale(p->transform(), startingScale, scaleInDuration).SetEase(scaleInEase);
-    }
+    Popup::ScaleIn(panel.Get(), startingScale, scaleInDuration, scaleInEase);
     eng::Prefs::SetInt(RATE_SHOWN_PREF, 1);
     eng::Prefs::Save();
 }
 
 void RatePopup::Hide() {
-    auto* p = panel.Get();
-    if (!p) return;
-    eng::Tweens::Kill(&p->transform());
-    eng::Weak<eng::GameObject> weakPanel(p);
-    eng::Tweens::Scale(p->transform(), 0.0f, scaleOutDuration).SetEase(scaleOutEase).OnComplete([weakPanel] {
-        if (auto* g = weakPanel.Get()) g->SetActive(false);
-    });
+    Popup::ScaleOut(panel.Get(), scaleOutDuration, scaleOutEase);
 }
 
 void RatePopup::OnRateButtonPress() {

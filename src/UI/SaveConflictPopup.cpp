@@ -3,13 +3,14 @@
 #include "Localization/LocalizationManager.h"
 #include "Save System/SaveManager.h"
 #include "UI/LocalizedText.h"
+#include "UI/Popup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Palette.h"
-#include "engine/tween/Tweens.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -36,14 +37,9 @@ void SaveConflictPopup::Show() {
     eng::GameObject* p = panel.Get();
     if (!p) return;
     eng::Log::Info("Showing the save conflict popup");
-    eng::Tweens::Kill(&p->transform());
-    p->transform().localScale = {0, 0};
-    p->SetActive(true);
-    if (eng::GameObject* blocker = inputblocker.Get()) blocker->SetActive(true);
     // Real time: the popup may come while the pause menu has stopped the game.
-    eng::Tweens::Scale(p->transform(), startingScale, scaleInDuration)
-        .SetEase(scaleInEase)
-        .SetUpdate(eng::TimeBase::Unscaled);
+    Popup::ScaleIn(p, startingScale, scaleInDuration, scaleInEase, eng::TimeBase::Unscaled);
+    if (eng::GameObject* blocker = inputblocker.Get()) blocker->SetActive(true);
 }
 
 bool SaveConflictPopup::IsShown() const {

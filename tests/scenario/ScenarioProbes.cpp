@@ -112,12 +112,6 @@ size_t SoundPlays(const std::string& id) {
     return n ? n : recorder.Count(id);
 }
 
-json LabelText(const std::string& name) {
-    for (eng::Label* label : g_world->engine().FindAll<eng::Label>(false))
-        if (label->gameObject()->name() == name) return eng::UIMap::PlainText(label->text);
-    return nullptr;
-}
-
 // An object by name, or by the end of its path ("Pause Menu/Panel").
 eng::GameObject* FindObject(const std::string& name) {
     const std::string tail = name.substr(name.rfind('/') + 1);
@@ -134,6 +128,19 @@ eng::GameObject* FindObject(const std::string& name) {
             for (const auto& child : g->children()) stack.push_back(child.get());
         }
     }
+    return nullptr;
+}
+
+// The text of the first label shown by that name, or of the label at the end of a path ("Info
+// Panel/Title"), without markup.
+json LabelText(const std::string& name) {
+    if (name.find('/') != std::string::npos) {
+        eng::GameObject* g = FindObject(name);
+        eng::Label* label = g && g->activeInHierarchy() ? g->GetComponent<eng::Label>() : nullptr;
+        return label ? json(eng::UIMap::PlainText(label->text)) : json(nullptr);
+    }
+    for (eng::Label* label : g_world->engine().FindAll<eng::Label>(false))
+        if (label->gameObject()->name() == name) return eng::UIMap::PlainText(label->text);
     return nullptr;
 }
 

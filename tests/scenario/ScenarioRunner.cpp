@@ -57,8 +57,8 @@
 //   transition ("none", "clear", "covering", "covered", "uncovering"),
 //   music (the type name of the track sounding, "" for none), soundPlayed / soundCount (arg: sound id,
 //   from the audio recorder), liveFlakes (scratch flakes alive), pref (arg: key; null when unset),
-//   money, ticketLevel (arg: ticket id), label (arg: object name of a label; its text without markup),
-//   tableItemCount, playerState (0 hovering, 1 holding, 2 scratching), panelOverlay,
+//   money, ticketLevel (arg: ticket id), label (arg: object name or path end of a label; its text
+//   without markup), tableItemCount, playerState (0 hovering, 1 holding, 2 scratching), panelOverlay,
 //   panelOpen (arg: object name or path end, "Pause Menu/Panel"; active and not faded out),
 //   openTicket (id of the open card, ""), fileExists / fileText (arg: path in the data folder),
 //   fileJson (arg: path, "pointer": "/a/b"; null when absent),

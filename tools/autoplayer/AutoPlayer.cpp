@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <mutex>
 
+#include "Ending/EndingManager.h"
+#include "Ending/SuperFinalChance.h"
 #include "General/StaticData.h"
+#include "General/SuperJackpotManager.h"
 #include "Perks/PerkData.h"
 #include "Perks/PerkManager.h"
 #include "Loans/LoanGroup.h"
@@ -38,6 +41,8 @@
 #include "Table Objects/Subscription Bot/AutoBuyerSubPanel.h"
 #include "Table Objects/Subscription Bot/AutoBuyerUI.h"
 #include "Table Objects/Subscription Bot/SubscriptionBot.h"
+#include "Table Objects/The Machine/TarnwickButton.h"
+#include "Table Objects/The Machine/TheMachine.h"
 #include "Table Objects/Trash Can/TrashCan.h"
 #include "UI/Ticket Shop/Scripts/ShopPanel.h"
 #include "UI/Ticket Shop/Scripts/TicketShop.h"
@@ -46,8 +51,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
@@ -260,7 +267,8 @@ bool AutoPlayer::BuyTicket() {
         const double price = row->CalculatePrice();
         if (IsFinalChanceRow(row->Data.id)) {
             // The run's end: bought with the policy's margin, and then before anything else.
-            if (policy_.finalChanceMargin <= 0 || wallet->Money() < price * policy_.finalChanceMargin)
+            if (policy_.finalChanceMargin <= 0 || wallet->Money() < price * policy_.finalChanceMargin ||
+                !FinalChanceAllowed())
                 continue;
             best = row;
             bestPrice = price;
@@ -296,7 +304,12 @@ bool AutoPlayer::BuyTicket() {
         return false;
     }
     ++bought_;
-    if (IsFinalChanceRow(id)) finalChanceAct_ = std::max(finalChanceAct_, CurrentAct().act);
+    if (IsFinalChanceRow(id)) {
+        ActStats& act = CurrentAct();
+        finalChanceAct_ = std::max(finalChanceAct_, act.act);
+        ++act.finalChancesBought;
+        if (act.timeToFinalChance < 0) act.timeToFinalChance = act.gameTime;
+    }
     WaitFor([&] { return AllLanded(); }, 3 * FPS);
     return true;
 }
@@ -395,8 +408,9 @@ bool AutoPlayer::OpenCustomItem(TableItem* item) {
     eng::Weak<TableItem> weak(item);
     const std::string id = item->Data.id;
     if (!Drag(item) || !weak.Get()) return false;
-    Click(WorldToScreen(weak.Get()->transform().position().xy()));
+    Click(WorldToScreen(UncoveredPointOn(weak.Get())));
     if (!WaitFor([&] { return !weak.Get() || weak.Get()->IsMarkedForDestroy(); }, FPS / 2)) {
+        if (OpenTicket()) Log("the click opened a card lying over " + id);
         Log("the click did not open " + id);
         return false;
     }
@@ -417,7 +431,41 @@ std::vector<std::string> AutoPlayer::UnlockedTickets() const {
 bool AutoPlayer::Skipped(const TableItem* item) const {
     for (const auto& weak : skipped_)
         if (weak.Get() == item) return true;
+    for (const auto& [weak, until] : retryLater_)
+        if (weak.Get() == item && frames_ < until) return true;
     return false;
+}
+
+eng::Vec2 AutoPlayer::UncoveredPointOn(TableItem* item) const {
+    const eng::Vec2 centre = item->transform().position().xy();
+    const eng::Vec2 scale = item->transform().lossyScale();
+    const eng::Vec2 size{std::fabs(item->col.size.x * scale.x), std::fabs(item->col.size.y * scale.y)};
+    Player* player = Player::Current();
+    // A hand takes a card by a corner that shows: the press goes to whatever lies on top.
+    static const float offsets[] = {0, -0.3f, 0.3f, -0.42f, 0.42f};
+    for (float oy : offsets)
+        for (float ox : offsets) {
+            const eng::Vec2 at{centre.x + ox * size.x, centre.y + oy * size.y};
+            bool covered = false;
+            if (player)
+                for (auto& weak : player->TableItems()) {
+                    TableItem* other = weak.Get();
+                    if (!other || other == item || other->IsMarkedForDestroy() || !other->gameObject()->activeInHierarchy())
+                        continue;
+                    const eng::Vec2 p = other->transform().position().xy();
+                    const eng::Vec2 s = other->transform().lossyScale();
+                    const float hw = std::fabs(other->col.size.x * s.x) / 2, hh = std::fabs(other->col.size.y * s.y) / 2;
+                    if (std::fabs(at.x - p.x) <= hw && std::fabs(at.y - p.y) <= hh) {
+                        covered = true;
+                        break;
+                    }
+                }
+            if (covered) continue;
+            const eng::Vec2 screen = WorldToScreen(at);
+            if (screen.x < 0 || screen.y < 0 || screen.x >= screenSize_.x || screen.y >= screenSize_.y) continue;
+            if (!eng::EventSystem::Get().Raycast(screen)) return at;
+        }
+    return centre;
 }
 
 TableItem* AutoPlayer::PickTicketItem() const {
@@ -445,7 +493,10 @@ bool AutoPlayer::Drag(TableItem* item) {
 }
 
 bool AutoPlayer::DragTo(TableItem* item, eng::Vec2 target) {
-    const eng::Vec2 world = item->transform().position().xy();
+    // Taken where it shows, and moved so that its middle ends on the target.
+    const eng::Vec2 grip = UncoveredPointOn(item);
+    const eng::Vec2 world = grip;
+    target = target + (grip - item->transform().position().xy());
     // A short drag: press on the card, move it in a few steps, let go.
     eng::Vec2 from = WorldToScreen(world);
     world_.PointerMove(from);
@@ -518,6 +569,7 @@ bool AutoPlayer::UseGadgets() {
     if (TrashDud()) return true;
     if (FeedScratchBot()) return true;
     nextGadgetCheck_ = frames_ + static_cast<int>(Policy::GADGET_CHECK_EVERY * FPS);
+    if (FeedMachine()) return true;
     if (ChooseSubscription()) return true;
     return WindEggTimer();
 }
@@ -696,7 +748,7 @@ bool AutoPlayer::OpenItem(TableItem* item) {
     eng::Weak<TableItem> weak(item);
     if (!Drag(item) || !weak.Get()) return false;
     Log("dragged " + item->Data.id);
-    Click(WorldToScreen(weak.Get()->transform().position().xy()));
+    Click(WorldToScreen(UncoveredPointOn(weak.Get())));
     if (!WaitFor([] { return OpenTicket() != nullptr; }, FPS / 2)) {
         Log("the click did not open " + (weak.Get() ? weak.Get()->Data.id : std::string("?")));
         return false;
@@ -715,37 +767,218 @@ bool AutoPlayer::ScratchOpenTicket(Ticket* ticket) {
         if (t->scratchStrengthTooLowLabelVisible) return false;
         std::vector<SymbolSlot*> slots = t->Symbols();
         for (SymbolSlot* slot : slots) {
-            if (!slot || slot->revealed || slot->IsScratched()) continue;
-            eng::Weak<SymbolSlot> weakSlot(slot);
-            const float ex = slot->coatingWidth * 0.005f, ey = slot->coatingHeight * 0.005f;
-            const int rows = 6 + pass * 2;
-            const float offset = (pass % 2) * 0.5f;
-            // A zigzag over the window, a press held for the whole stroke.
-            bool pressed = false;
-            for (int r = 0; r < rows && !Done(); ++r) {
-                SymbolSlot* s = weakSlot.Get();
-                if (!s || s->revealed) break;
-                const float v = -ey + 2 * ey * (r + 0.5f + offset) / (rows + offset);
-                for (int k = 0; k <= 4; ++k) {
-                    float u = -ex + 2 * ex * k / 4.0f;
-                    if (r % 2) u = -u;
-                    const eng::Vec2 screen = WorldToScreen(s->transform().TransformPoint({u * 0.9f, v}));
-                    world_.PointerMove(screen);
-                    if (!pressed) {
-                        world_.PointerDown(screen);
-                        pressed = true;
-                    }
-                    Frame();
-                }
-            }
-            if (SymbolSlot* s = weakSlot.Get())
-                world_.PointerUp(WorldToScreen(s->transform().position().xy()));
-            Frame();
+            if (!slot || slot->revealed || slot->IsScratched() || !slot->enabled()) continue;
+            // The staging of a super jackpot replaces the open card mid-stroke.
+            if (OpenTicket() != weak.Get()) return false;
+            StrokeSlot(slot, pass);
         }
         Wait(2);
     }
     Ticket* t = weak.Get();
     return t && t->AllScratched;
+}
+
+void AutoPlayer::StrokeSlot(SymbolSlot* slot, int pass) {
+    eng::Weak<SymbolSlot> weakSlot(slot);
+    const float ex = slot->coatingWidth * 0.005f, ey = slot->coatingHeight * 0.005f;
+    const int rows = 6 + pass * 2;
+    const float offset = (pass % 2) * 0.5f;
+    // A zigzag over the window, a press held for the whole stroke.
+    bool pressed = false;
+    for (int r = 0; r < rows && !Done(); ++r) {
+        SymbolSlot* s = weakSlot.Get();
+        if (!s || s->revealed) break;
+        const float v = -ey + 2 * ey * (r + 0.5f + offset) / (rows + offset);
+        for (int k = 0; k <= 4; ++k) {
+            float u = -ex + 2 * ex * k / 4.0f;
+            if (r % 2) u = -u;
+            const eng::Vec2 screen = WorldToScreen(s->transform().TransformPoint({u * 0.9f, v}));
+            world_.PointerMove(screen);
+            if (!pressed) {
+                world_.PointerDown(screen);
+                pressed = true;
+            }
+            Frame();
+        }
+    }
+    if (SymbolSlot* s = weakSlot.Get())
+        world_.PointerUp(WorldToScreen(s->transform().position().xy()));
+    else
+        world_.PointerUp(screenSize_ * 0.5f);
+    Frame();
+}
+
+void AutoPlayer::PlaySuperFinalChance(Ticket* ticket) {
+    eng::Weak<Ticket> weak(ticket);
+    SuperFinalChance* part = ticket->gameObject()->GetComponentInChildren<SuperFinalChance>(true);
+    eng::Weak<SuperFinalChance> weakPart(part);
+    ++ending_.superFinalChances;
+    Log("the super final chance: waiting for the eye");
+    if (!part || !WaitFor([&] { return !weakPart.Get() || weakPart.Get()->SlotShown(); },
+                          static_cast<int>(Policy::EYE_PATIENCE * FPS))) {
+        Log("the super final chance's window never showed");
+        CloseTicket(ticket);
+        return;
+    }
+    Wait(static_cast<int>(Policy::CONFIRM_DELAY * FPS));
+    for (int pass = 0; pass < 8 && !Done() && weak.Get() && !weak.Get()->AllScratched; ++pass)
+        for (SymbolSlot* slot : weak.Get()->Symbols())
+            if (slot && !slot->revealed && slot->enabled()) StrokeSlot(slot, pass);
+    bool decided = false;
+    // From here the card decides: the ending call for a win, a soul or the run for a loss.
+    for (int step = 0; step < 4000 && !Done(); ++step) {
+        if (PrestigeManager::IsDying()) {
+            if (!decided) ++ending_.superLosses;
+            Log("the super final chance ended the run");
+            return;
+        }
+        Ticket* t = weak.Get();
+        SuperFinalChance* p = weakPart.Get();
+        if (!t || OpenTicket() != t) return;
+        const SuperJackpotManager* super = SuperJackpotManager::Current();
+        if (!decided && p && super && !super->IsDrumRolling() && t->AllScratched) {
+            decided = true;
+            ++(p->cashOutButtonWin ? ending_.superWins : ending_.superLosses);
+            Log(p->cashOutButtonWin ? "the super final chance won" : "the super final chance lost");
+        }
+        if (DialogueManager::IsActive()) {
+            ClickThroughCall();
+            continue;
+        }
+        if (Phone* phone = Phone::Current(); phone && phone->IsRinging()) {
+            AnswerPhone();
+            continue;
+        }
+        if (decided && t->CanCashOut()) {
+            if (p && p->cashOutButtonWin && endingChoice_ == EndingChoice::Wait) {
+                // Hands off: the caller comes through the door once the 300 s are out.
+                Wait(FPS);
+                if (EndingManager::Current() && EndingManager::Current()->SecondEndingStarted()) return;
+                continue;
+            }
+            Wait(static_cast<int>(Policy::CONFIRM_DELAY * FPS));
+            CashOut(t);
+            return;
+        }
+        if (EndingManager::IsEnding()) return;
+        Wait(10);
+    }
+}
+
+bool AutoPlayer::PlayFinale() {
+    EndingManager* ending = EndingManager::Current();
+    if (!ending) return false;
+    if (SymbolSlot* slot = ending->CurrentSlot(); slot && ending->isEnding && !ending->DisableScratching) {
+        eng::Weak<SymbolSlot> weak(slot);
+        Log("scratching the horizon window " + slot->gameObject()->name());
+        for (int pass = 0; pass < 16 && !Done() && weak.Get() && ending->CurrentSlot() == weak.Get() &&
+                           !weak.Get()->revealed;
+             ++pass)
+            StrokeSlot(weak.Get(), pass);
+        ++ending_.horizonWindows;
+        // The next window arms a second later.
+        WaitFor([&] { return ending->CurrentSlot() != weak.Get() || !ending->isEnding; }, 3 * FPS);
+        return true;
+    }
+    if (ending->CreditsRolling()) {
+        if (ending_.creditsGameTime < 0) {
+            ending_.creditsGameTime = GameTime();
+            ending_.creditsWallTime = WallSeconds();
+            Log("the credits roll");
+        }
+        if (goal_ == Goal::Credits) {
+            goalReached_ = true;
+            return true;
+        }
+        // Any key held rolls them faster.
+        world_.KeyDown(eng::Key::LeftShift);
+        WaitFor([&] { return !ending->CreditsRolling(); }, static_cast<int>(Policy::CREDITS_PATIENCE * FPS));
+        world_.KeyUp(eng::Key::LeftShift);
+        Frame();
+        return true;
+    }
+    eng::CanvasGroup* finalScreen = ending->finalCanvasGroup.Get();
+    if (finalScreen && finalScreen->gameObject()->activeInHierarchy() && !ending->FinalChoiceMade() &&
+        !finalScreenGaveUp_) {
+        if (ending_.finalScreenGameTime < 0) {
+            ending_.finalScreenGameTime = GameTime();
+            ending_.finalScreenWallTime = WallSeconds();
+            Log("the final screen");
+        }
+        Wait(static_cast<int>(Policy::FINAL_SCREEN_DELAY * FPS));
+        if (finalChoice_ == FinalChoice::Menu) {
+            ending_.finalPressed = "menu";
+            eng::Button* button = ending->mainMenuButton.Get();
+            const eng::Vec2 at = CanvasCentreOnScreen(button ? button->gameObject() : nullptr);
+            Log("final screen: main menu");
+            Click(at);
+        } else {
+            ending_.finalPressed = "prestige";
+            ButtonProgressBar* hold = ending->prestigeButton.Get();
+            const eng::Vec2 at = CanvasCentreOnScreen(hold ? hold->gameObject() : nullptr);
+            Log("final screen: holding prestige");
+            world_.PointerMove(at);
+            Frame();
+            world_.PointerDown(at);
+            Wait(static_cast<int>(((hold ? hold->duration : 1.5f) + 0.3f) * FPS));
+            world_.PointerUp(at);
+            Frame();
+        }
+        if (!ending->FinalChoiceMade()) {
+            Log("the final screen's press did nothing");
+            if (++finalScreenMisses_ >= Policy::FINAL_SCREEN_TRIES) {
+                // Something covers the buttons: the run ends here, the goal not reached.
+                ending_.finalPressed += " (missed " + std::to_string(finalScreenMisses_) + " times)";
+                Fault(softLocks_, "the final screen's buttons do not take a press");
+                finalScreenGaveUp_ = true;
+            }
+        }
+        return true;
+    }
+    // The final screen's choice plays out (the main menu loads, or the run dies into the tree).
+    if (ending->FinalChoiceMade() && !PrestigeManager::IsDying()) {
+        Wait(10);
+        return true;
+    }
+    if (!ending->isEnding) return false;
+    // Between two steps of the finale (the next window arming, the credits coming): nothing to do.
+    Wait(10);
+    return true;
+}
+
+bool AutoPlayer::FeedMachine() {
+    TheMachine* machine = TheMachine::Current();
+    PlayerWallet* wallet = PlayerWallet::Current();
+    if (!machine || !wallet || !machine->gameObject()->activeInHierarchy()) return false;
+    if (machine->Maxed() || machine->IsProcessing() || machine->IsPoweringDown()) return false;
+    const MachineTierData* tier = machine->CurrentTierData();
+    if (!tier || tier->price > wallet->Money() * policy_.upgradeShare) return false;
+    TarnwickButton* feed = machine->feedButton.Get();
+    const eng::Vec2 at = CanvasCentreOnScreen(feed ? feed->gameObject() : nullptr);
+    if (at.x < 0) return false;
+    const double before = wallet->Money();
+    Click(at);
+    Wait(static_cast<int>(Policy::GADGET_DELAY * FPS));
+    if (!(PlayerWallet::Current() && PlayerWallet::Current()->Money() < before)) {
+        Log("the machine did not take the feed");
+        return false;
+    }
+    ++ending_.machineFeeds;
+    Log("fed the machine");
+    return true;
+}
+
+bool AutoPlayer::FinalChanceAllowed() const {
+    // In the last act a Final Chance without the machine is a death without a chance: the player
+    // waits for the machine's row and buys the machine first.
+    SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
+    if (!save || save->currentAct < TheMachine::UNLOCKED_IN_ACT) return true;
+    const UpgradeSaveData* machine = save->layerOne.upgradeDataDict.Find(EndingManager::THE_MACHINE_UPGRADE);
+    return machine && machine->buyCount > 0;
+}
+
+float AutoPlayer::WallSeconds() const {
+    return std::chrono::duration<float>(std::chrono::steady_clock::now() - wallStart_).count();
 }
 
 bool AutoPlayer::CashOut(Ticket* ticket) {
@@ -847,7 +1080,15 @@ std::string AutoPlayer::Compare(const TableState& before, const TableState& afte
                       before.itemIds.size(), after.itemIds.size());
         return buf;
     }
-    if (before.placedItems.size() != after.placedItems.size()) return "items on the sticky mat changed";
+    if (before.placedItems.size() != after.placedItems.size()) {
+        auto list = [](const std::vector<std::pair<std::string, eng::Vec2>>& items) {
+            std::string text;
+            for (const auto& [id, at] : items) text += (text.empty() ? "" : ", ") + id;
+            return text.empty() ? std::string("none") : text;
+        };
+        return "items on the sticky mat or finished by the bot changed: " + list(before.placedItems) + " became " +
+               list(after.placedItems);
+    }
     for (size_t i = 0; i < before.placedItems.size(); ++i) {
         const auto& a = before.placedItems[i];
         const auto& b = after.placedItems[i];
@@ -872,6 +1113,7 @@ void AutoPlayer::ReloadAndCompare() {
     Frame();
     world_.LoadScene("Game");
     skipped_.clear();
+    retryLater_.clear();
     Frame();
     WaitFor([&] { return AllLanded(); }, 10 * FPS);
     const TableState after = Capture();
@@ -931,6 +1173,15 @@ void AutoPlayer::Observe() {
     ActStats& act = CurrentAct();
     act.gameTime += static_cast<float>(frames_ - lastObservedFrame_) / FPS;
     lastObservedFrame_ = frames_;
+    const auto wallNow = std::chrono::steady_clock::now();
+    act.wallTime += std::chrono::duration<float>(wallNow - lastObservedWall_).count();
+    lastObservedWall_ = wallNow;
+    if (EndingManager* ending = EndingManager::Current(); ending && ending->SecondEndingStarted() &&
+                                                         ending_.secondEndingGameTime < 0) {
+        ending_.secondEndingGameTime = GameTime();
+        ending_.secondEndingWallTime = WallSeconds();
+        Log("the second ending");
+    }
     reachedAct_ = std::max(reachedAct_, save->currentAct);
 
     // Invariants.
@@ -970,6 +1221,12 @@ void AutoPlayer::Observe() {
     if (lastCurrency_ >= 0 && save->prestigeCurrency < lastCurrency_)
         act.currencySpent += lastCurrency_ - save->prestigeCurrency;
     lastCurrency_ = save->prestigeCurrency;
+    // A soul paid for a lost Final Chance (a new run starts with none: that is no spending).
+    if (lastSouls_ >= 0 && save->layerOne.souls < lastSouls_ && !PrestigeManager::IsDying() &&
+        save->prestigeCount == lastPrestigeCount_)
+        ending_.soulsSpent += lastSouls_ - save->layerOne.souls;
+    lastSouls_ = save->layerOne.souls;
+    lastPrestigeCount_ = save->prestigeCount;
 
     // Soft-lock detectors.
     const bool tree = PrestigePanel::IsActive();
@@ -1083,6 +1340,7 @@ void AutoPlayer::PlayTree() {
     eng::Weak<PrestigeManager> old(PrestigeManager::Current());
     WaitFor([&] { return !old.Get() && PrestigeManager::Current() && AllLanded(); }, 6 * FPS);
     skipped_.clear();
+    retryLater_.clear();
     tooHard_.clear();
     runStartFrame_ = frames_;
     ++CurrentAct().runs;
@@ -1111,6 +1369,7 @@ void AutoPlayer::ReloadCheck() {
     Frame();
     world_.LoadScene("Game");
     skipped_.clear();
+    retryLater_.clear();
     Frame();
     // Taken on the first frame of the new scene, before the cat, the bots or the subscription can
     // change money or table; the cards still flying back in count with the ones lying there.
@@ -1118,9 +1377,17 @@ void AutoPlayer::ReloadCheck() {
     if (SaveManager* saves = SaveManager::Current())
         for (const TableItemSave& pending : saves->PendingTableItemSaves()) after.itemIds.push_back(pending.id);
     std::sort(after.itemIds.begin(), after.itemIds.end());
-    WaitFor([&] { return AllLanded(); }, 10 * FPS);
-    // Cards on the sticky mat come back at their place once the table is rebuilt.
+    // Cards on the sticky mat and the bot's finished ones come back at their place on the rebuild's
+    // first step, all at once; taken then, before the cat cashes a finished one out.
+    WaitFor([&] {
+        SaveManager* saves = SaveManager::Current();
+        if (!saves) return false;
+        for (const TableItemSave& pending : saves->PendingTableItemSaves())
+            if (!pending.ComeInFromTop()) return false;
+        return true;
+    }, 2 * FPS);
     after.placedItems = Capture().placedItems;
+    WaitFor([&] { return AllLanded(); }, 10 * FPS);
     ++reloads_;
     const std::string mismatch = Compare(before, after);
     if (!mismatch.empty()) Fault(reloadMismatches_, mismatch);
@@ -1179,7 +1446,24 @@ void AutoPlayer::SaveNow() {
     world_.Step(1);
 }
 
+bool AutoPlayer::EndingGoalReached() {
+    if (goalReached_ || finalScreenGaveUp_) return true;
+    if (goal_ == Goal::None) return false;
+    // The second ending (waited out) ends the game's story as the credits do: once its death has
+    // brought the tree, the run is over.
+    if (ending_.secondEndingGameTime >= 0 && PrestigePanel::IsActive()) return goalReached_ = true;
+    if (goal_ != Goal::FinalScreen || ending_.finalPressed.empty()) return false;
+    if (ending_.finalPressed == "menu") {
+        eng::Scene* scene = world_.scenes().GetActiveScene();
+        if (scene && scene->name() == "Main Menu") ending_.finalPressWorked = goalReached_ = true;
+    } else if (ending_.finalPressed == "prestige" && PrestigePanel::IsActive()) {
+        ending_.finalPressWorked = goalReached_ = true;
+    }
+    return goalReached_;
+}
+
 void AutoPlayer::Run(bool reloadHalfway) {
+    wallStart_ = lastObservedWall_ = std::chrono::steady_clock::now();
     errors_ = std::make_shared<ErrorCounter>();
     eng::Log::AddSink(errors_);
     world_.LoadScene("Game");
@@ -1200,6 +1484,10 @@ void AutoPlayer::Run(bool reloadHalfway) {
             Log("reached act " + std::to_string(save->currentAct));
             break;
         }
+        if (EndingGoalReached()) {
+            Log(goalReached_ ? "the ending reached" : "gave up on the final screen");
+            break;
+        }
         if (PrestigePanel::IsActive() && PrestigePanel::Current()->IsPrestige) {
             PlayTree();
             continue;
@@ -1216,8 +1504,10 @@ void AutoPlayer::Run(bool reloadHalfway) {
             ClickThroughCall();
             continue;
         }
+        if (PlayFinale()) continue;
         if (CloseStrayPanel()) continue;
-        if (nextReloadFrame_ >= 0 && frames_ >= nextReloadFrame_ && !OpenTicket()) {
+        if (nextReloadFrame_ >= 0 && frames_ >= nextReloadFrame_ && !OpenTicket() &&
+            !SuperJackpotManager::IsActive()) {
             nextReloadFrame_ = frames_ + static_cast<int>(reloadEvery_ * FPS);
             ReloadCheck();
             continue;
@@ -1233,9 +1523,15 @@ void AutoPlayer::Run(bool reloadHalfway) {
         if (Ticket* open = OpenTicket()) {
             // Left open by an earlier step: finish it, or put it back when it cannot be done.
             const std::string id = open->Data() ? open->Data()->id : "";
+            if (id == Ticket::SUPER_FINAL_CHANCE_WIN_ID) {
+                PlaySuperFinalChance(open);
+                continue;
+            }
             CastSpell(open);
             if (ScratchOpenTicket(open) && CashOut(open)) continue;
             if (PrestigeManager::IsDying()) continue;
+            // A super jackpot staged its own card over this one: that card is played next.
+            if (OpenTicket() && OpenTicket() != open) continue;
             if (Ticket* still = OpenTicket(); still && still->scratchStrengthTooLowLabelVisible) {
                 Log("too hard to scratch: " + id);
                 tooHard_.insert(id);
@@ -1244,7 +1540,10 @@ void AutoPlayer::Run(bool reloadHalfway) {
             continue;
         }
         if (TableItem* custom = PickCustomItem()) {
-            if (!OpenCustomItem(custom)) skipped_.emplace_back(custom);
+            if (!OpenCustomItem(custom)) {
+                std::erase_if(retryLater_, [&](const auto& entry) { return !entry.first.Get() || entry.second <= frames_; });
+                retryLater_.emplace_back(eng::Weak<TableItem>(custom), frames_ + 5 * FPS);
+            }
             continue;
         }
         if (frames_ >= nextUpgradeCheck_) {

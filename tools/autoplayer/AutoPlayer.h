@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -60,6 +61,10 @@ public:
         static constexpr float WHEEL_DELAY = 0.1f;        // between two wheel steps over a list
         static constexpr float GADGET_DELAY = 0.25f;      // between two clicks on a table gadget
         static constexpr float GADGET_CHECK_EVERY = 5;    // how often the gadgets are looked at (s)
+        static constexpr float EYE_PATIENCE = 6;          // longest wait for the super card's eye (s)
+        static constexpr float FINAL_SCREEN_DELAY = 2.5f; // before a press on the final screen (its fade)
+        static constexpr float CREDITS_PATIENCE = 600;    // longest the credits may roll with a key held (s)
+        static constexpr int FINAL_SCREEN_TRIES = 5;       // presses on the final screen before giving up
         static Policy Named(const std::string& name, float farmMinutes);
     };
     struct ActStats {
@@ -74,6 +79,31 @@ public:
         int restartsInFirstRun = 0;
         int currencyEarned = 0;
         int currencySpent = 0;
+        // Real seconds this act took to play headless.
+        float wallTime = 0;
+        // Game seconds into the act (over all its runs) when its first Final Chance was bought.
+        float timeToFinalChance = -1;
+        int finalChancesBought = 0;
+    };
+    // How far past the act-5 Final Chance a run goes.
+    enum class Goal { None, Credits, FinalScreen };
+    // What the player does with a won super final chance: cash it out, or wait out the caller.
+    enum class EndingChoice { CashOut, Wait };
+    // What it presses on the final screen.
+    enum class FinalChoice { Menu, Prestige };
+    struct EndingStats {
+        int superFinalChances = 0;
+        int superWins = 0;
+        int superLosses = 0;
+        int soulsSpent = 0;
+        int machineFeeds = 0;
+        int horizonWindows = 0;
+        // Game and real seconds from the start of the run when each was first reached (-1: never).
+        float creditsGameTime = -1, creditsWallTime = -1;
+        float finalScreenGameTime = -1, finalScreenWallTime = -1;
+        float secondEndingGameTime = -1, secondEndingWallTime = -1;
+        std::string finalPressed;  // "menu", "prestige" or empty
+        bool finalPressWorked = false;
     };
 
     AutoPlayer(eng::TestWorld& world, float gameSeconds, bool verbose, eng::Vec2 screenSize);
@@ -86,6 +116,14 @@ public:
     int FinalChanceAct() const { return finalChanceAct_; }
     // Saves, reloads and compares the table every this many game seconds (0: never).
     void SetReloadEvery(float seconds) { reloadEvery_ = seconds; }
+    void SetGoal(Goal goal) { goal_ = goal; }
+    void SetEndingChoice(EndingChoice choice) { endingChoice_ = choice; }
+    void SetFinalChoice(FinalChoice choice) { finalChoice_ = choice; }
+    // The goal was reached: the credits rolled, or the final screen's press did what it says (with
+    // the wait, the second ending stands in for both).
+    bool GoalReached() const { return goalReached_; }
+    const EndingStats& Ending() const { return ending_; }
+    float WallSeconds() const;
 
     // Plays until the game time is used up. With `reloadHalfway`, saves and reloads the scene at half
     // time and records whether the table came back as it was.
@@ -147,6 +185,8 @@ private:
     TableItem* PickCustomItem() const;
     bool OpenCustomItem(TableItem* item);
     bool Drag(TableItem* item);
+    // A world point on the item that no other item on the table covers (its centre when none is).
+    eng::Vec2 UncoveredPointOn(TableItem* item) const;
     // Drags an item by the pointer to a world point and lets go there.
     bool DragTo(TableItem* item, eng::Vec2 target);
     // One wheel step (negative: down the list) over a screen point.
@@ -165,6 +205,21 @@ private:
     bool Skipped(const TableItem* item) const;
     bool OpenItem(TableItem* item);
     bool ScratchOpenTicket(Ticket* ticket);
+    // One held zigzag stroke over a window (a card's or a horizon's); `pass` shifts and thickens it.
+    void StrokeSlot(class SymbolSlot* slot, int pass);
+    // The super final chance: waits for the eye, scratches the one window, answers the ending call and
+    // cashes the card out (or waits), or cashes a lost one out for a soul.
+    void PlaySuperFinalChance(Ticket* ticket);
+    // The finale after the cash-out: the horizon windows, the credits with a key held, the final
+    // screen's press. False when there is nothing of it to play now.
+    bool PlayFinale();
+    // Feeds the soul machine its tier's price when the policy's share of the money pays it.
+    bool FeedMachine();
+    // Whether a Final Chance may be bought now: in the last act not before the machine is owned.
+    bool FinalChanceAllowed() const;
+    // Whether the run is over past the Final Chance: the goal reached (GoalReached()), or the final
+    // screen given up on.
+    bool EndingGoalReached();
     bool CashOut(Ticket* ticket);
     void CloseTicket(Ticket* ticket);
     bool AllLanded() const;
@@ -224,10 +279,24 @@ private:
     std::map<std::string, int> upgradeHiddenUntil_;
     // Items a click did not open; weak, so a new item at a freed address is not taken for one.
     std::vector<eng::Weak<TableItem>> skipped_;
+    // Story items a click did not open (another card lay over them): tried again from this frame.
+    std::vector<std::pair<eng::Weak<TableItem>, int>> retryLater_;
 
     Policy policy_;
     int untilAct_ = 0;
     int untilFinalChance_ = 0;
+    Goal goal_ = Goal::None;
+    EndingChoice endingChoice_ = EndingChoice::CashOut;
+    FinalChoice finalChoice_ = FinalChoice::Menu;
+    bool goalReached_ = false;
+    EndingStats ending_;
+    std::chrono::steady_clock::time_point wallStart_{};
+    std::chrono::steady_clock::time_point lastObservedWall_{};
+    bool secondEndingSeen_ = false;
+    int finalScreenMisses_ = 0;
+    int lastSouls_ = -1;
+    int lastPrestigeCount_ = -1;
+    bool finalScreenGaveUp_ = false;
     int finalChanceAct_ = 0;
     float reloadEvery_ = 0;
     int nextReloadFrame_ = 0;

@@ -1,6 +1,7 @@
 // Plays the real game headless through the pointer, for tests and measurements.
 //   autoplayer [--seconds N] [--seed N] [--report FILE] [--check] [--verbose]
 //              [--policy default|reckless|farming] [--farm-minutes N] [--until act:N|final-chance:N]
+//              [--until credits|final-screen] [--ending cashout|wait] [--final menu|prestige]
 //              [--reload-every S]
 //              [--save FILE] [--save-out FILE]
 // --save starts from that save document (copied into the world's data folder) instead of a fresh
@@ -10,6 +11,11 @@
 // money, table and levels.
 // --until act:N stops once a run of act N has begun (and fails when the time ran out first);
 // --until final-chance:N once a Final Chance has been bought in act N;
+// --until credits plays on past the last act's Final Chance until the credits roll; --until
+// final-screen through the credits (a key held) to the final screen and its press: --final menu
+// (the default) presses the main-menu button, --final prestige holds the prestige button. --ending
+// cashout (the default) cashes a won super final chance out; --ending wait leaves it and waits out the
+// caller (the second ending then stands in for the credits).
 // --reload-every S saves, reloads and compares the table every S game seconds. A whole-run report
 // (per act: game time, money at the Final Chance, loans, bankruptcies, deaths, currency) is printed
 // and written with --report; a soft lock, a broken invariant or an error line fails the run.
@@ -56,7 +62,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: autoplayer [--seconds N] [--seed N] [--report FILE] [--check] [--verbose]\n"
                  "                  [--policy default|reckless|farming] [--farm-minutes N]\n"
-                 "                  [--until act:N|final-chance:N]\n"
+                 "                  [--until act:N|final-chance:N|credits|final-screen]\n"
+                 "                  [--ending cashout|wait] [--final menu|prestige]\n"
                  "                  [--reload-every S] [--save FILE] [--save-out FILE]\n");
     return 2;
 }
@@ -71,6 +78,9 @@ int main(int argc, char** argv) {
     float farmMinutes = 10;
     int untilAct = 0;
     int untilFinalChance = 0;
+    AutoPlayer::Goal goal = AutoPlayer::Goal::None;
+    AutoPlayer::EndingChoice endingChoice = AutoPlayer::EndingChoice::CashOut;
+    AutoPlayer::FinalChoice finalChoice = AutoPlayer::FinalChoice::Menu;
     float reloadEvery = 0;
     bool check = false, verbose = false;
     std::string savePath, saveOutPath;
@@ -94,12 +104,32 @@ int main(int argc, char** argv) {
             if (until.rfind("act:", 0) == 0) {
                 untilAct = std::atoi(until.c_str() + 4);
                 if (untilAct < 1 || untilAct > 5) return Usage();
+            } else if (until == "credits") {
+                goal = AutoPlayer::Goal::Credits;
+            } else if (until == "final-screen") {
+                goal = AutoPlayer::Goal::FinalScreen;
             } else if (until.rfind("final-chance:", 0) == 0) {
                 untilFinalChance = std::atoi(until.c_str() + 13);
                 if (untilFinalChance < 1 || untilFinalChance > 5) return Usage();
             } else {
                 return Usage();
             }
+        } else if (arg == "--ending" && hasValue) {
+            const std::string choice = argv[++i];
+            if (choice == "cashout")
+                endingChoice = AutoPlayer::EndingChoice::CashOut;
+            else if (choice == "wait")
+                endingChoice = AutoPlayer::EndingChoice::Wait;
+            else
+                return Usage();
+        } else if (arg == "--final" && hasValue) {
+            const std::string choice = argv[++i];
+            if (choice == "menu")
+                finalChoice = AutoPlayer::FinalChoice::Menu;
+            else if (choice == "prestige")
+                finalChoice = AutoPlayer::FinalChoice::Prestige;
+            else
+                return Usage();
         } else if (arg == "--reload-every" && hasValue) {
             reloadEvery = std::strtof(argv[++i], nullptr);
             if (!(reloadEvery > 0)) return Usage();
@@ -138,6 +168,9 @@ int main(int argc, char** argv) {
     player.SetUntilAct(untilAct);
     player.SetUntilFinalChance(untilFinalChance);
     player.SetReloadEvery(reloadEvery);
+    player.SetGoal(goal);
+    player.SetEndingChoice(endingChoice);
+    player.SetFinalChoice(finalChoice);
     player.Run(check);
 
     if (!saveOutPath.empty()) {
@@ -158,12 +191,14 @@ int main(int argc, char** argv) {
         player.Frames(), p50 * 1e3, p95 * 1e3, p99 * 1e3, peakKb);
     std::printf(
         "policy %s (final chance margin %.2f, upgrade share %.2f, ticket share %.2f, prestige button after %.0f s); "
-        "delays: call %.2f s, tree press %.2f s, confirm %.2f s, wheel %.2f s, gadget %.2f s, gadgets every %.0f s\n",
+        "delays: call %.2f s, tree press %.2f s, confirm %.2f s, wheel %.2f s, gadget %.2f s, gadgets every %.0f s, "
+        "eye patience %.1f s, final screen %.2f s, credits patience %.0f s\n",
         player.GetPolicy().name.c_str(), player.GetPolicy().finalChanceMargin,
         player.GetPolicy().upgradeShare, player.GetPolicy().ticketShare, player.GetPolicy().prestigeButtonAfter,
         AutoPlayer::Policy::CALL_ANSWER_DELAY, AutoPlayer::Policy::NODE_PRESS_DELAY,
         AutoPlayer::Policy::CONFIRM_DELAY, AutoPlayer::Policy::WHEEL_DELAY, AutoPlayer::Policy::GADGET_DELAY,
-        AutoPlayer::Policy::GADGET_CHECK_EVERY);
+        AutoPlayer::Policy::GADGET_CHECK_EVERY, AutoPlayer::Policy::EYE_PATIENCE,
+        AutoPlayer::Policy::FINAL_SCREEN_DELAY, AutoPlayer::Policy::CREDITS_PATIENCE);
     std::printf(
         "hands: %d upgrades, %d wheel steps, %d fed to the scratch bot, %d trashed, %d spells, %d timer winds, "
         "%d subscriptions, %d loans paid off\n",
@@ -171,11 +206,25 @@ int main(int argc, char** argv) {
         player.TimerWinds(), player.SubscriptionsChosen(), player.LoansPaidOff());
     for (const auto& a : player.Acts())
         std::printf(
-            "act %d: %.0f s over %d run(s), money at the Final Chance %s, %d loans, %d bankruptcies, "
-            "deaths %d by Final Chance / %d other, currency +%d -%d\n",
-            a.act, a.gameTime, a.runs,
-            a.moneyAtFinalChance < 0 ? "-" : FormatMoney(a.moneyAtFinalChance).c_str(),
+            "act %d: %.0f s (wall %.1f s) over %d run(s), first Final Chance at %s s, %d bought, money at the "
+            "Final Chance %s, %d loans, %d bankruptcies, deaths %d by Final Chance / %d other, currency +%d -%d\n",
+            a.act, a.gameTime, a.wallTime, a.runs,
+            a.timeToFinalChance < 0 ? "-" : std::to_string(static_cast<long>(a.timeToFinalChance)).c_str(),
+            a.finalChancesBought, a.moneyAtFinalChance < 0 ? "-" : FormatMoney(a.moneyAtFinalChance).c_str(),
             a.loans, a.bankruptcies, a.deathsFinalChance, a.deathsOther, a.currencyEarned, a.currencySpent);
+    const AutoPlayer::EndingStats& ending = player.Ending();
+    auto secs = [](float s) { return s < 0 ? std::string("-") : std::to_string(static_cast<long>(s)) + " s"; };
+    std::printf(
+        "ending: %d super final chance(s), %d won, %d lost, %d soul(s) spent, %d machine feeds, %d horizon "
+        "windows; credits at %s (wall %s), final screen at %s (wall %s), second ending at %s (wall %s); "
+        "final press %s%s; wall %.1f s in all\n",
+        ending.superFinalChances, ending.superWins, ending.superLosses, ending.soulsSpent, ending.machineFeeds,
+        ending.horizonWindows, secs(ending.creditsGameTime).c_str(), secs(ending.creditsWallTime).c_str(),
+        secs(ending.finalScreenGameTime).c_str(), secs(ending.finalScreenWallTime).c_str(),
+        secs(ending.secondEndingGameTime).c_str(), secs(ending.secondEndingWallTime).c_str(),
+        ending.finalPressed.empty() ? "none" : ending.finalPressed.c_str(),
+        ending.finalPressed.empty() ? "" : (ending.finalPressWorked ? " (worked)" : " (no effect seen)"),
+        player.WallSeconds());
     std::printf(
         "reached act %d; %d tree nodes bought; %d reloads; soft locks %zu, invariant failures %zu, "
         "error lines %zu, reload mismatches %zu\n",
@@ -216,7 +265,10 @@ int main(int argc, char** argv) {
                             {"confirm", AutoPlayer::Policy::CONFIRM_DELAY},
                             {"wheel", AutoPlayer::Policy::WHEEL_DELAY},
                             {"gadget", AutoPlayer::Policy::GADGET_DELAY},
-                            {"gadgetCheckEvery", AutoPlayer::Policy::GADGET_CHECK_EVERY}};
+                            {"gadgetCheckEvery", AutoPlayer::Policy::GADGET_CHECK_EVERY},
+                            {"eyePatience", AutoPlayer::Policy::EYE_PATIENCE},
+                            {"finalScreen", AutoPlayer::Policy::FINAL_SCREEN_DELAY},
+                            {"creditsPatience", AutoPlayer::Policy::CREDITS_PATIENCE}};
         report["hands"] = {{"wheelSteps", player.WheelSteps()},
                            {"fedToScratchBot", player.BotFed()},
                            {"trashed", player.Trashed()},
@@ -235,8 +287,26 @@ int main(int argc, char** argv) {
                             {"deathsByFinalChance", a.deathsFinalChance},
                             {"deathsOther", a.deathsOther},
                             {"currencyEarned", a.currencyEarned},
-                            {"currencySpent", a.currencySpent}});
+                            {"currencySpent", a.currencySpent},
+                            {"wallTime", a.wallTime},
+                            {"timeToFinalChance", a.timeToFinalChance},
+                            {"finalChancesBought", a.finalChancesBought}});
         report["acts"] = acts;
+        report["ending"] = {{"superFinalChances", ending.superFinalChances},
+                            {"superWins", ending.superWins},
+                            {"superLosses", ending.superLosses},
+                            {"soulsSpent", ending.soulsSpent},
+                            {"machineFeeds", ending.machineFeeds},
+                            {"horizonWindows", ending.horizonWindows},
+                            {"creditsGameTime", ending.creditsGameTime},
+                            {"creditsWallTime", ending.creditsWallTime},
+                            {"finalScreenGameTime", ending.finalScreenGameTime},
+                            {"finalScreenWallTime", ending.finalScreenWallTime},
+                            {"secondEndingGameTime", ending.secondEndingGameTime},
+                            {"secondEndingWallTime", ending.secondEndingWallTime},
+                            {"finalPressed", ending.finalPressed},
+                            {"finalPressWorked", ending.finalPressWorked}};
+        report["wallSeconds"] = player.WallSeconds();
         report["reachedAct"] = player.ReachedAct();
         report["nodesBought"] = player.NodesBought();
         report["reloads"] = player.Reloads();
@@ -263,7 +333,13 @@ int main(int argc, char** argv) {
                      player.ReachedAct());
         wholeRunOk = false;
     }
-    if (!player.ErrorLines().empty() && (untilAct > 0 || untilFinalChance > 0 || reloadEvery > 0))
+    if (goal != AutoPlayer::Goal::None && !player.GoalReached()) {
+        std::fprintf(stderr, "autoplayer: %s not reached\n",
+                     goal == AutoPlayer::Goal::Credits ? "the credits" : "the final screen's press");
+        wholeRunOk = false;
+    }
+    if (!player.ErrorLines().empty() &&
+        (untilAct > 0 || untilFinalChance > 0 || reloadEvery > 0 || goal != AutoPlayer::Goal::None))
         wholeRunOk = false;
     if (!wholeRunOk && !check) return 1;
     if (check) {

@@ -25,14 +25,9 @@ constexpr int MENU_CANVAS_ORDER = 300;
 constexpr float BUTTON_WIDTH = 520;
 constexpr float BUTTON_HEIGHT = 110;
 
+// The menu's buttons share one text size.
 void LocalizeTarnwickButton(TarnwickButton* b, const char* key) {
-    for (eng::Label* l : {b->label.Get(), b->labelUnderlay.Get()}) {
-        if (!l) continue;
-        l->autoSize = true;
-        l->minSize = 20;
-        l->maxSize = 40;
-        LocalizedText::Bind(l, key);
-    }
+    LocalizedText::BindButton(b, key, 20, 40);
 }
 
 eng::Label* Title(eng::GameObject* parent, const char* key, float y) {
@@ -78,6 +73,9 @@ ButtonProgressBar* PauseMenuBuilder::CreateHoldButton(eng::GameObject* parent, c
                                                       const char* style, float holdSeconds, float y) {
     TarnwickButton* face = TarnwickButton::Create(parent, name, "", style, {0, y}, {BUTTON_WIDTH, BUTTON_HEIGHT});
     LocalizeTarnwickButton(face, textKey);
+    // One line, shrunk to the width where it must: a second line would run into the hold bar.
+    for (eng::Label* l : {face->label.Get(), face->labelUnderlay.Get()})
+        if (l) l->wrap = false;
     ProgressBar* bar = ProgressBar::Create(face->gameObject(), "Hold Bar", {}, {BUTTON_WIDTH - 40, 14}, "BarFillWhite");
     eng::RectTransform* barRect = bar->GetComponent<eng::RectTransform>();
     barRect->SetAnchors({0.5f, 0}, {0.5f, 0});

@@ -49,13 +49,7 @@ SaveDataPanel* SaveDataPanelBuilder::Build(eng::GameObject* frame) {
 
     TarnwickButton* exportButton =
         TarnwickButton::Create(panel, "Export", "", "Button_Blue", {0, -10}, {520, 110});
-    for (eng::Label* l : {exportButton->label.Get(), exportButton->labelUnderlay.Get()}) {
-        if (!l) continue;
-        l->autoSize = true;
-        l->minSize = 20;
-        l->maxSize = 40;
-        LocalizedText::Bind(l, "save_panel_export");
-    }
+    LocalizedText::BindButton(exportButton, "save_panel_export", 20, 40);
     ButtonProgressBar* importButton = PauseMenuBuilder::CreateHoldButton(
         panel, "Import", "save_panel_import", "Button_Red", IMPORT_HOLD_SECONDS, -140);
 

@@ -64,13 +64,7 @@ eng::Button* Arrow(eng::GameObject* parent, const char* name, const char* text, 
 TarnwickButton* TextButton(eng::GameObject* parent, const char* name, const char* key, const char* style,
                            eng::Vec2 pos, eng::Vec2 size) {
     TarnwickButton* b = TarnwickButton::Create(parent, name, "", style, pos, size);
-    for (eng::Label* l : {b->label.Get(), b->labelUnderlay.Get()}) {
-        if (!l) continue;
-        l->autoSize = true;
-        l->minSize = 18;
-        l->maxSize = 40;
-        LocalizedText::Bind(l, key);
-    }
+    LocalizedText::BindButton(b, key, 18, 40);
     return b;
 }
 

@@ -93,8 +93,9 @@ TEST_F(CosmeticsTest, UnlocksFollowTheirChallengeOrTheTicketsMaximumLevel) {
     };
     const Case cases[] = {
         {"velvet_table", 0, true},      // no condition
-        {"tuxedo_cat", 0, true},        // Zero waste completed
+        {"midnight_table", 0, true},    // Zero waste completed
         {"golden_phone", 0, false},     // Hard mode not completed
+        {"tuxedo_cat", 0, false},       // Second wind not completed
         {"ginger_cat", max - 1, false}, // one level short
         {"ginger_cat", max, true},
     };

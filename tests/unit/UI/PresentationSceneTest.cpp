@@ -10,6 +10,8 @@
 #include "Save System/SaveData.h"
 #include "Save System/SaveManager.h"
 #include "Scenes/GameScenes.h"
+#include "Table Objects/The Machine/TarnwickButton.h"
+#include "UI/ButtonProgressBar.h"
 #include "UI/RatePopup.h"
 #include "UI/Ticket Shop/Scripts/ShopPanel.h"
 #include "UI/Ticket Shop/Scripts/TicketShop.h"
@@ -115,6 +117,28 @@ TEST_F(PresentationScene, TextsAndFontsFollowTheLanguage) {
 
 // A player past two hours is asked once a minute of play has passed, but only when the build names
 // a store page to rate on.
+// A hold button's words stay on one line in every language: a second line would run into the bar
+// that fills along its foot while it is held.
+TEST_F(PresentationScene, HoldButtonsSayTheirWordsOnOneLineInEveryLanguage) {
+    Boot();
+    std::vector<TarnwickButton*> faces;
+    for (ButtonProgressBar* hold : w.engine().FindAll<ButtonProgressBar>(true))
+        if (auto* face = hold->GetComponent<TarnwickButton>()) faces.push_back(face);
+    ASSERT_GE(faces.size(), 4u) << "the reset, abandon, respec and challenge buttons at least";
+    for (const char* code : {"en", "zh-Hans", "de", "ru", "pt-BR", "ja", "fr", "ko", "es", "pl", "tr", "it"}) {
+        Select(code);
+        for (TarnwickButton* face : faces) {
+            eng::Label* label = face->label.Get();
+            ASSERT_NE(label, nullptr);
+            if (label->text.empty()) continue;
+            SCOPED_TRACE(std::string(code) + " " + face->gameObject()->name() + ": " + label->text);
+            const eng::TextLayout& layout = label->Layout();
+            EXPECT_EQ(layout.Lines().size(), 1u);
+            EXPECT_FALSE(layout.Overflows());
+        }
+    }
+}
+
 TEST_F(PresentationScene, TheRatePromptNeedsAStorePage) {
     for (bool withPage : {false, true}) {
         SCOPED_TRACE(withPage ? "with a store page" : "without one");

@@ -271,6 +271,13 @@ const std::vector<Breakage>& Breakages() {
                  for (auto& reward : goal["rewards"])
                      if (reward.value("id", "") == "Final Chance_4") reward["id"] = "Final Chance_3";
          }},
+        {"C3", "a skin moved from the challenge whose reward text names it",
+         [](BrokenAssets& a) { a.Doc(T::Cosmetics)["tuxedo_cat"]["unlockCondition"] = "Zero waste"; }},
+        {"C3", "a second skin given by a challenge whose reward text names one",
+         [](BrokenAssets& a) {
+             a.Doc(T::Cosmetics)["cork_mat"]["unlockCondition"] = "Long haul";
+             a.Doc(T::Cosmetics)["cork_mat"]["unlockDescription"] = "Complete the Long haul challenge";
+         }},
         {"K1", "a skin unlocked by Day Job",
          [](BrokenAssets& a) {
              auto& skin = a.Doc(T::Cosmetics).begin().value();
