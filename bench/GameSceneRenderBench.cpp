@@ -8,8 +8,9 @@
 //   BM_GameSceneIdleFrame/N  a whole engine frame of the idle table, unchanged frames skipped
 //
 // With ST_BENCH_SHOTS=<folder>, BM_GameSceneDraw/N also writes its frame there as draw-N.png and
-// draw-N.rgba (raw pixels), so a change to the drawing can be checked pixel by pixel against the
-// frames of an earlier build (bench/compare-frames.py).
+// draw-N.rgba (raw pixels), and BM_GameSceneScratching its 30th scratching frame as scratch.png and
+// scratch.rgba, so a change to the drawing can be checked pixel by pixel against the frames of an
+// earlier build (bench/compare-frames.py).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -110,6 +111,20 @@ private:
     eng::SdlGraphics* graphics_ = nullptr;
 };
 
+// Writes what has been drawn so far this frame as <name>.png and <name>.rgba in ST_BENCH_SHOTS.
+void WriteShot(eng::SdlGraphics& g, const std::string& name) {
+    const char* shots = std::getenv("ST_BENCH_SHOTS");
+    if (!shots) return;
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!g.ReadPixels(rgba, w, h)) return;
+    const fs::path base = fs::path(shots) / name;
+    fs::create_directories(shots);
+    g.SavePng(base.string() + ".png", rgba.data(), w, h);
+    std::ofstream(base.string() + ".rgba", std::ios::binary)
+        .write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
+}
+
 void Report(benchmark::State& state, GameTable& table) {
     state.counters["items"] = Player::Current() ? Player::Current()->TableItemCount() : -1;
     state.counters["drawCalls"] = eng::RenderPipeline::Get().DrawCalls();
@@ -129,19 +144,11 @@ void BM_GameSceneDraw(benchmark::State& state) {
     eng::RenderPipeline& p = eng::RenderPipeline::Get();
     for (auto _ : state) p.RenderFrame();
     Report(state, table);
-    if (const char* shots = std::getenv("ST_BENCH_SHOTS")) {
+    if (std::getenv("ST_BENCH_SHOTS")) {
         eng::SdlGraphics& g = table.Graphics();
         g.BeginFrame(eng::Color::FromRGBA8(20, 24, 22));
         p.Render();
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        if (g.ReadPixels(rgba, w, h)) {
-            const fs::path base = fs::path(shots) / ("draw-" + std::to_string(state.range(0)));
-            fs::create_directories(shots);
-            g.SavePng(base.string() + ".png", rgba.data(), w, h);
-            std::ofstream(base.string() + ".rgba", std::ios::binary)
-                .write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
-        }
+        WriteShot(g, "draw-" + std::to_string(state.range(0)));
         g.EndFrame();
     }
 }
@@ -197,12 +204,24 @@ void BM_GameSceneScratching(benchmark::State& state) {
     push(eng::InputEvent::Type::PointerDown, camera->WorldToScreenPoint({0, -0.8f}));
     table.Frames(1);
     int frame = 0;
-    for (auto _ : state) {
+    auto stroke = [&] {
         const float t = static_cast<float>(frame++) * 0.21f;
         push(eng::InputEvent::Type::PointerMove,
              camera->WorldToScreenPoint({1.2f * std::sin(t), -0.8f + 0.9f * std::cos(t * 0.7f)}));
         table.Frames(1);
+    };
+    // The same strokes every run: the frame written is comparable between builds.
+    for (int i = 0; i < 30; ++i) stroke();
+    if (std::getenv("ST_BENCH_SHOTS")) {
+        eng::SdlGraphics& g = table.Graphics();
+        g.BeginFrame(eng::Color::FromRGBA8(20, 24, 22));
+        eng::RenderPipeline::Get().Render();
+        WriteShot(g, "scratch");
+        g.EndFrame();
     }
+    // Scratching on once the view has come to rest on the card.
+    for (int i = 0; i < 90; ++i) stroke();
+    for (auto _ : state) stroke();
     push(eng::InputEvent::Type::PointerUp, camera->WorldToScreenPoint({0, -0.8f}));
     Report(state, table);
     state.counters["drawn"] = static_cast<double>(table.Graphics().FramesDrawn());

@@ -32,7 +32,8 @@ void BadgeInfoPanel::UpdateInfo(const AchievementData& row, std::shared_ptr<eng:
     RefreshTexts();
     SetButtonShown(gotten && !claimed);
     Shown(claimedLabel.Get(), claimed);
-    if (!listening_) listening_ = LocalizationManager::RefreshOnLocaleChange(*this, [this] { RefreshTexts(); });
+    if (!listening_)
+        listening_ = LocalizationManager::RefreshOnLocaleChange(*this, [this] { RefreshTexts(); });
 }
 
 void BadgeInfoPanel::RefreshTexts() {

@@ -26,7 +26,8 @@ void ChallengeInfoPanel::UpdateInfo(const ChallengeData* data, bool hidden,
         i->color = hidden ? eng::Color{0, 0, 0, 1} : eng::Color::White();
     }
     RefreshTexts();
-    if (!listening_) listening_ = LocalizationManager::RefreshOnLocaleChange(*this, [this] { RefreshTexts(); });
+    if (!listening_)
+        listening_ = LocalizationManager::RefreshOnLocaleChange(*this, [this] { RefreshTexts(); });
 }
 
 void ChallengeInfoPanel::RefreshTexts() {

@@ -1,6 +1,7 @@
 #include "General/CameraZoomToFit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "General/GlobalEvents.h"
 #include "Player/Player.h"
@@ -15,6 +16,7 @@
 
 namespace {
 constexpr float APPROACH = 0.1f;  // share of the remaining distance per frame, not per second
+constexpr float SETTLED = 1e-4f;  // world units: a fiftieth of a pixel at the closest zoom
 constexpr float SQUARE_SIZE = 2.75f;
 constexpr float BACKGROUND_W = 6.4f, BACKGROUND_H = 3.6f;
 
@@ -102,11 +104,17 @@ void CameraZoomToFit::Update() {
 
     const float goalSize = useOverride ? overrideOrthoSize : targetOrthoSize;
     const eng::Vec3 goalPos = useOverride ? overridePosition : targetPosition;
-    cam->orthographicSize += (goalSize - cam->orthographicSize) * APPROACH;
+    // Each step closes a share of the distance; the last fiftieth of a pixel is closed at once,
+    // so the view comes to rest instead of creeping forever (a still view is drawn from caches).
+    auto approach = [](float from, float to) {
+        const float next = from + (to - from) * APPROACH;
+        return std::fabs(to - next) < SETTLED ? to : next;
+    };
+    cam->orthographicSize = approach(cam->orthographicSize, goalSize);
     eng::Vec3 p = cam->transform().position();
-    p.x += (goalPos.x - p.x) * APPROACH;
-    p.y += (goalPos.y - p.y) * APPROACH;
-    p.z += (goalPos.z - p.z) * APPROACH;
+    p.x = approach(p.x, goalPos.x);
+    p.y = approach(p.y, goalPos.y);
+    p.z = approach(p.z, goalPos.z);
     cam->transform().SetPosition(p);
     ApplyToScratcher();
 

@@ -28,7 +28,8 @@ void NightMarketInfoPanel::UpdateInfo(const CosmeticData& cosmetic, std::shared_
         i->color = unlocked ? eng::Color::White() : eng::Color{0, 0, 0, 1};
     }
     RefreshTexts();
-    if (!listening_) listening_ = LocalizationManager::RefreshOnLocaleChange(*this, [this] { RefreshTexts(); });
+    if (!listening_)
+        listening_ = LocalizationManager::RefreshOnLocaleChange(*this, [this] { RefreshTexts(); });
 }
 
 void NightMarketInfoPanel::RefreshTexts() {

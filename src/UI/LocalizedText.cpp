@@ -25,11 +25,13 @@ LocalizedStringWithValue* LocalizedText::Bind(eng::Label* label, const std::stri
     return text;
 }
 
-LocalizedStringWithValue* LocalizedText::BindNow(eng::Label* label, const std::string& key, std::string value) {
+LocalizedStringWithValue* LocalizedText::BindNow(eng::Label* label, const std::string& key,
+                                                 std::string value) {
     LocalizedStringWithValue* text = Bind(label, key);
     if (!text) return nullptr;
     text->value = std::move(value);
-    label->text = LocalizedStringWithValue::FillValue(text->localizedString.GetLocalizedString(), text->value);
+    label->text =
+        LocalizedStringWithValue::FillValue(text->localizedString.GetLocalizedString(), text->value);
     return text;
 }
 
@@ -45,7 +47,8 @@ eng::Label* LocalizedText::Create(eng::GameObject* parent, const std::string& na
     return l;
 }
 
-eng::Label* LocalizedText::BindButton(eng::Button* button, const std::string& key, float minSize, float maxSize) {
+eng::Label* LocalizedText::BindButton(eng::Button* button, const std::string& key, float minSize,
+                                      float maxSize) {
     eng::Label* l = button ? button->gameObject()->GetComponentInChildren<eng::Label>(true) : nullptr;
     if (!l) return nullptr;
     l->autoSize = true;

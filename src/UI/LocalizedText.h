@@ -26,7 +26,8 @@ public:
     static LocalizedStringWithValue* Bind(eng::Label* label, const std::string& key);
     // The same, with the text written at once too: for screens drawn before their first frame has
     // run (the menus, the credits, a popup built while the game is already running).
-    static LocalizedStringWithValue* BindNow(eng::Label* label, const std::string& key, std::string value = "");
+    static LocalizedStringWithValue* BindNow(eng::Label* label, const std::string& key,
+                                             std::string value = "");
 
     // The text of a collection screen: cream, shrinking to half its size to fit the box, letting
     // presses through, in the language's font. The caller gives it its text or binds it.

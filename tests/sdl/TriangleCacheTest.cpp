@@ -152,6 +152,30 @@ TEST_F(TriangleCache, MovedCardAndChangedTextureShowAtOnce) {
     ExpectSame(Reference(cards), updated, "after a texture update");
 }
 
+// A row of turned cards each laid a little to the right of the last, with their shadows: every
+// card but the top one shows only a strip along its edges (drawn in parts, kept in part).
+std::vector<Card> Pile() {
+    std::vector<Card> cards;
+    for (int i = 0; i < 10; ++i) {
+        const Vec2 at{40.0f + 9.0f * static_cast<float>(i), 100.0f};
+        cards.push_back({at + Vec2{2, 2}, 7, Color(0, 0, 0, 0.35f)});
+        cards.push_back({at, 7, Color::White()});
+    }
+    return cards;
+}
+
+TEST_F(TriangleCache, APileMatchesAndUncoversAtOnce) {
+    auto cards = Pile();
+    const auto want = Reference(cards);
+    for (int frame = 0; frame < 4; ++frame) ExpectSame(want, Draw(cards), "pile with the cache");
+    // The top cards leave: what was under them shows whole at once.
+    cards.resize(8);
+    auto uncovered = Draw(cards);
+    ExpectSame(Reference(cards), uncovered, "after the top cards left");
+    for (int frame = 0; frame < 3; ++frame) uncovered = Draw(cards);
+    ExpectSame(Reference(cards), uncovered, "the uncovered pile cached again");
+}
+
 TEST_F(TriangleCache, SmallBudgetStillDrawsEverything) {
     g_->SetTriangleCacheBudget(64 * 1024);  // room for about two cards
     const auto cards = Table();

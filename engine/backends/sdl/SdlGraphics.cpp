@@ -178,12 +178,22 @@ void SdlGraphics::Execute(size_t end) {
     CullHidden(from, end);
     for (size_t i = from; i < end; ++i) {
         if (skip_[i - from]) continue;
+        // Partly hidden: only what later opaque draws leave uncovered is drawn (the same pixels,
+        // blended the same way).
+        drawParts_ = partsOf_[i - from];
         if (CachedTriangles* e = found_[i - from]) {
-            BlitCached(*e);
+            if (drawParts_.count < 0) {
+                BlitCached(*e);
+            } else {
+                e->lastUsed = cacheFrame_;
+                BlitParts(e->image, e->x, e->y);
+            }
+            drawParts_ = Parts{};
             continue;
         }
         Run(frame_.commands[i]);
     }
+    drawParts_ = Parts{};
     executed_ = std::max(executed_, end);
 }
 
@@ -235,8 +245,19 @@ void SdlGraphics::Run(const Command& c) {
 
 void SdlGraphics::RunGeometry(const Command& c, SDL_Texture* t) {
     if (software_ && cacheOn_ && executing_ && DrawCachedGeometry(c, t)) return;
-    SDL_RenderGeometry(renderer_, t, frame_.vertices.data() + c.firstVertex, c.vertexCount,
-                       c.indexCount ? frame_.indices.data() + c.firstIndex : nullptr, c.indexCount);
+    const SDL_Vertex* v = frame_.vertices.data() + c.firstVertex;
+    const int* idx = c.indexCount ? frame_.indices.data() + c.firstIndex : nullptr;
+    // (Whole even when partly hidden: SDL fills blended triangles through an image of their box,
+    // so a clip would not make it cheaper.)
+    SDL_RenderGeometry(renderer_, t, v, c.vertexCount, idx, c.indexCount);
+}
+
+void SdlGraphics::BlitParts(SDL_Texture* image, int x, int y) {
+    for (int p = drawParts_.first; p < drawParts_.first + drawParts_.count; ++p) {
+        const IntRect& r = parts_[static_cast<size_t>(p)];
+        SDL_Rect src{r.x - x, r.y - y, r.w, r.h}, dst{r.x, r.y, r.w, r.h};
+        SDL_RenderCopy(renderer_, image, &src, &dst);
+    }
 }
 
 namespace {
@@ -311,10 +332,25 @@ SdlGraphics::CachedTriangles* SdlGraphics::FindCached(const Command& c, const Ge
     auto hit = cache_.find(k.hash);
     if (hit == cache_.end()) return nullptr;
     CachedTriangles& e = hit->second;
-    if (e.texture == c.texture && e.textureVersion == k.version && e.x == k.x && e.y == k.y && e.w == k.w &&
-        e.h == k.h && SameVertices(e.vertices, key_))
+    if (e.texture == c.texture && e.textureVersion == k.version && e.boxX == k.x && e.boxY == k.y &&
+        e.boxW == k.w && e.boxH == k.h && SameVertices(e.vertices, key_))
         return &e;
     return nullptr;
+}
+
+bool SdlGraphics::HoldsParts(const CachedTriangles& e, const Parts& parts) const {
+    if (parts.count < 0) return e.x == e.boxX && e.y == e.boxY && e.w == e.boxW && e.h == e.boxH;
+    int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+    for (int p = parts.first; p < parts.first + parts.count; ++p) {
+        const IntRect& r = parts_[static_cast<size_t>(p)];
+        if (r.x < e.x || r.y < e.y || r.x + r.w > e.x + e.w || r.y + r.h > e.y + e.h) return false;
+        x0 = std::min(x0, r.x);
+        y0 = std::min(y0, r.y);
+        x1 = std::max(x1, r.x + r.w);
+        y1 = std::max(y1, r.y + r.h);
+    }
+    // Mostly hidden now: made again smaller, so the cache holds what shows.
+    return parts.count == 0 || static_cast<int64_t>(x1 - x0) * (y1 - y0) * 2 >= static_cast<int64_t>(e.w) * e.h;
 }
 
 void SdlGraphics::BlitCached(CachedTriangles& e) {
@@ -329,20 +365,46 @@ bool SdlGraphics::DrawCachedGeometry(const Command& c, SDL_Texture* t) {
     if (k.w <= 0 || k.h <= 0) return true;
     const int x0 = k.x, y0 = k.y, w = k.w, h = k.h, count = k.count;
     const uint64_t hash = k.hash, version = k.version;
-    if (CachedTriangles* e = FindCached(c, k)) {
-        BlitCached(*e);
-        return true;
+    if (auto hit = cache_.find(hash); hit != cache_.end()) {
+        CachedTriangles* e = FindCached(c, k);
+        // Another image under the same hash (very rare): this one is filled every time.
+        if (!e) return false;
+        if (HoldsParts(*e, drawParts_)) {
+            if (drawParts_.count < 0) {
+                BlitCached(*e);
+            } else {
+                e->lastUsed = cacheFrame_;
+                BlitParts(e->image, e->x, e->y);
+            }
+            return true;
+        }
+        // More of it shows than the image kept: made again, larger.
+        cacheBytes_ -= e->bytes;
+        SDL_DestroyTexture(e->image);
+        cache_.erase(hit);
+    } else {
+        // Only what stays put is kept: the first sighting is filled as usual.
+        auto seen = seen_.find(hash);
+        if (seen == seen_.end() || seen->second + 1 != cacheFrame_) {
+            seen_[hash] = cacheFrame_;
+            return false;
+        }
+        seen_.erase(seen);
     }
-    // Another image under the same hash (very rare): this one is filled every time.
-    if (cache_.count(hash)) return false;
-    // Only what stays put is kept: the first sighting is filled as usual.
-    auto seen = seen_.find(hash);
-    if (seen == seen_.end() || seen->second + 1 != cacheFrame_) {
-        seen_[hash] = cacheFrame_;
-        return false;
+    // A partly hidden draw keeps only the part of its box that shows.
+    int ix = x0, iy = y0, iw = w, ih = h;
+    if (drawParts_.count > 0) {
+        int rx0 = INT32_MAX, ry0 = INT32_MAX, rx1 = INT32_MIN, ry1 = INT32_MIN;
+        for (int p = drawParts_.first; p < drawParts_.first + drawParts_.count; ++p) {
+            const IntRect& r = parts_[static_cast<size_t>(p)];
+            rx0 = std::min(rx0, r.x);
+            ry0 = std::min(ry0, r.y);
+            rx1 = std::max(rx1, r.x + r.w);
+            ry1 = std::max(ry1, r.y + r.h);
+        }
+        ix = rx0, iy = ry0, iw = rx1 - rx0, ih = ry1 - ry0;
     }
-    seen_.erase(seen);
-    const size_t bytes = static_cast<size_t>(w) * h * 4;
+    const size_t bytes = static_cast<size_t>(iw) * ih * 4;
     if (cacheBytes_ + bytes > cacheBudget_) {
         // Room is made from images not drawn in this frame or the last (hidden, moved or gone).
         for (auto it = cache_.begin(); it != cache_.end() && cacheBytes_ + bytes > cacheBudget_;) {
@@ -356,34 +418,61 @@ bool SdlGraphics::DrawCachedGeometry(const Command& c, SDL_Texture* t) {
         }
         if (cacheBytes_ + bytes > cacheBudget_) return false;
     }
-    SDL_Texture* image = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
+    const bool part = ix != x0 || iy != y0 || iw != w || ih != h;
+    // The triangles are always filled into an image of their whole box: SDL fills triangles cut
+    // by the edge of the target differently. Part of it is then copied into an image of its own.
+    if (part && (boxW_ < w || boxH_ < h)) {
+        if (boxImage_) SDL_DestroyTexture(boxImage_);
+        boxW_ = std::max(boxW_, w);
+        boxH_ = std::max(boxH_, h);
+        boxImage_ = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, boxW_, boxH_);
+        if (!boxImage_) {
+            boxW_ = boxH_ = 0;
+            return false;
+        }
+        SDL_SetTextureBlendMode(boxImage_, SDL_BLENDMODE_NONE);
+    }
+    SDL_Texture* image = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, iw, ih);
     if (!image) return false;
     // Filled without blending into a transparent image, then blended as a whole: what the
     // renderer does with blended triangles anyway.
     SDL_Rect clip;
     const SDL_bool clipped = SDL_RenderIsClipEnabled(renderer_);
     if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
-    if (SDL_SetRenderTarget(renderer_, image) != 0) {
+    if (SDL_SetRenderTarget(renderer_, part ? boxImage_ : image) != 0) {
         SDL_DestroyTexture(image);
+        SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
         return false;
     }
+    const SDL_Rect box{0, 0, w, h};
+    SDL_RenderSetClipRect(renderer_, &box);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
+    SDL_RenderFillRect(renderer_, &box);
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, t, key_.data(), count, nullptr, 0);
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (part) {
+        SDL_SetRenderTarget(renderer_, image);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        const SDL_Rect from{ix - x0, iy - y0, iw, ih}, to{0, 0, iw, ih};
+        SDL_RenderCopy(renderer_, boxImage_, &from, &to);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    std::vector<uint16_t> opaqueCells = OpaqueCells(x0, y0, w, h);
+    std::vector<uint16_t> opaqueCells = OpaqueCells(ix, iy, iw, ih);
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
     SDL_SetTextureBlendMode(image, SDL_BLENDMODE_BLEND);
     CachedTriangles e;
     e.image = image;
-    e.x = x0;
-    e.y = y0;
-    e.w = w;
-    e.h = h;
+    e.x = ix;
+    e.y = iy;
+    e.w = iw;
+    e.h = ih;
+    e.boxX = x0;
+    e.boxY = y0;
+    e.boxW = w;
+    e.boxH = h;
     e.texture = c.texture;
     e.textureVersion = version;
     e.vertices = key_;
@@ -392,8 +481,12 @@ bool SdlGraphics::DrawCachedGeometry(const Command& c, SDL_Texture* t) {
     e.bytes = bytes;
     cacheBytes_ += bytes;
     cache_.emplace(hash, std::move(e));
-    SDL_Rect dst{x0, y0, w, h};
-    SDL_RenderCopy(renderer_, image, nullptr, &dst);
+    if (drawParts_.count >= 0) {
+        BlitParts(image, ix, iy);
+    } else {
+        SDL_Rect dst{ix, iy, iw, ih};
+        SDL_RenderCopy(renderer_, image, nullptr, &dst);
+    }
     return true;
 }
 
@@ -468,6 +561,8 @@ void SdlGraphics::CullHidden(size_t from, size_t end) {
     const size_t n = end - from;
     skip_.assign(n, 0);
     found_.assign(n, nullptr);
+    partsOf_.assign(n, Parts{});
+    parts_.clear();
     if (!software_ || n == 0) return;
     const int cols = (frame_.width + CELL - 1) / CELL, rows = (frame_.height + CELL - 1) / CELL;
     covered_.assign(static_cast<size_t>(cols) * rows, 0);
@@ -549,8 +644,18 @@ void SdlGraphics::CullHidden(size_t from, size_t end) {
             continue;
         }
         if (clippedAt_[i - from]) continue;
+        if (c.kind == Kind::Geometry && key.hash != 0 && key.w > 0 && key.h > 0) {
+            const int first = static_cast<int>(parts_.size());
+            if (VisibleParts(key.x, key.y, key.w, key.h, cols))
+                partsOf_[i - from] = {first, static_cast<int>(parts_.size()) - first};
+            // A kept image of only part of it, and more shows now: filled again.
+            if (found_[i - from] && !HoldsParts(*found_[i - from], partsOf_[i - from])) found_[i - from] = nullptr;
+        }
         if ((c.kind == Kind::Fill || c.kind == Kind::Copy) && c.opaque && c.angle == 0) {
             fill(c.x, c.y, c.x + c.w, c.y + c.h);
+        } else if (c.kind == Kind::Geometry && c.texture && CoverQuads(c, cols, rows)) {
+            // Worked out from the texture: the same whether the quads are cached or not, so what
+            // shows of the draws under them does not change with the cache.
         } else if (CachedTriangles* e = found_[i - from]) {
             for (size_t j = 0; j + 1 < e->opaqueCells.size(); j += 2) {
                 const int cx = e->opaqueCells[j], cy = e->opaqueCells[j + 1];
@@ -558,6 +663,155 @@ void SdlGraphics::CullHidden(size_t from, size_t end) {
             }
         }
     }
+}
+
+bool SdlGraphics::VisibleParts(int bx, int by, int bw, int bh, int cols) {
+    // Cell rows of the box, each split into runs of cells not covered yet (cut to the box).
+    struct {
+        int x, y, w, h;
+    } e{bx, by, bw, bh};
+    const int cx0 = e.x / CELL, cy0 = e.y / CELL;
+    const int cx1 = (e.x + e.w - 1) / CELL, cy1 = (e.y + e.h - 1) / CELL;
+    const size_t first = parts_.size();
+    bool anyCovered = false;
+    for (int cy = cy0; cy <= cy1; ++cy) {
+        const int y0 = std::max(e.y, cy * CELL), y1 = std::min(e.y + e.h, (cy + 1) * CELL);
+        const uint8_t* row = covered_.data() + static_cast<size_t>(cy) * cols;
+        for (int cx = cx0; cx <= cx1;) {
+            if (row[cx]) {
+                anyCovered = true;
+                ++cx;
+                continue;
+            }
+            int end = cx;
+            while (end + 1 <= cx1 && !row[end + 1]) ++end;
+            const int x0 = std::max(e.x, cx * CELL), x1 = std::min(e.x + e.w, (end + 1) * CELL);
+            // The same run as the row above: one taller rectangle.
+            bool merged = false;
+            for (size_t p = parts_.size(); p-- > first;) {
+                IntRect& r = parts_[p];
+                if (r.y + r.h < y0) break;
+                if (r.y + r.h == y0 && r.x == x0 && r.w == x1 - x0) {
+                    r.h += y1 - y0;
+                    merged = true;
+                    break;
+                }
+            }
+            if (!merged) parts_.push_back({x0, y0, x1 - x0, y1 - y0});
+            cx = end + 1;
+        }
+    }
+    if (!anyCovered) parts_.resize(first);
+    return anyCovered;
+}
+
+void SdlGraphics::MakeClearTable(Tex& t, const uint8_t* px) {
+    // Large textures are blitted (backgrounds, panels), not turned: not worth the memory.
+    if (static_cast<size_t>(t.w) * t.h > 1024u * 1024u) return;
+    const int bw = (t.w + CLEAR_BLOCK - 1) / CLEAR_BLOCK, bh = (t.h + CLEAR_BLOCK - 1) / CLEAR_BLOCK;
+    t.clearW = bw;
+    t.clearH = bh;
+    t.clear.assign(static_cast<size_t>(bw + 1) * (bh + 1), 0);
+    for (int by = 0; by < bh; ++by) {
+        uint32_t rowSum = 0;
+        for (int bx = 0; bx < bw; ++bx) {
+            bool seeThrough = false;
+            for (int y = by * CLEAR_BLOCK; !seeThrough && y < std::min(t.h, (by + 1) * CLEAR_BLOCK); ++y)
+                for (int x = bx * CLEAR_BLOCK; x < std::min(t.w, (bx + 1) * CLEAR_BLOCK); ++x)
+                    if (px[(static_cast<size_t>(y) * t.w + x) * 4 + 3] != 255) {
+                        seeThrough = true;
+                        break;
+                    }
+            rowSum += seeThrough ? 1 : 0;
+            t.clear[static_cast<size_t>(by + 1) * (bw + 1) + bx + 1] =
+                t.clear[static_cast<size_t>(by) * (bw + 1) + bx + 1] + rowSum;
+        }
+    }
+}
+
+bool SdlGraphics::OpaqueTexels(const Tex& t, float x0, float y0, float x1, float y1) {
+    if (x0 < 0 || y0 < 0 || x1 > static_cast<float>(t.w) || y1 > static_cast<float>(t.h) || x1 <= x0 || y1 <= y0)
+        return false;
+    if (t.opaque) return true;
+    if (t.clear.empty()) return false;
+    const int bx0 = static_cast<int>(x0) / CLEAR_BLOCK, by0 = static_cast<int>(y0) / CLEAR_BLOCK;
+    const int bx1 = std::min(t.clearW, (static_cast<int>(std::ceil(x1)) + CLEAR_BLOCK - 1) / CLEAR_BLOCK);
+    const int by1 = std::min(t.clearH, (static_cast<int>(std::ceil(y1)) + CLEAR_BLOCK - 1) / CLEAR_BLOCK);
+    const size_t stride = static_cast<size_t>(t.clearW) + 1;
+    const uint32_t n = t.clear[by1 * stride + bx1] - t.clear[by0 * stride + bx1] - t.clear[by1 * stride + bx0] +
+                       t.clear[by0 * stride + bx0];
+    return n == 0;
+}
+
+bool SdlGraphics::CoverQuads(const Command& c, int cols, int rows) {
+    auto it = textures_.find(c.texture);
+    if (it == textures_.end()) return false;
+    const Tex& t = it->second;
+    if (t.streaming || t.blend != BlendMode::Blend || (!t.opaque && t.clear.empty())) return false;
+    if (c.indexCount == 0 || c.indexCount % 6 != 0) return false;
+    const SDL_Vertex* base = frame_.vertices.data() + c.firstVertex;
+    const int* idx = frame_.indices.data() + c.firstIndex;
+    const float tw = static_cast<float>(t.w), th = static_cast<float>(t.h);
+    for (int q = 0; q + 6 <= c.indexCount; q += 6) {
+        const int b = idx[q];
+        if (!(idx[q + 1] == b + 1 && idx[q + 2] == b + 2 && idx[q + 3] == b && idx[q + 4] == b + 2 &&
+              idx[q + 5] == b + 3) ||
+            b < 0 || b + 3 >= c.vertexCount)
+            continue;
+        const SDL_Vertex* v = base + b;
+        if (v[0].color.a != 255 || v[1].color.a != 255 || v[2].color.a != 255 || v[3].color.a != 255) continue;
+        // A parallelogram on screen mapped affinely onto the texture: P = P0 + s E + t F.
+        const float ex = v[1].position.x - v[0].position.x, ey = v[1].position.y - v[0].position.y;
+        const float fx = v[3].position.x - v[0].position.x, fy = v[3].position.y - v[0].position.y;
+        const float eu = v[1].tex_coord.x - v[0].tex_coord.x, ev = v[1].tex_coord.y - v[0].tex_coord.y;
+        const float fu = v[3].tex_coord.x - v[0].tex_coord.x, fv = v[3].tex_coord.y - v[0].tex_coord.y;
+        if (std::fabs(v[0].position.x + ex + fx - v[2].position.x) > 0.05f ||
+            std::fabs(v[0].position.y + ey + fy - v[2].position.y) > 0.05f ||
+            std::fabs(v[0].tex_coord.x + eu + fu - v[2].tex_coord.x) > 1e-4f ||
+            std::fabs(v[0].tex_coord.y + ev + fv - v[2].tex_coord.y) > 1e-4f)
+            continue;
+        const float det = ex * fy - ey * fx;
+        if (std::fabs(det) < 1.0f) continue;
+        float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+        for (int k = 1; k < 4; ++k) {
+            minX = std::min(minX, v[k].position.x);
+            maxX = std::max(maxX, v[k].position.x);
+            minY = std::min(minY, v[k].position.y);
+            maxY = std::max(maxY, v[k].position.y);
+        }
+        const int cx0 = std::max(0, static_cast<int>(std::ceil(minX)) / CELL);
+        const int cy0 = std::max(0, static_cast<int>(std::ceil(minY)) / CELL);
+        const int cx1 = std::min(cols - 1, static_cast<int>(std::floor(maxX)) / CELL);
+        const int cy1 = std::min(rows - 1, static_cast<int>(std::floor(maxY)) / CELL);
+        for (int cy = cy0; cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx) {
+                uint8_t& cell = covered_[static_cast<size_t>(cy) * cols + cx];
+                if (cell) continue;
+                // The cell with a pixel to spare on each side: all four corners inside the quad,
+                // and every texel they sample (with one more around, for filtering) opaque.
+                const float px[4] = {cx * CELL - 1.0f, (cx + 1) * CELL + 1.0f, (cx + 1) * CELL + 1.0f, cx * CELL - 1.0f};
+                const float py[4] = {cy * CELL - 1.0f, cy * CELL - 1.0f, (cy + 1) * CELL + 1.0f, (cy + 1) * CELL + 1.0f};
+                float u0 = 1e30f, u1 = -1e30f, w0 = 1e30f, w1 = -1e30f;
+                bool inside = true;
+                for (int k = 0; k < 4 && inside; ++k) {
+                    const float dx = px[k] - v[0].position.x, dy = py[k] - v[0].position.y;
+                    const float s = (dx * fy - dy * fx) / det, r = (ex * dy - ey * dx) / det;
+                    if (s < 0 || s > 1 || r < 0 || r > 1) {
+                        inside = false;
+                        break;
+                    }
+                    const float u = (v[0].tex_coord.x + s * eu + r * fu) * tw;
+                    const float w = (v[0].tex_coord.y + s * ev + r * fv) * th;
+                    u0 = std::min(u0, u);
+                    u1 = std::max(u1, u);
+                    w0 = std::min(w0, w);
+                    w1 = std::max(w1, w);
+                }
+                if (inside && OpaqueTexels(t, std::floor(u0) - 1, std::floor(w0) - 1, std::ceil(u1) + 1, std::ceil(w1) + 1))
+                    cell = 1;
+            }
+    }
+    return true;
 }
 
 void SdlGraphics::TrimTriangleCache() {
@@ -592,6 +846,9 @@ void SdlGraphics::DropCachedTriangles(TextureId texture) {
 void SdlGraphics::SetTriangleCache(bool on) {
     cacheOn_ = on;
     if (on) return;
+    if (boxImage_) SDL_DestroyTexture(boxImage_);
+    boxImage_ = nullptr;
+    boxW_ = boxH_ = 0;
     for (auto& [hash, e] : cache_) SDL_DestroyTexture(e.image);
     cache_.clear();
     seen_.clear();
@@ -657,7 +914,14 @@ TextureId SdlGraphics::CreateNativeTexture(int w, int h, const uint8_t* pixels, 
         SDL_UpdateTexture(t, nullptr, zero.data(), w * 4);
     }
     TextureId id = ++nextId_;
-    Tex tex{t, w, h, streaming, false, 0, BlendMode::Blend};
+    Tex tex;
+    tex.texture = t;
+    tex.w = w;
+    tex.h = h;
+    tex.streaming = streaming;
+    tex.opaque = false;
+    tex.flatColor = 0;
+    tex.blend = BlendMode::Blend;
     // Streaming textures change under us: never treated as opaque. (Alpha is the fourth byte in
     // both pixel layouts used here.)
     if (pixels && !streaming && AllOpaque(pixels, w, h, w * 4)) {
@@ -666,6 +930,8 @@ TextureId SdlGraphics::CreateNativeTexture(int w, int h, const uint8_t* pixels, 
             const int r = swapRedBlue_ ? 2 : 0, b = swapRedBlue_ ? 0 : 2;
             tex.flatColor = Pack(SDL_Color{pixels[r], pixels[1], pixels[b], pixels[3]});
         }
+    } else if (pixels && !streaming && software_) {
+        MakeClearTable(tex, pixels);
     }
     textures_[id] = tex;
     textureBytes_ += static_cast<size_t>(w) * h * 4;
@@ -683,6 +949,8 @@ bool SdlGraphics::UpdateTexture(TextureId id, const IntRect& d, const uint8_t* r
     ++textureVersion_;
     ++t.version;
     t.opaque = false;
+    t.clear.clear();
+    t.clear.shrink_to_fit();
     SDL_Rect r{d.x, d.y, d.w, d.h};
     if (t.streaming) {
         void* px = nullptr;

@@ -76,18 +76,24 @@ public:
 
 private:
     struct Tex {
-        SDL_Texture* texture;
-        int w, h;
-        bool streaming;
-        bool opaque;         // every texel has alpha 255 (known from the pixels it was made from)
-        uint32_t flatColor;  // the texel of an opaque 1x1 texture (RGBA, r in the low byte)
-        BlendMode blend;
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        bool streaming = false;
+        bool opaque = false;     // every texel has alpha 255 (known from the pixels it was made from)
+        uint32_t flatColor = 0;  // the texel of an opaque 1x1 texture (RGBA, r in the low byte)
+        BlendMode blend = BlendMode::Blend;
         uint64_t version = 0;  // bumped by every change of the pixels or the blend mode
+        // Where the texture is see-through, for telling which screen cells a turned quad of it hides:
+        // a summed-area table over blocks of CLEAR_BLOCK x CLEAR_BLOCK texels of how many blocks
+        // hold a texel below full alpha. Empty when unknown (streaming, changed, too large).
+        std::vector<uint32_t> clear;
+        int clearW = 0, clearH = 0;  // blocks across and down
     };
     // Triangles filled once into an image of their bounding box (whole pixels, on screen).
     struct CachedTriangles {
         SDL_Texture* image = nullptr;
-        int x = 0, y = 0, w = 0, h = 0;
+        int x = 0, y = 0, w = 0, h = 0;              // the image on screen
+        int boxX = 0, boxY = 0, boxW = 0, boxH = 0;  // the triangles' box (the image may hold part of it)
         TextureId texture = 0;
         uint64_t textureVersion = 0;
         std::vector<SDL_Vertex> vertices;  // one per index, relative to (x, y)
@@ -144,12 +150,29 @@ private:
     bool MakeGeometryKey(const Command& c, GeometryKey& key);
     CachedTriangles* FindCached(const Command& c, const GeometryKey& key);
     void BlitCached(CachedTriangles& e);
+    struct Parts;
+    // Whether the image holds every rectangle of `parts` (the whole box for no parts).
+    bool HoldsParts(const CachedTriangles& e, const Parts& parts) const;
     std::vector<uint16_t> OpaqueCells(int x, int y, int w, int h);
-    // Marks in skip_ the commands of [from, end) that later opaque draws hide completely.
+    // Marks in skip_ the commands of [from, end) that later opaque draws hide completely; cached
+    // images partly hidden get the rectangles still seen in parts_.
     void CullHidden(size_t from, size_t end);
+    // Marks in covered_ the screen cells the textured quads of `c` surely fill opaquely (turned
+    // sprites of textures known to be opaque there, drawn at full alpha).
+    // False when the command is not made of such quads (nothing marked).
+    bool CoverQuads(const Command& c, int cols, int rows);
+    // Whether the texels of [x0, x1) x [y0, y1) are all at full alpha.
+    static bool OpaqueTexels(const Tex& t, float x0, float y0, float x1, float y1);
+    static void MakeClearTable(Tex& t, const uint8_t* pixels);
+    // The rectangles of a box (screen pixels) not yet covered (whole screen cells), into parts_;
+    // false when nothing of it is covered.
+    bool VisibleParts(int x, int y, int w, int h, int cols);
+    // Blits the rectangles of drawParts_ from an image placed at (x, y).
+    void BlitParts(SDL_Texture* image, int x, int y);
+    static constexpr int CLEAR_BLOCK = 2;
     // Whether a triangle of `c` shares a point with the box.
     bool GeometryTouches(const Command& c, float x0, float y0, float x1, float y1) const;
-    static constexpr int CELL = 16;
+    static constexpr int CELL = 8;
     void TrimTriangleCache();
     void DropCachedTriangles(TextureId texture);
     bool SameAsShown() const;
@@ -186,6 +209,14 @@ private:
     std::vector<SDL_Vertex> key_;                          // the vertices being looked up
     std::vector<uint8_t> skip_, covered_, clippedAt_;      // per command / per screen cell
     std::vector<CachedTriangles*> found_;
+    struct Parts {
+        int first = 0, count = -1;  // into parts_; -1: the whole box
+    };
+    std::vector<Parts> partsOf_;
+    SDL_Texture* boxImage_ = nullptr;  // where the triangles of a partly kept image are filled
+    int boxW_ = 0, boxH_ = 0;
+    Parts drawParts_;  // of the command being drawn
+    std::vector<IntRect> parts_;
 };
 
 }  // namespace eng

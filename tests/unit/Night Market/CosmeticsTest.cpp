@@ -105,6 +105,15 @@ TEST_F(CosmeticsTest, UnlocksFollowTheirChallengeOrTheTicketsMaximumLevel) {
         CosmeticManager::CheckCosmeticsUnlocked();
         EXPECT_EQ(CosmeticManager::IsUnlocked(Row(c.id)), c.unlocked);
     }
+    // The skins of the later challenges come with them: Second wind's cat, then Long haul's table.
+    for (const auto& [challenge, skin] :
+         {std::pair{"Second wind", "tuxedo_cat"}, {"Long haul", "golden_table"}}) {
+        SCOPED_TRACE(challenge);
+        EXPECT_FALSE(CosmeticManager::IsUnlocked(Row(skin)));
+        Save().completedChallenges.push_back(challenge);
+        CosmeticManager::CheckCosmeticsUnlocked();
+        EXPECT_TRUE(CosmeticManager::IsUnlocked(Row(skin)));
+    }
     // A skin whose condition names nothing known stays locked.
     CosmeticData odd("odd_table", "", 1, "No such thing", "never");
     StaticData::Current()->cosmeticData.TryAdd("odd_table", odd);

@@ -125,7 +125,8 @@ TEST_F(PresentationScene, HoldButtonsSayTheirWordsOnOneLineInEveryLanguage) {
     for (ButtonProgressBar* hold : w.engine().FindAll<ButtonProgressBar>(true))
         if (auto* face = hold->GetComponent<TarnwickButton>()) faces.push_back(face);
     ASSERT_GE(faces.size(), 4u) << "the reset, abandon, respec and challenge buttons at least";
-    for (const char* code : {"en", "zh-Hans", "de", "ru", "pt-BR", "ja", "fr", "ko", "es", "pl", "tr", "it"}) {
+    const char* const codes[] = {"en", "zh-Hans", "de", "ru", "pt-BR", "ja", "fr", "ko", "es", "pl", "tr", "it"};
+    for (const char* code : codes) {
         Select(code);
         for (TarnwickButton* face : faces) {
             eng::Label* label = face->label.Get();
