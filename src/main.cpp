@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,7 +21,9 @@
 #include "engine/backends/null/NullBackend.h"
 #include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/StreamBuffer.h"
 #include "engine/backends/sdl/SdlBackend.h"
+#include "engine/backends/sdl/SdlGraphics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
@@ -57,6 +60,7 @@ struct Options {
     std::string renderer = "auto";
     std::string scene;
     bool devTools = false;
+    bool memoryLog = false;
 };
 
 void PrintHelp() {
@@ -82,6 +86,7 @@ void PrintHelp() {
         "                    (the table at once, for tools and tests)\n"
 #if SCRATCH_TABLE_DEV_TOOLS
         "  --dev-tools       turn on the developer tools (Shift+R shows the debug panel, F4 a screenshot)\n"
+        "  --memory-log      log what the memory is held by every five seconds and at exit\n"
 #endif
     );
 }
@@ -116,6 +121,8 @@ int ParseArgs(int argc, char** argv, Options& o) {
 #if SCRATCH_TABLE_DEV_TOOLS
         } else if (a == "--dev-tools") {
             o.devTools = true;
+        } else if (a == "--memory-log") {
+            o.memoryLog = true;
 #endif
         } else if (a == "--headless") {
             o.headless = true;
@@ -207,6 +214,33 @@ int CheckData() {
     fs::remove_all(scratch, ec);
     return code;
 }
+
+#if SCRATCH_TABLE_DEV_TOOLS
+// A line of /proc/self/status in kilobytes ("VmHWM", "VmRSS"); -1 where there is none.
+long StatusKb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(prefix, 0) == 0) return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
+    return -1;
+}
+
+// What the memory is held by, for the developer: the peak and current resident size, the pixels of
+// the live textures, the sound held in memory and streamed, and the rest.
+void LogMemory(eng::IBackend& backend, const char* when) {
+    auto mb = [](double bytes) { return std::to_string(static_cast<int>(bytes / (1024.0 * 1024.0) + 0.5)); };
+    const long peak = StatusKb("VmHWM"), resident = StatusKb("VmRSS");
+    auto* sdl = dynamic_cast<eng::SdlGraphics*>(&backend.Graphics());
+    const double textures = sdl ? static_cast<double>(sdl->TextureBytes()) : 0.0;
+    const double clips = static_cast<double>(eng::AudioClip::LiveBytes());
+    const double streams = static_cast<double>(eng::StreamBuffer::LiveBytes());
+    const double other = resident * 1024.0 - textures - clips - streams;
+    eng::Log::Info(std::string("Memory ") + when + ": peak " + mb(peak * 1024.0) + " MB, resident " +
+                   mb(resident * 1024.0) + " MB = textures " + mb(textures) + " MB + sound clips " + mb(clips) +
+                   " MB + music streams " + mb(streams) + " MB + the rest " + mb(other) + " MB");
+}
+#endif
 
 }  // namespace
 
@@ -316,12 +350,16 @@ int main(int argc, char** argv) {
                 (std::filesystem::path(options.screenshotDir) / ("shot-" + std::to_string(screenshotsTaken) + ".png"))
                     .string());
         }
-        if (frame == 0 && !options.headless) {
+        if (frame <= 1 && !options.headless) {
+            // The first frame is drawn; the second is the first to take the player's input on it.
             double launched = eng::Platform::SecondsSinceLaunch();
             if (launched >= 0)
-                eng::Log::Info("First frame " + std::to_string(static_cast<int>(launched * 1000)) +
-                               " ms after launch");
+                eng::Log::Info(std::string(frame == 0 ? "First frame " : "First interactive frame ") +
+                               std::to_string(static_cast<int>(launched * 1000)) + " ms after launch");
         }
+#if SCRATCH_TABLE_DEV_TOOLS
+        if (options.memoryLog && frame % 300 == 0) LogMemory(*be, "now");
+#endif
         ++frame;
     }
     AutoSaver::SaveBeforeQuit();
@@ -331,6 +369,9 @@ int main(int argc, char** argv) {
         engine.RunFrame(1.0f / 60.0f);
     }
     if (uiMap) uiMap->WriteNow();
+#if SCRATCH_TABLE_DEV_TOOLS
+    if (options.memoryLog) LogMemory(*be, "at exit");
+#endif
     // Background work must end before the engine and the statics it uses go away.
     eng::AudioLibrary::StopBackgroundWork();
     return 0;

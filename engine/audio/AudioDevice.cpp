@@ -22,6 +22,8 @@ void HeadlessAudioDevice::RenderFrames(int64_t frames) {
     if (!mixer_) return;
     while (frames > 0) {
         int n = static_cast<int>(frames < AudioMixer::MAX_BLOCK ? frames : AudioMixer::MAX_BLOCK);
+        // Headless, the frame loop is the filler too: streams are read ahead before every block.
+        mixer_->PumpStreams();
         mixer_->Render(scratch_.data(), n);
         if (capture_) captured_.insert(captured_.end(), scratch_.begin(), scratch_.begin() + 2 * n);
         frames -= n;

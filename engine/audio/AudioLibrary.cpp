@@ -1,6 +1,10 @@
 #include "engine/audio/AudioLibrary.h"
 
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#endif
 
 #include <atomic>
 
@@ -18,6 +22,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/NaturalOrder.h"
+#include "engine/audio/PcmFile.h"
+#include "engine/audio/PendingLoad.h"
 #include "engine/audio/Synth.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Log.h"
@@ -53,10 +59,15 @@ std::map<std::pair<uint64_t, std::string>, RenderedSong>& SongCache() {
     return c;
 }
 
-// One background thread renders songs, in the order asked.
+// A background thread doing jobs in the order asked. Songs and sound effects have one each, so a
+// long song render never holds up the short sounds a player hears in the first seconds.
 class RenderWorker {
 public:
-    static RenderWorker& Get() {
+    static RenderWorker& Songs() {
+        static RenderWorker w;
+        return w;
+    }
+    static RenderWorker& Sounds() {
         static RenderWorker w;
         return w;
     }
@@ -86,6 +97,10 @@ public:
 
 private:
     void Run() {
+#ifdef __linux__
+        // Background work: on a busy machine the frame loop goes first.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
+#endif
         for (;;) {
             std::function<void()> job;
             {
@@ -115,57 +130,53 @@ std::string Stem(const std::string& path) {
     return std::filesystem::path(path).stem().string();
 }
 
-// Disk cache of one rendered clip: a small header and the samples, as floats or (music, which is
-// long and never near full scale) as 16-bit integers to halve the files.
+// Disk cache of one rendered clip: a small header and the samples as 16-bit integers (older
+// caches hold 32-bit floats, still read).
 struct CacheHeader {
     char magic[4] = {'S', 'T', 'A', 'C'};
     uint32_t channels = 0;
     uint32_t rate = 0;
-    uint32_t bits = 32;
+    uint32_t bits = 16;
     uint64_t samples = 0;
 };
 
-bool WriteCachedClip(std::ofstream& out, const AudioClip* clip, bool compact = false) {
+bool WriteCachedClip(std::ofstream& out, const AudioClip* clip) {
     CacheHeader h;
-    h.bits = compact ? 16 : 32;
+    const std::vector<int16_t>* pcm = clip ? &clip->Pcm() : nullptr;
     if (clip) {
         h.channels = static_cast<uint32_t>(clip->Channels());
         h.rate = static_cast<uint32_t>(clip->SampleRate());
-        h.samples = clip->Samples().size();
+        h.samples = pcm->size();
     }
     out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    if (clip && !compact)
-        out.write(reinterpret_cast<const char*>(clip->Data()), static_cast<std::streamsize>(h.samples * 4));
-    if (clip && compact) {
-        std::vector<int16_t> q(h.samples);
-        for (size_t i = 0; i < q.size(); ++i)
-            q[i] = static_cast<int16_t>(std::lround(std::clamp(clip->Data()[i], -1.0f, 1.0f) * 32767.0f));
-        out.write(reinterpret_cast<const char*>(q.data()), static_cast<std::streamsize>(q.size() * 2));
-    }
+    if (pcm) out.write(reinterpret_cast<const char*>(pcm->data()), static_cast<std::streamsize>(pcm->size() * 2));
     return static_cast<bool>(out);
 }
 
-bool ReadCachedClip(std::ifstream& in, const std::string& name, std::shared_ptr<AudioClip>& clip) {
-    CacheHeader h;
+bool ReadHeader(std::istream& in, CacheHeader& h) {
     in.read(reinterpret_cast<char*>(&h), sizeof h);
-    if (!in || std::memcmp(h.magic, "STAC", 4) != 0 || h.samples > (1ull << 31) ||
-        (h.bits != 16 && h.bits != 32))
-        return false;
+    return in && std::memcmp(h.magic, "STAC", 4) == 0 && h.samples <= (1ull << 31) &&
+           (h.bits == 16 || h.bits == 32) && (h.samples == 0 || h.channels == 1 || h.channels == 2);
+}
+
+bool ReadCachedClip(std::istream& in, const std::string& name, std::shared_ptr<AudioClip>& clip) {
+    CacheHeader h;
+    if (!ReadHeader(in, h)) return false;
     if (h.samples == 0) {
         clip = nullptr;
         return true;
     }
-    std::vector<float> s(h.samples);
-    if (h.bits == 32) {
-        in.read(reinterpret_cast<char*>(s.data()), static_cast<std::streamsize>(h.samples * 4));
+    std::vector<int16_t> pcm(h.samples);
+    if (h.bits == 16) {
+        in.read(reinterpret_cast<char*>(pcm.data()), static_cast<std::streamsize>(h.samples * 2));
     } else {
-        std::vector<int16_t> q(h.samples);
-        in.read(reinterpret_cast<char*>(q.data()), static_cast<std::streamsize>(h.samples * 2));
-        for (size_t i = 0; i < q.size(); ++i) s[i] = q[i] / 32767.0f;
+        std::vector<float> s(h.samples);
+        in.read(reinterpret_cast<char*>(s.data()), static_cast<std::streamsize>(h.samples * 4));
+        for (size_t i = 0; i < s.size(); ++i) pcm[i] = AudioClip::ToPcm(s[i]);
     }
     if (!in) return false;
     clip = std::make_shared<AudioClip>(name, static_cast<int>(h.channels), static_cast<int>(h.rate),
-                                       std::move(s));
+                                       std::move(pcm));
     return true;
 }
 
@@ -217,6 +228,35 @@ std::string CacheFile(const std::string& folder, const std::string& name, uint64
     return folder + "/" + name + "-" + hex + ".pcm";
 }
 
+// A cached song streamed from its file: two records (intro, possibly empty, then loop) of 16-bit
+// frames. False when the file is missing, damaged or of another layout.
+bool OpenStreamedSong(const std::string& path, const std::string& name, RenderedSong& song) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    auto file = PcmFile::Open(path);
+    if (!file) return false;
+    uint64_t at = 0;
+    std::shared_ptr<AudioClip> parts[2];
+    const char* suffix[2] = {"_intro", "_loop"};
+    for (int i = 0; i < 2; ++i) {
+        CacheHeader h;
+        if (file->ReadAt(at, &h, sizeof h) != sizeof h || std::memcmp(h.magic, "STAC", 4) != 0 || h.bits != 16)
+            return false;
+        at += sizeof h;
+        if (h.samples == 0) continue;
+        if ((h.channels != 1 && h.channels != 2) || h.samples % h.channels != 0 || h.rate == 0 ||
+            at + h.samples * 2 > file->Size())
+            return false;
+        parts[i] = AudioClip::Streamed(name + suffix[i], static_cast<int>(h.channels), static_cast<int>(h.rate),
+                                       static_cast<int64_t>(h.samples / h.channels), file, at);
+        at += h.samples * 2;
+    }
+    if (!parts[1]) return false;
+    song.intro = parts[0];
+    song.loop = parts[1];
+    return true;
+}
+
 RenderedSong RenderSongText(const std::string& text, const std::string& name, const std::string& cacheFolder,
                             std::string* error) {
     auto key = std::make_pair(Hash(text), name);
@@ -229,40 +269,40 @@ RenderedSong RenderSongText(const std::string& text, const std::string& name, co
     std::string cachePath;
     if (!cacheFolder.empty()) {
         cachePath = CacheFile(cacheFolder, name, key.first);
-        std::ifstream in(cachePath, std::ios::binary);
-        if (in && ReadCachedClip(in, name + "_intro", song.intro) &&
-            ReadCachedClip(in, name + "_loop", song.loop) && song.loop) {
-            std::lock_guard lock(CacheMutex());
-            SongCache()[key] = song;
-            return song;
-        }
-        song = RenderedSong{};
+        if (!OpenStreamedSong(cachePath, name, song)) song = RenderedSong{};
     }
-    try {
-        TrackerSong parsed;
-        std::string e;
-        if (!Tracker::Parse(nlohmann::json::parse(text), parsed, &e)) {
-            if (error) *error = e;
+    if (!song.loop) {
+        try {
+            TrackerSong parsed;
+            std::string e;
+            if (!Tracker::Parse(nlohmann::json::parse(text), parsed, &e)) {
+                if (error) *error = e;
+                return {};
+            }
+            song = Tracker::Render(parsed, name);
+        } catch (const std::exception& ex) {
+            if (error) *error = ex.what();
             return {};
         }
-        song = Tracker::Render(parsed, name);
-    } catch (const std::exception& ex) {
-        if (error) *error = ex.what();
-        return {};
-    }
-    if (!cachePath.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(cacheFolder, ec);
-        std::string tmp = UniqueTemp(cachePath);
-        {
-            std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-            bool ok = out && WriteCachedClip(out, song.intro.get(), true) &&
-                      WriteCachedClip(out, song.loop.get(), true);
-            out.close();
-            if (ok)
-                std::filesystem::rename(tmp, cachePath, ec);
-            else
-                std::filesystem::remove(tmp, ec);
+        // Music is long: it is played from the cache file, a second at a time, rather than held.
+        // Without a cache (or when it cannot be written) it stays in memory.
+        if (!cachePath.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(cacheFolder, ec);
+            std::string tmp = UniqueTemp(cachePath);
+            {
+                std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+                bool ok = out && WriteCachedClip(out, song.intro.get()) && WriteCachedClip(out, song.loop.get());
+                out.close();
+                ok = ok && static_cast<bool>(out);
+                if (ok)
+                    std::filesystem::rename(tmp, cachePath, ec);
+                else
+                    std::filesystem::remove(tmp, ec);
+                if (!ok || ec) Log::Warning("Could not keep the music " + name + " in " + cacheFolder + "; it stays in memory");
+            }
+            RenderedSong streamed;
+            if (OpenStreamedSong(cachePath, name, streamed)) song = streamed;
         }
     }
     std::lock_guard lock(CacheMutex());
@@ -280,14 +320,9 @@ std::vector<ClipPtr> AudioLibrary::LoadRecipeText(const std::string& text, const
         auto it = ClipCache().find(key);
         if (it != ClipCache().end()) return it->second;
     }
-    std::vector<ClipPtr> out;
-    std::string cachePath = cacheFolder.empty() ? "" : CacheFile(cacheFolder, defaultName, key.first);
-    if (!cachePath.empty() && ReadClipList(cachePath, out)) {
-        std::lock_guard lock(CacheMutex());
-        ClipCache()[key] = out;
-        return out;
-    }
-    out.clear();
+    // The recipes are read here, so a broken file is reported at once; the rendering (or the read of
+    // an earlier render) is left to the sounds worker, or to whoever needs a clip first.
+    std::vector<std::pair<std::string, SynthRecipe>> recipes;
     try {
         nlohmann::json j = nlohmann::json::parse(text);
         if (!j.is_object()) {
@@ -302,7 +337,7 @@ std::vector<ClipPtr> AudioLibrary::LoadRecipeText(const std::string& text, const
                     if (error) *error = name + ": " + e;
                     return {};
                 }
-                out.push_back(Synth::Render(r, name));
+                recipes.emplace_back(name, r);
             }
         } else {
             SynthRecipe base;
@@ -322,17 +357,46 @@ std::vector<ClipPtr> AudioLibrary::LoadRecipeText(const std::string& text, const
                     r.gainDb += v.value("gainDb", 0.0f);
                     r.peakDb += v.value("peakDb", 0.0f);
                     r.seed += v.value("seed", 0u);
-                    out.push_back(Synth::Render(r, v["name"].get<std::string>()));
+                    recipes.emplace_back(v["name"].get<std::string>(), r);
                 }
             } else {
-                out.push_back(Synth::Render(base, defaultName));
+                recipes.emplace_back(defaultName, base);
             }
         }
     } catch (const std::exception& ex) {
         if (error) *error = ex.what();
         return {};
     }
-    if (!cachePath.empty()) WriteClipList(cachePath, out);
+
+    std::string cachePath = cacheFolder.empty() ? "" : CacheFile(cacheFolder, defaultName, key.first);
+    // The clips own their work; the work holds them weakly (no cycle), and fills those still wanted.
+    auto shells = std::make_shared<std::vector<std::weak_ptr<AudioClip>>>();
+    std::vector<std::string> names;
+    for (auto& r : recipes) names.push_back(r.first);
+    auto work = [shells, recipes = std::move(recipes), cachePath]() {
+        std::vector<ClipPtr> made;
+        if (!cachePath.empty() && ReadClipList(cachePath, made)) {
+            bool same = made.size() == recipes.size();
+            for (size_t i = 0; same && i < made.size(); ++i) same = made[i]->Name() == recipes[i].first;
+            if (!same) made.clear();
+        } else {
+            made.clear();
+        }
+        const bool fromDisk = !made.empty();
+        if (!fromDisk)
+            for (auto& [name, recipe] : recipes) made.push_back(Synth::Render(recipe, name));
+        for (size_t i = 0; i < shells->size() && i < made.size(); ++i)
+            if (auto shell = (*shells)[i].lock()) shell->Fill(made[i]->Channels(), made[i]->SampleRate(), made[i]->Pcm());
+        if (!fromDisk && !cachePath.empty()) WriteClipList(cachePath, made);
+    };
+    auto load = std::make_shared<PendingLoad>(std::move(work));
+    std::vector<ClipPtr> out;
+    for (const std::string& name : names) {
+        auto shell = AudioClip::Pending(name, load);
+        shells->push_back(shell);
+        out.push_back(std::move(shell));
+    }
+    RenderWorker::Sounds().Post([load] { load->Run(); });
     std::lock_guard lock(CacheMutex());
     ClipCache()[key] = out;
     return out;
@@ -410,7 +474,7 @@ Future<RenderedSong> AudioLibrary::LoadSongAsync(const std::string& path, const 
     }
     std::string name = Stem(path);
     auto shared = std::make_shared<std::string>(std::move(*text));
-    RenderWorker::Get().Post([future, shared, name, cacheFolder]() mutable {
+    RenderWorker::Songs().Post([future, shared, name, cacheFolder]() mutable {
         std::string error;
         RenderedSong song = RenderSongText(*shared, name, cacheFolder, &error);
         // The log is thread-safe; the error shows which song and why.
@@ -420,6 +484,9 @@ Future<RenderedSong> AudioLibrary::LoadSongAsync(const std::string& path, const 
     return future;
 }
 
-void AudioLibrary::StopBackgroundWork() { RenderWorker::Get().Stop(); }
+void AudioLibrary::StopBackgroundWork() {
+    RenderWorker::Sounds().Stop();
+    RenderWorker::Songs().Stop();
+}
 
 }  // namespace eng

@@ -8,10 +8,12 @@
 
 namespace eng {
 
-// Loads sounds from the asset folders. A sound file is a synth recipe (.json, rendered at load) or
-// a WAV file. A recipe file makes one clip named after the file, or several: "variants" (a list
-// of {"name", "transpose", "gainDb"} over the file's own recipe) or "clips" (names to recipes).
-// Renders are kept for the life of the process, so a second load of the same text costs nothing.
+// Loads sounds from the asset folders. A sound file is a synth recipe (.json) or a WAV file. A
+// recipe file makes one clip named after the file, or several: "variants" (a list of {"name",
+// "transpose", "gainDb"} over the file's own recipe) or "clips" (names to recipes).
+// A recipe is read (and a broken one reported) at load; its clips come back pending and are
+// rendered, or read from the disk cache, on the sounds worker, or by the first caller that needs
+// their samples. Renders are kept for the life of the process, so a second load costs nothing.
 class AudioLibrary {
 public:
     // Every clip of a folder of the shipped assets ("audio"), in natural order of clip names, with
@@ -25,13 +27,16 @@ public:
     // Drops the renders kept in memory (the disk cache stays).
     static void ForgetRenders();
 
-    // A song file of the tracker format, rendered on a worker thread. The result is picked up on the
-    // main thread by awaiting the future. Renders are cached in memory and under `cacheFolder`
-    // (empty: no disk cache). A broken song gives an empty RenderedSong and logs.
+    // A song file of the tracker format, rendered on the songs worker. The result is picked up on the
+    // main thread by awaiting the future. With a `cacheFolder` the render is kept there and the
+    // clips stream from that file (a second ahead per voice) instead of being held; without one
+    // (or when it cannot be written) they are held in memory. A broken song gives an empty
+    // RenderedSong and logs.
     static Future<RenderedSong> LoadSongAsync(const std::string& path, const std::string& cacheFolder);
     // The same, at once, on the calling thread.
     static RenderedSong LoadSong(const std::string& path, const std::string& cacheFolder, std::string* error);
-    // Cancels queued song renders and waits for the one in flight (before shutting down).
+    // Cancels queued renders and waits for those in flight (before shutting down). A clip whose work
+    // was cancelled is still made, on the caller's thread, when it is needed.
     static void StopBackgroundWork();
 };
 

@@ -8,7 +8,95 @@ namespace eng {
 
 namespace {
 constexpr double FIXED_ONE = 4294967296.0;  // 2^32
+constexpr float FRAC = static_cast<float>(1.0 / FIXED_ONE);
+constexpr float PCM = 1.0f / AudioClip::PCM_SCALE;
+
+// The state of one voice across the sample loop of a block.
+struct SampleLoop {
+    int first = 0, n = 0;
+    float g0 = 0, dg = 0;
+    int64_t length = 0;
+    bool loop = false;
+    uint64_t end = 0;  // length in 32.32
+    uint64_t pos = 0;
+    uint64_t loops = 0;
+    uint64_t step = 0;
+    int64_t stepDelta = 0;
+    bool finished = false;
+};
+
+// A clip in memory.
+struct MemorySource {
+    const int16_t* data;
+    int ch;
+    bool Frame(uint64_t /*loops*/, int64_t idx, int64_t nextIdx, float* a, float* b) const {
+        if (ch == 2) {
+            a[0] = data[idx * 2] * PCM;
+            a[1] = data[idx * 2 + 1] * PCM;
+            b[0] = data[nextIdx * 2] * PCM;
+            b[1] = data[nextIdx * 2 + 1] * PCM;
+        } else {
+            a[0] = a[1] = data[idx] * PCM;
+            b[0] = b[1] = data[nextIdx] * PCM;
+        }
+        return true;
+    }
+};
+
+// A voice's read-ahead of a streamed clip, frames counted along the play-through.
+struct StreamSource {
+    const StreamBuffer* buffer;
+    int ch;
+    int64_t length;
+    uint64_t written;
+    bool Frame(uint64_t loops, int64_t idx, int64_t nextIdx, float* a, float* b) const {
+        const uint64_t at = loops * static_cast<uint64_t>(length) + static_cast<uint64_t>(idx);
+        const uint64_t next = at + (nextIdx != idx ? 1 : 0);
+        if (next >= written) return false;
+        const int right = ch == 2 ? 1 : 0;
+        a[0] = buffer->At(at, 0) * PCM;
+        a[1] = buffer->At(at, right) * PCM;
+        b[0] = buffer->At(next, 0) * PCM;
+        b[1] = buffer->At(next, right) * PCM;
+        return true;
+    }
+};
+
+// Mixes the frames [first, n) of one voice into `out`; true when frames were missing (silence).
+template <class Source>
+bool RunSampleLoop(SampleLoop& s, const Source& src, float* out) {
+    bool missing = false;
+    uint64_t pos = s.pos;
+    uint64_t step = s.step;
+    for (int i = s.first; i < s.n; ++i) {
+        if (pos >= s.end) {
+            if (!s.loop) {
+                s.finished = true;
+                break;
+            }
+            s.loops += pos / s.end;
+            pos %= s.end;
+        }
+        int64_t idx = static_cast<int64_t>(pos >> 32);
+        // On a whole frame the next one adds nothing (a stream need not have read it yet).
+        const uint32_t fraction = static_cast<uint32_t>(pos & 0xffffffffu);
+        int64_t nextIdx = fraction == 0 ? idx : (idx + 1 < s.length ? idx + 1 : (s.loop ? 0 : idx));
+        float frac = static_cast<float>(fraction) * FRAC;
+        float g = s.dg == 0.0f ? s.g0 : s.g0 + s.dg * static_cast<float>(i - s.first + 1);
+        float a[2], b[2];
+        if (src.Frame(s.loops, idx, nextIdx, a, b)) {
+            out[2 * i] += (a[0] + (b[0] - a[0]) * frac) * g;
+            out[2 * i + 1] += (a[1] + (b[1] - a[1]) * frac) * g;
+        } else {
+            missing = true;
+        }
+        pos += step;
+        step = static_cast<uint64_t>(static_cast<int64_t>(step) + s.stepDelta);
+    }
+    s.pos = pos;
+    return missing;
 }
+}  // namespace
 
 AudioMixer::AudioMixer(int sampleRate) : sampleRate_(sampleRate > 0 ? sampleRate : AudioClip::DEFAULT_RATE) {
     for (auto& db : busDb_) db.store(0.0f);
@@ -27,6 +115,12 @@ int64_t AudioMixer::FrameAt(double seconds) const {
 
 void AudioMixer::Submit(const VoicePtr& voice) {
     if (!voice) return;
+    if (voice->clip_) voice->clip_->EnsureReady();
+    if (StreamBuffer* stream = voice->stream_.get()) {
+        std::lock_guard lock(streamsMutex_);
+        stream->Fill();
+        streams_.push_back(voice);
+    }
     owned_.push_back(voice);
     Voice* v = voice.get();
     v->incoming_ = incoming_.load(std::memory_order_relaxed);
@@ -37,6 +131,17 @@ void AudioMixer::Submit(const VoicePtr& voice) {
 
 void AudioMixer::Reap() {
     std::erase_if(owned_, [](const VoicePtr& v) { return v->IsFinished(); });
+}
+
+void AudioMixer::PumpStreams() {
+    std::lock_guard lock(streamsMutex_);
+    std::erase_if(streams_, [](const VoicePtr& v) { return v->IsFinished(); });
+    for (const VoicePtr& v : streams_) v->stream_->Fill();
+}
+
+size_t AudioMixer::StreamCount() {
+    std::lock_guard lock(streamsMutex_);
+    return streams_.size();
 }
 
 void AudioMixer::SetBusGainDb(AudioBus bus, float db) {
@@ -141,6 +246,7 @@ void AudioMixer::MixVoice(Voice& v, float* out, int n, int64_t blockStart, const
         first = wanted > blockStart ? static_cast<int>(wanted - blockStart) : 0;
         v.step_ = StepFor(v.pitch_.load(std::memory_order_relaxed), clip->SampleRate());
         v.position_ = 0;
+        v.loops_ = 0;
         v.startedAt_.store(blockStart + first, std::memory_order_release);
         v.state_.store(static_cast<int>(Voice::State::Playing), std::memory_order_release);
     }
@@ -151,52 +257,38 @@ void AudioMixer::MixVoice(Voice& v, float* out, int n, int64_t blockStart, const
         v.gain_ = target;
         v.gainSet_ = true;
     }
-    float g0 = v.gain_;
+    SampleLoop loopState;
+    loopState.first = first;
+    loopState.n = n;
+    loopState.g0 = v.gain_;
     int count = n - first;
-    float dg = count > 0 ? (target - g0) / static_cast<float>(count) : 0.0f;
-
-    const float* data = clip->Data();
-    const int ch = clip->Channels();
-    const uint64_t end = static_cast<uint64_t>(length) << 32;
-    const bool loop = v.loop_;
-    uint64_t pos = v.position_;
+    loopState.dg = count > 0 ? (target - loopState.g0) / static_cast<float>(count) : 0.0f;
+    loopState.length = length;
+    loopState.loop = v.loop_;
+    loopState.end = static_cast<uint64_t>(length) << 32;
+    loopState.pos = v.position_;
+    loopState.loops = v.loops_;
     // A new pitch glides in across this block: the reading speed moves evenly to its new value.
-    uint64_t step = v.step_;
+    loopState.step = v.step_;
     const uint64_t targetStep = StepFor(v.pitch_.load(std::memory_order_relaxed), clip->SampleRate());
-    const int64_t stepDelta =
-        count > 0 ? (static_cast<int64_t>(targetStep) - static_cast<int64_t>(step)) / count : 0;
-    constexpr float FRAC = static_cast<float>(1.0 / FIXED_ONE);
+    loopState.stepDelta =
+        count > 0 ? (static_cast<int64_t>(targetStep) - static_cast<int64_t>(loopState.step)) / count : 0;
 
-    for (int i = first; i < n; ++i) {
-        if (pos >= end) {
-            if (!loop) {
-                finished = true;
-                break;
-            }
-            pos %= end;
-        }
-        int64_t idx = static_cast<int64_t>(pos >> 32);
-        int64_t nextIdx = idx + 1 < length ? idx + 1 : (loop ? 0 : idx);
-        float frac = static_cast<float>(pos & 0xffffffffu) * FRAC;
-        float g = dg == 0.0f ? g0 : g0 + dg * static_cast<float>(i - first + 1);
-        if (ch == 2) {
-            const float* a = data + idx * 2;
-            const float* b = data + nextIdx * 2;
-            out[2 * i] += (a[0] + (b[0] - a[0]) * frac) * g;
-            out[2 * i + 1] += (a[1] + (b[1] - a[1]) * frac) * g;
-        } else {
-            float a = data[idx];
-            float s = a + (data[nextIdx] - a) * frac;
-            out[2 * i] += s * g;
-            out[2 * i + 1] += s * g;
-        }
-        pos += step;
-        step = static_cast<uint64_t>(static_cast<int64_t>(step) + stepDelta);
+    if (StreamBuffer* stream = v.stream_.get()) {
+        StreamSource src{stream, stream->Channels(), length, stream->Written()};
+        if (RunSampleLoop(loopState, src, out)) stream->CountUnderrun();
+        // Everything before the frame to be read next may be written over.
+        stream->Release(loopState.loops * static_cast<uint64_t>(length) + (loopState.pos >> 32));
+    } else {
+        MemorySource src{clip->pcm_.data(), clip->channels_};
+        RunSampleLoop(loopState, src, out);
     }
-    v.position_ = pos;
+    v.position_ = loopState.pos;
+    v.loops_ = loopState.loops;
     v.step_ = targetStep;
     v.gain_ = target;
-    if (!loop && pos >= end) finished = true;
+    if (loopState.finished) finished = true;
+    if (!v.loop_ && loopState.pos >= loopState.end) finished = true;
     if (stopping) finished = true;
 }
 

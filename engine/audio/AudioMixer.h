@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "engine/audio/AudioBus.h"
@@ -14,7 +15,8 @@ namespace eng {
 // Threads: Submit, bus gains and the voice handles belong to the main thread; Render belongs to the
 // audio thread (or the frame loop headless). They meet through atomics and a lock-free submission
 // stack; Render neither locks nor allocates. The main thread keeps every submitted voice alive until
-// Reap() sees it finished, so the mixer never frees memory.
+// Reap() sees it finished, so the mixer never frees memory. Streamed clips are read ahead by
+// PumpStreams (a filler thread, or the headless device before each block), never by Render.
 class AudioMixer {
 public:
     explicit AudioMixer(int sampleRate = AudioClip::DEFAULT_RATE);
@@ -30,8 +32,13 @@ public:
     // The output frame nearest to a time on the clock.
     int64_t FrameAt(double seconds) const;
 
-    // Main thread. A voice whose start frame has passed starts in the next block.
+    // Main thread. A voice whose start frame has passed starts in the next block. A pending clip is
+    // made first (waited for); a streamed one gets its first second read ahead here.
     void Submit(const VoicePtr& voice);
+    // Any thread but the audio thread: tops up the read-ahead of every streamed voice alive.
+    void PumpStreams();
+    // Streamed voices alive (being read ahead).
+    size_t StreamCount();
     // Main thread: drops finished voices. Call once a frame.
     void Reap();
     size_t LiveVoiceCount() const { return owned_.size(); }
@@ -58,6 +65,8 @@ private:
     Voice* active_ = nullptr;  // audio thread
     Voice* activeTail_ = nullptr;
     std::vector<VoicePtr> owned_;  // main thread
+    std::mutex streamsMutex_;      // main thread and the filler, never the audio thread
+    std::vector<VoicePtr> streams_;
 };
 
 }  // namespace eng

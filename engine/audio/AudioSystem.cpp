@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <chrono>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -15,10 +17,30 @@ AudioSystem::AudioSystem(std::unique_ptr<IAudioDevice> device, std::shared_ptr<I
         device_->Open(mixer_);
     }
     recorder_.SetEnabled(device_->IsVirtual());
+    if (!device_->IsVirtual()) filler_ = std::thread([this] { RunStreamFiller(); });
 }
 
 AudioSystem::~AudioSystem() {
+    if (filler_.joinable()) {
+        {
+            std::lock_guard lock(fillerMutex_);
+            fillerStop_ = true;
+        }
+        fillerWake_.notify_one();
+        filler_.join();
+    }
     if (device_) device_->Close();
+}
+
+void AudioSystem::RunStreamFiller() {
+    // A second of read-ahead topped up every 20 ms: reads of a few kilobytes, far from running dry.
+    std::unique_lock lock(fillerMutex_);
+    while (!fillerStop_) {
+        lock.unlock();
+        mixer_.PumpStreams();
+        lock.lock();
+        fillerWake_.wait_for(lock, std::chrono::milliseconds(20), [this] { return fillerStop_; });
+    }
 }
 
 HeadlessAudioDevice* AudioSystem::Headless() {
@@ -29,15 +51,33 @@ VoicePtr AudioSystem::Play(const ClipPtr& clip, AudioBus bus, float volume, floa
                            double startTime) {
     if (!clip) return nullptr;
     int64_t startFrame = startTime < 0 ? -1 : mixer_.FrameAt(startTime);
+    if (!clip->IsReady() && device_->IsVirtual()) clip->EnsureReady();
     auto voice = std::make_shared<Voice>(clip, bus, volume, pitch, loop, startFrame);
     if (recorder_.Enabled())
         recorder_.Record({clip->Name(), voice->Bus(), voice->Volume(), voice->Pitch(), loop, startFrame,
                           mixer_.FramesRendered()});
-    mixer_.Submit(voice);
+    if (clip->IsReady())
+        mixer_.Submit(voice);
+    else
+        waiting_.push_back(voice);
     return voice;
 }
 
+void AudioSystem::StartWaitingVoices() {
+    std::erase_if(waiting_, [this](const VoicePtr& v) {
+        if (v->stopRequested_.load(std::memory_order_relaxed)) {
+            // Stopped before it could start: it ends without a sound.
+            v->state_.store(static_cast<int>(Voice::State::Finished), std::memory_order_release);
+            return true;
+        }
+        if (!v->Clip()->IsReady()) return false;
+        mixer_.Submit(v);
+        return true;
+    });
+}
+
 void AudioSystem::Tick(double unscaledSeconds) {
+    if (!waiting_.empty()) StartWaitingVoices();
     if (device_->IsVirtual()) device_->Advance(unscaledSeconds);
     mixer_.Reap();
 }

@@ -1,6 +1,10 @@
 #pragma once
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
@@ -29,15 +33,20 @@ public:
     int SampleRate() const { return mixer_.SampleRate(); }
 
     // Starts a voice; `startTime` on the audio clock, below 0 for "as soon as possible".
-    // A null clip plays nothing and gives null.
+    // A null clip plays nothing and gives null. A clip still being made in the background: headless,
+    // it is made at once (runs stay repeatable); with a sound card the voice waits, scheduled, and
+    // starts in the first frame after the clip is there (a frame never waits on a render).
     VoicePtr Play(const ClipPtr& clip, AudioBus bus, float volume, float pitch, bool loop,
                   double startTime = -1.0);
 
     void SetBusVolumeDb(AudioBus bus, float db) { mixer_.SetBusGainDb(bus, db); }
     float BusVolumeDb(AudioBus bus) const { return mixer_.BusGainDb(bus); }
 
-    // Once a frame: a virtual device renders `unscaledSeconds`; finished voices are let go.
+    // Once a frame: voices whose clip has arrived start, a virtual device renders `unscaledSeconds`,
+    // finished voices are let go.
     void Tick(double unscaledSeconds);
+    // Voices waiting for their clip to be made.
+    size_t WaitingVoiceCount() const { return waiting_.size(); }
 
     IHapticsDevice& HapticsDevice() { return *haptics_; }
     // The global vibration switch and output level (the settings set them).
@@ -47,12 +56,21 @@ public:
     void SetHapticsLevel(float level) { hapticsLevel_ = level < 0 ? 0 : (level > 1 ? 1 : level); }
 
 private:
+    void StartWaitingVoices();
+    void RunStreamFiller();
+
     AudioMixer mixer_;
     std::unique_ptr<IAudioDevice> device_;
     std::shared_ptr<IHapticsDevice> haptics_;
     AudioRecorder recorder_;
     bool hapticsEnabled_ = true;
     float hapticsLevel_ = 1.0f;
+    std::vector<VoicePtr> waiting_;
+    // With a sound card, streamed music is read ahead on a thread of its own.
+    std::thread filler_;
+    std::mutex fillerMutex_;
+    std::condition_variable fillerWake_;
+    bool fillerStop_ = false;
 };
 
 // The real devices a windowed back end offers.

@@ -233,12 +233,17 @@ std::vector<float> RenderSection(const TrackerSong& song, const TrackerSection& 
         }
     }
     if (song.delaySteps > 0 && song.delayFeedback >= 0) {
-        // ApplyDelay adds the echoes to its buffer: start from silence to get the echoes alone.
-        std::vector<float> tmp = send;
-        Synth::ApplyDelay(tmp, rate, static_cast<float>(song.delaySteps * stepSec), song.delayFeedback, 1.0f,
+        // ApplyDelay adds the echoes to its buffer, send included: take the send out of the dry mix
+        // first and put it back with its echoes. A song is long, so this works in place (two
+        // full-length buffers at the peak rather than four; the sums round apart by a float's last bit).
+        std::vector<float>().swap(trackBuf);
+        for (size_t i = 0; i < dry.size(); ++i) dry[i] -= send[i];
+        Synth::ApplyDelay(send, rate, static_cast<float>(song.delaySteps * stepSec), song.delayFeedback, 1.0f,
                           wrap);
-        for (size_t i = 0; i < dry.size(); ++i) dry[i] += tmp[i] - send[i];
+        for (size_t i = 0; i < dry.size(); ++i) dry[i] += send[i];
     }
+    std::vector<float>().swap(trackBuf);
+    std::vector<float>().swap(send);
     RemoveDc(dry, rate, wrap);
     return dry;
 }
@@ -342,8 +347,10 @@ RenderedSong Tracker::Render(const TrackerSong& song, const std::string& name, i
     float gain = std::pow(10.0f, song.peakDb / 20.0f) / peak;
     for (float& v : loop) v = std::clamp(v * gain, -1.0f, 1.0f);
     for (float& v : intro) v = std::clamp(v * gain, -1.0f, 1.0f);
-    out.loop = std::make_shared<AudioClip>(name + "_loop", 2, rate, std::move(loop));
-    if (song.hasIntro) out.intro = std::make_shared<AudioClip>(name + "_intro", 2, rate, std::move(intro));
+    // Each float render goes as soon as its 16-bit clip is made.
+    out.loop = std::make_shared<AudioClip>(name + "_loop", 2, rate, loop);
+    std::vector<float>().swap(loop);
+    if (song.hasIntro) out.intro = std::make_shared<AudioClip>(name + "_intro", 2, rate, intro);
     return out;
 }
 

@@ -8,6 +8,8 @@ Voice::Voice(ClipPtr clip, AudioBus bus, float volume, float pitch, bool loop, i
       loop_(loop),
       requestedStart_(startFrame),
       pitch_(ClampPitch(pitch)),
-      volume_(volume < 0 ? 0 : volume) {}
+      volume_(volume < 0 ? 0 : volume) {
+    if (clip_ && clip_->IsStreamed()) stream_ = std::make_unique<StreamBuffer>(clip_, loop_);
+}
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioBus.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/StreamBuffer.h"
 
 namespace eng {
 
@@ -43,14 +44,18 @@ public:
     void SetVolume(float volume) { volume_.store(volume < 0 ? 0 : volume, std::memory_order_relaxed); }
     // Fades out over one block and ends.
     void Stop() { stopRequested_.store(true, std::memory_order_relaxed); }
+    // The read-ahead of a streamed clip (null for a clip in memory).
+    StreamBuffer* Stream() const { return stream_.get(); }
 
 private:
     friend class AudioMixer;
+    friend class AudioSystem;
     // Fixed after construction.
     ClipPtr clip_;
     AudioBus bus_;
     bool loop_;
     int64_t requestedStart_;
+    std::unique_ptr<StreamBuffer> stream_;
     // Shared.
     std::atomic<float> pitch_;
     std::atomic<float> volume_;
@@ -62,6 +67,7 @@ private:
     uint64_t step_ = 0;
     float gain_ = 0.0f;
     bool gainSet_ = false;
+    uint64_t loops_ = 0;  // times a looping voice went round (streamed clips count frames on from it)
     Voice* next_ = nullptr;      // active list
     Voice* incoming_ = nullptr;  // submission stack
 };

@@ -70,6 +70,12 @@ std::shared_ptr<AudioClip> WavFile::Read(const std::string& path, const std::str
     size_t bytes = static_cast<size_t>(bits / 8);
     size_t count = pcmBytes / bytes;
     count -= count % static_cast<size_t>(channels);
+    if (format == 1 && bits == 16) {
+        // Already what clips hold.
+        std::vector<int16_t> values(count);
+        for (size_t i = 0; i < count; ++i) values[i] = static_cast<int16_t>(U16(pcm + 2 * i));
+        return std::make_shared<AudioClip>(name, channels, rate, std::move(values));
+    }
     std::vector<float> samples(count);
     for (size_t i = 0; i < count; ++i) {
         const unsigned char* p = pcm + i * bytes;
@@ -94,7 +100,7 @@ std::shared_ptr<AudioClip> WavFile::Read(const std::string& path, const std::str
 }
 
 bool WavFile::Write(const std::string& path, const AudioClip& clip, bool asFloat) {
-    const auto& s = clip.Samples();
+    const std::vector<float> s = clip.ToFloat();
     uint16_t bits = asFloat ? 32 : 16;
     uint32_t dataBytes = static_cast<uint32_t>(s.size() * (bits / 8));
     std::vector<unsigned char> out;
@@ -117,8 +123,7 @@ bool WavFile::Write(const std::string& path, const AudioClip& clip, bool asFloat
             std::memcpy(&u, &v, 4);
             Put32(out, u);
         } else {
-            long x = std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
-            Put16(out, static_cast<uint16_t>(static_cast<int16_t>(x)));
+            Put16(out, static_cast<uint16_t>(AudioClip::ToPcm(v)));
         }
     }
     std::ofstream f(path, std::ios::binary | std::ios::trunc);

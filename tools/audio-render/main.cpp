@@ -30,12 +30,13 @@ Levels Measure(const eng::AudioClip& c) {
     Levels l;
     float peak = 0;
     double sum = 0;
-    for (float v : c.Samples()) {
+    const std::vector<float> samples = c.ToFloat();
+    for (float v : samples) {
         peak = std::max(peak, std::abs(v));
         sum += v;
     }
     l.peakDb = peak > 0 ? 20.0 * std::log10(peak) : -200;
-    l.dc = c.Samples().empty() ? 0 : sum / static_cast<double>(c.Samples().size());
+    l.dc = samples.empty() ? 0 : sum / static_cast<double>(samples.size());
     return l;
 }
 
@@ -140,9 +141,9 @@ int main(int argc, char** argv) {
         eng::WavFile::Write(eng::Files::Join(out, name + "_loop.wav"), loop, asFloat);
         // What a player hears: the intro, then the loop twice.
         std::vector<float> preview;
-        if (song.intro) preview = song.intro->Samples();
-        for (int k = 0; k < 2; ++k)
-            preview.insert(preview.end(), loop.Samples().begin(), loop.Samples().end());
+        if (song.intro) preview = song.intro->ToFloat();
+        const std::vector<float> loopSamples = loop.ToFloat();
+        for (int k = 0; k < 2; ++k) preview.insert(preview.end(), loopSamples.begin(), loopSamples.end());
         eng::AudioClip p(name + "_preview", 2, loop.SampleRate(), std::move(preview));
         eng::WavFile::Write(eng::Files::Join(out, name + "_preview.wav"), p, asFloat);
     }

@@ -247,7 +247,7 @@ TEST(AudioManager, ShippedFolderHasEverySoundIdTheGamePlays) {
     for (auto& [id, clips] : f.am->audioDict)
         for (auto& c : clips) {
             float peak = 0;
-            for (float v : c->Samples()) peak = std::max(peak, std::abs(v));
+            for (float v : c->ToFloat()) peak = std::max(peak, std::abs(v));
             EXPECT_GT(peak, 0.05f) << c->Name();
             EXPECT_LT(peak, 0.99f) << c->Name();
         }

@@ -44,13 +44,14 @@ TEST(Synth, RendersAPitchedToneAtItsPeakLevelStartingAndEndingOnSilence) {
         R"({"note":"A4","peakDb":-6,"layers":[{"wave":"sine","duration":0.5,"attack":0.01,"release":0.05}]})");
     ASSERT_EQ(clip->Channels(), 1);
     EXPECT_NEAR(clip->LengthSeconds(), 0.55, 0.01);
-    EXPECT_NEAR(Peak(clip->Samples()), 0.501f, 0.01f);
-    EXPECT_NEAR(clip->Samples().front(), 0.0f, 1e-3f);
-    EXPECT_NEAR(clip->Samples().back(), 0.0f, 1e-3f);
+    const std::vector<float> samples = clip->ToFloat();
+    EXPECT_NEAR(Peak(samples), 0.501f, 0.01f);
+    EXPECT_NEAR(samples.front(), 0.0f, 1e-3f);
+    EXPECT_NEAR(samples.back(), 0.0f, 1e-3f);
     // 440 Hz: about 440 upward zero crossings a second in the held part.
     int crossings = 0;
     for (size_t i = 4800; i < 4800 + 48000 / 4; ++i)
-        if (clip->Samples()[i - 1] < 0 && clip->Samples()[i] >= 0) ++crossings;
+        if (samples[i - 1] < 0 && samples[i] >= 0) ++crossings;
     EXPECT_NEAR(crossings, 110, 1);
 }
 
@@ -62,12 +63,12 @@ TEST(Synth, EveryWaveAndFilterRendersFiniteAndFreeOfDC) {
                 R"(","cutoff":1200,"cutoffEnd":300,"slide":-5,"slideTime":0.2,"unison":3,"spread":20,"duration":0.4}]})";
             auto clip = RenderText(text.c_str());
             double sum = 0;
-            for (float v : clip->Samples()) {
+            for (float v : clip->ToFloat()) {
                 ASSERT_TRUE(std::isfinite(v)) << wave << " " << filter;
                 sum += v;
             }
-            EXPECT_LT(std::abs(sum / clip->Samples().size()), 0.01) << wave << " " << filter;
-            EXPECT_LE(Peak(clip->Samples()), 0.71f);
+            EXPECT_LT(std::abs(sum / clip->ToFloat().size()), 0.01) << wave << " " << filter;
+            EXPECT_LE(Peak(clip->ToFloat()), 0.71f);
         }
     }
 }
@@ -127,10 +128,10 @@ TEST(Tracker, LoopIsSeamlessWithItselfAndTheIntroHandsOverWithoutAClick) {
     ASSERT_TRUE(r.intro && r.loop);
     EXPECT_EQ(r.loop->Frames(), 32 * 6000);  // 120 bpm, 4 steps a beat: 6000 frames a step
     EXPECT_EQ(r.intro->Frames(), 16 * 6000);
-    EXPECT_NEAR(Peak(r.loop->Samples()), 0.501f, 0.01f);
+    EXPECT_NEAR(Peak(r.loop->ToFloat()), 0.501f, 0.01f);
     // A seam is fine when its step is no larger than the steps inside the music.
-    const auto& loop = r.loop->Samples();
-    const auto& intro = r.intro->Samples();
+    const auto& loop = r.loop->ToFloat();
+    const auto& intro = r.intro->ToFloat();
     float inside = LargestStep(loop);
     for (int c = 0; c < 2; ++c) {
         EXPECT_LE(std::abs(loop[c] - loop[loop.size() - 2 + c]), inside) << "loop seam, channel " << c;
@@ -169,8 +170,9 @@ TEST(WavFile, WritesAndReadsBackBothSampleFormats) {
         ASSERT_TRUE(back);
         EXPECT_EQ(back->Channels(), 2);
         EXPECT_EQ(back->SampleRate(), 44100);
-        ASSERT_EQ(back->Samples().size(), s.size());
-        for (size_t i = 0; i < s.size(); ++i) EXPECT_NEAR(back->Samples()[i], s[i], asFloat ? 0.0f : 1e-4f);
+        const std::vector<float> read = back->ToFloat();
+        ASSERT_EQ(read.size(), s.size());
+        for (size_t i = 0; i < s.size(); ++i) EXPECT_NEAR(read[i], s[i], 1e-4f);
     }
     EXPECT_EQ(WavFile::Read(w.DataPath() + "/missing.wav", "m"), nullptr);
     EXPECT_TRUE(w.log().Contains(LogType::Error, "Could not open sound file"));
@@ -186,6 +188,8 @@ TEST(AudioLibrary, RendersAreKeptOnDiskAndADamagedCacheIsRenderedAgain) {
         << R"({"seed":77,"layers":[{"wave":"saw","duration":0.05}],"variants":[{"name":"buzz1"},{"name":"buzz2","transpose":5}]})";
     auto first = AudioLibrary::LoadFolderAt(dir.string(), cache.string());
     ASSERT_EQ(first.size(), 2u);
+    // Rendering is background work; a clip asked for its samples waits for it.
+    for (auto& c : first) c->EnsureReady();
     std::vector<fs::path> files;
     for (auto& e : fs::directory_iterator(cache)) files.push_back(e.path());
     ASSERT_EQ(files.size(), 1u);
@@ -194,17 +198,20 @@ TEST(AudioLibrary, RendersAreKeptOnDiskAndADamagedCacheIsRenderedAgain) {
     auto fromDisk = AudioLibrary::LoadFolderAt(dir.string(), cache.string());
     ASSERT_EQ(fromDisk.size(), 2u);
     EXPECT_EQ(fromDisk[1]->Name(), "buzz2");
-    EXPECT_EQ(fromDisk[1]->Samples(), first[1]->Samples());
+    EXPECT_EQ(fromDisk[1]->ToFloat(), first[1]->ToFloat());
 
     AudioLibrary::ForgetRenders();
     fs::resize_file(files[0], 40);
     auto again = AudioLibrary::LoadFolderAt(dir.string(), cache.string());
     ASSERT_EQ(again.size(), 2u);
-    EXPECT_EQ(again[0]->Samples(), first[0]->Samples());
+    EXPECT_EQ(again[0]->ToFloat(), first[0]->ToFloat());
     EXPECT_GT(fs::file_size(files[0]), 40u);
 }
 
-TEST(AudioLibrary, SongRendersComeBackFromTheDiskCacheWithinSixteenBits) {
+// A song with a cache folder is played from its cache file, not held: the first launch renders and
+// writes it, later ones open it. Either way it sounds exactly as the render kept in memory (no
+// cache folder) does, and a damaged cache file is rendered again rather than played.
+TEST(AudioLibrary, SongsStreamFromTheirCacheFileAndSoundAsTheRenderDoes) {
     TestWorld w;
     std::string path = w.DataPath() + "/Tune.json";
     std::ofstream(path) << R"({"bpm": 120, "instruments": {"i": {"layers": [{"wave": "triangle"}]}},
@@ -212,14 +219,45 @@ TEST(AudioLibrary, SongRendersComeBackFromTheDiskCacheWithinSixteenBits) {
         "loop": {"tracks": [{"instrument": "i", "notes": "G4 - - - E4 - - -"}]}})";
     std::string cache = w.DataPath() + "/cache";
     std::string error;
+    RenderedSong inMemory = AudioLibrary::LoadSong(path, "", &error);
+    ASSERT_TRUE(inMemory.intro && inMemory.loop) << error;
+    EXPECT_FALSE(inMemory.loop->IsStreamed());
+    EXPECT_EQ(inMemory.loop->MemoryBytes(), inMemory.loop->ToFloat().size() * 2);  // 16 bits a sample
+    AudioLibrary::ForgetRenders();
+
     RenderedSong fresh = AudioLibrary::LoadSong(path, cache, &error);
-    ASSERT_TRUE(fresh.intro && fresh.loop) << error;
     AudioLibrary::ForgetRenders();
     RenderedSong cached = AudioLibrary::LoadSong(path, cache, &error);
-    ASSERT_TRUE(cached.intro && cached.loop);
-    EXPECT_EQ(cached.loop->Name(), "Tune_loop");
-    ASSERT_EQ(cached.loop->Samples().size(), fresh.loop->Samples().size());
-    for (size_t i = 0; i < fresh.loop->Samples().size(); ++i)
-        ASSERT_NEAR(cached.loop->Samples()[i], fresh.loop->Samples()[i], 1.0f / 32767);
-    EXPECT_EQ(cached.intro->Frames(), fresh.intro->Frames());
+    for (const RenderedSong* song : {&fresh, &cached}) {
+        ASSERT_TRUE(song->intro && song->loop);
+        EXPECT_EQ(song->loop->Name(), "Tune_loop");
+        EXPECT_TRUE(song->intro->IsStreamed() && song->loop->IsStreamed());
+        EXPECT_EQ(song->intro->MemoryBytes() + song->loop->MemoryBytes(), 0u);
+        EXPECT_EQ(song->loop->Frames(), inMemory.loop->Frames());
+        EXPECT_EQ(song->loop->ToFloat(), inMemory.loop->ToFloat());
+        EXPECT_EQ(song->intro->ToFloat(), inMemory.intro->ToFloat());
+    }
+
+    namespace fs = std::filesystem;
+    AudioLibrary::ForgetRenders();
+    for (auto& e : fs::directory_iterator(cache)) fs::resize_file(e.path(), fs::file_size(e.path()) / 2);
+    RenderedSong again = AudioLibrary::LoadSong(path, cache, &error);
+    ASSERT_TRUE(again.loop);
+    EXPECT_TRUE(again.loop->IsStreamed());
+    EXPECT_EQ(again.loop->ToFloat(), inMemory.loop->ToFloat());
+}
+
+// 16-bit samples: full scale both ways exactly, anything else within half a step, out of range
+// clamped, and a NaN from a broken recipe silent.
+TEST(AudioClip, KeepsSamplesAsSixteenBitsWithinHalfAStep) {
+    for (float v : {-1.0f, -0.5f, -0.123456f, 0.0f, 1e-6f, 0.3f, 0.999f, 1.0f})
+        EXPECT_NEAR(AudioClip::FromPcm(AudioClip::ToPcm(v)), v, 0.5f / AudioClip::PCM_SCALE) << v;
+    EXPECT_EQ(AudioClip::ToPcm(1.0f), 32767);
+    EXPECT_EQ(AudioClip::ToPcm(-1.0f), -32767);
+    EXPECT_EQ(AudioClip::ToPcm(3.0f), 32767);
+    EXPECT_EQ(AudioClip::ToPcm(-3.0f), -32767);
+    EXPECT_EQ(AudioClip::ToPcm(std::nanf("")), 0);
+    AudioClip odd("odd", 2, 48000, std::vector<float>{0.1f, 0.2f, 0.3f});
+    EXPECT_EQ(odd.Frames(), 1);
+    EXPECT_EQ(odd.MemoryBytes(), 4u);
 }
