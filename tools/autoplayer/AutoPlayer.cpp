@@ -12,14 +12,18 @@
 #include "General/SuperJackpotManager.h"
 #include "Perks/PerkData.h"
 #include "Perks/PerkManager.h"
+#include "Badge Collection/BadgeCollection.h"
 #include "Loans/LoanGroup.h"
+#include "Night Market/NightMarket.h"
 #include "Loans/LoanPanel.h"
 #include "Prestige/PrestigeManager.h"
 #include "Prestige/PrestigePanel.h"
 #include "Prestige/PrestigeUpgradeInfoPanel.h"
 #include "Prestige/PrestigeUpgradePanel.h"
 #include "UI/ButtonProgressBar.h"
+#include "UI/Pause Menu/PauseMenu.h"
 #include "UI/Popup.h"
+#include "UI/Settings/SettingsMenu.h"
 #include "engine/core/Log.h"
 #include "Player/Player.h"
 #include "Player/PlayerScratching.h"
@@ -297,7 +301,13 @@ bool AutoPlayer::BuyTicket() {
         Log("could not bring the " + id + " row into view");
         return false;
     }
-    if (IsFinalChanceRow(id)) CurrentAct().moneyAtFinalChance = wallet->Money();
+    if (IsFinalChanceRow(id)) {
+        CurrentAct().moneyAtFinalChance = wallet->Money();
+        char chance[96];
+        std::snprintf(chance, sizeof chance, "the Final Chance's win chance: %.0f per mille at luck %d",
+                      EndingManager::GetFinalChanceWinChance(), PlayerScratching::CurrentScratchLuck());
+        Log(chance);
+    }
     Click(CanvasCentreOnScreen(weakRow.Get()->gameObject()));
     if (!WaitFor([&] { return Player::Current() && Player::Current()->TableItemCount() > before; }, FPS)) {
         Log("the row press bought nothing");
@@ -970,11 +980,14 @@ bool AutoPlayer::FeedMachine() {
 
 bool AutoPlayer::FinalChanceAllowed() const {
     // In the last act a Final Chance without the machine is a death without a chance: the player
-    // waits for the machine's row and buys the machine first.
+    // waits for the machine's row and buys the machine first, then feeds it to its first soul.
     SaveData* save = SaveData::HasSaveFileLoaded() ? SaveData::Current() : nullptr;
     if (!save || save->currentAct < TheMachine::UNLOCKED_IN_ACT) return true;
     const UpgradeSaveData* machine = save->layerOne.upgradeDataDict.Find(EndingManager::THE_MACHINE_UPGRADE);
-    return machine && machine->buyCount > 0;
+    if (!machine || machine->buyCount <= 0) return false;
+    // A soul is a second try: the first tier's soul is waited for before the run's first Final Chance.
+    TheMachine* soulMachine = TheMachine::Current();
+    return !soulMachine || save->layerOne.souls > 0 || soulMachine->CurrentTier() >= 1 || soulMachine->Maxed();
 }
 
 float AutoPlayer::WallSeconds() const {
@@ -1246,7 +1259,22 @@ void AutoPlayer::Observe() {
     const bool unasked = Player::PanelOverlayActive() && !(tree && dying);
     if (unasked) {
         if (panelSince_ < 0) panelSince_ = frames_;
-        if (frames_ - panelSince_ > PANEL_OPEN * FPS) Fault(softLocks_, "a panel open for 120 s");
+        if (frames_ - panelSince_ > PANEL_OPEN * FPS) {
+            // Which one, so the report says what to close.
+            std::string which;
+            auto add = [&](bool open, const char* name) {
+                if (open) which += (which.empty() ? "" : ", ") + std::string(name);
+            };
+            add(Player::Current() && Player::Current()->panelOverlayActive, "a popup");
+            add(PauseMenu::Current() && PauseMenu::Current()->IsActive(), "the pause menu");
+            add(SettingsMenu::Current() && SettingsMenu::Current()->IsActive(), "the settings");
+            add(PrestigePanel::IsActive(), "the tree");
+            add(BadgeCollection::IsActive(), "the badge collection");
+            add(NightMarket::IsActive(), "the night market");
+            add(AutoBuyerUI::IsActive(), "the subscription chooser");
+            add(LoanPanel::IsActive(), "the loans panel");
+            Fault(softLocks_, "a panel open for 120 s (" + which + ")");
+        }
     } else {
         panelSince_ = -1;
     }
@@ -1431,6 +1459,17 @@ bool AutoPlayer::PayOffLoan() {
 }
 
 bool AutoPlayer::CloseStrayPanel() {
+    if (BadgeCollection::IsActive()) {
+        // A press meant for the table that landed on the collection opened it.
+        BadgeCollection* badges = BadgeCollection::Current();
+        eng::Button* back = badges ? badges->backButton.Get() : nullptr;
+        if (!back || !back->gameObject()->activeInHierarchy()) return false;
+        Log("closing the badge collection a stray press opened");
+        Wait(static_cast<int>(Policy::CONFIRM_DELAY * FPS));
+        Click(CanvasCentreOnScreen(back->gameObject()));
+        WaitFor([] { return !BadgeCollection::IsActive(); }, FPS);
+        return true;
+    }
     if (!LoanPanel::IsActive()) return false;
     LoanPanel* loans = LoanPanel::Current();
     eng::Button* back = loans ? loans->backButton.Get() : nullptr;

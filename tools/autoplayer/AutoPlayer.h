@@ -243,7 +243,8 @@ private:
     // A screen point on a world box (centre, size in world units) that no control covers; (-1, -1)
     // when the interface hides all of it.
     eng::Vec2 ClearPointOn(eng::Vec2 centre, eng::Vec2 size) const;
-    // Closes a panel a stray press opened (the loans panel), with its own back button.
+    // Closes a panel a stray press opened (the loans panel, the badge collection), with its own back
+    // button.
     bool CloseStrayPanel();
     // Pays the oldest loan off on the loans panel (its hold button) when the policy says it can.
     bool PayOffLoan();
