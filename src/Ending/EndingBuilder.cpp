@@ -29,6 +29,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -54,7 +55,7 @@ void BuildScenery(EndingManager* manager, const EndingLayout& layout) {
     const int order = EndingBuilder::WORLD_SORTING_ORDER;
     eng::GameObject* baked = eng::GameObject::Create("Final Chance Baked");
     manager->finalChanceBaked = baked;
-    WorldSprite(baked, "Room", "Room", {}, order);
+    manager->room = WorldSprite(baked, "Room", "Room", {}, order);
     manager->horizon = WorldSprite(baked, "Horizon", "Horizon", {}, order + 1);
     for (size_t i = 0; i < layout.shaking.size(); ++i) {
         const EndingLayout::Shake& s = layout.shaking[i];
@@ -152,6 +153,7 @@ void BuildScreens(EndingManager* manager, const EndingLayout& layout) {
     // above theirs (and under the pause menu, which it lets open).
     eng::Canvas* finalCanvas = eng::UIFactory::CreateCanvas("Final Screen Canvas", {1920, 1080}, 0.5f,
                                                             EndingBuilder::FINAL_SCREEN_CANVAS_ORDER);
+    manager->finalScreenScaler = finalCanvas->GetComponent<eng::CanvasScaler>();
     eng::RectTransform* screen = eng::UIFactory::CreateStretched(finalCanvas->gameObject(), "Final Screen");
     auto* group = screen->gameObject()->AddComponent<eng::CanvasGroup>();
     manager->finalCanvasGroup = group;

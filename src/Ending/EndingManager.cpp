@@ -24,6 +24,7 @@
 #include "Tickets/Scripts/SymbolSlot.h"
 #include "Tickets/Scripts/Ticket.h"
 #include "UI/ButtonProgressBar.h"
+#include "UI/CanvasFit.h"
 #include "UI/Credits/CreditsMenu.h"
 #include "UI/Credits/CreditsScroller.h"
 #include "UI/Dialogue/DialogueManager.h"
@@ -257,12 +258,7 @@ void EndingManager::StartFinale() {
     ResolveSounds();
     if (PlayerScratching* scratching = PlayerScratching::Current()) scratching->UpdateScratchAudio();
     if (eng::GameObject* baked = finalChanceBaked.Get()) {
-        if (eng::Camera* camera = eng::Camera::Main(); camera && finalChanceBakedSize.x > 0 && finalChanceBakedSize.y > 0) {
-            const eng::Vec2 view = camera->ViewSize();
-            const float scale = std::max({1.0f, view.x / finalChanceBakedSize.x, view.y / finalChanceBakedSize.y});
-            baked->transform().localPosition = eng::Vec3{camera->Position(), 0};
-            baked->transform().localScale = {scale, scale};
-        }
+        FitScenery();
         baked->SetActive(true);
     }
     SetObjectsShown(false);
@@ -487,6 +483,9 @@ eng::Routine EndingManager::SecondEnding() {
 // ---- every frame ----
 
 void EndingManager::Update() {
+    if (eng::GameObject* baked = finalChanceBaked.Get(); baked && baked->activeSelf()) FitScenery();
+    if (eng::CanvasGroup* group = finalCanvasGroup.Get(); group && group->gameObject()->activeInHierarchy())
+        CanvasFit::FitWholeLayout(finalScreenScaler.Get());
     if (isWaitingForPhoneGuy) {
         elapsedWaitingForPhoneGuyTime += eng::Time::deltaTime();
         if (elapsedWaitingForPhoneGuyTime >= secondEndingWaitDurationSeconds) {
@@ -544,6 +543,38 @@ void EndingManager::ResolveSounds() {
         if (SmoothShake* shake = weak.Get())
             if (eng::AudioSource* source = shake->audioSource.Get(); source && !source->clip)
                 source->clip = audio->GetAudioFromID(rumbleSoundID);
+}
+
+void EndingManager::FitScenery() {
+    eng::GameObject* baked = finalChanceBaked.Get();
+    eng::Camera* camera = eng::Camera::Main();
+    if (!baked || !camera || !(finalChanceBakedSize.x > 0 && finalChanceBakedSize.y > 0)) return;
+    const eng::Vec2 view = camera->ViewSize();
+    if (!(view.x > 0 && view.y > 0)) return;
+    const float cover = std::max({1.0f, view.x / finalChanceBakedSize.x, view.y / finalChanceBakedSize.y});
+    // How far from the scenery's centre (at scale 1) the horizon and the windows reach.
+    eng::Vec2 reach{};
+    auto extend = [&reach](eng::Vec2 centre, eng::Vec2 half) {
+        reach.x = std::max({reach.x, std::fabs(centre.x - half.x), std::fabs(centre.x + half.x)});
+        reach.y = std::max({reach.y, std::fabs(centre.y - half.y), std::fabs(centre.y + half.y)});
+    };
+    if (eng::SpriteRenderer* h = horizon.Get(); h && h->sprite)
+        extend(h->transform().localPosition.xy(), h->sprite->WorldSize() * 0.5f);
+    for (const auto& weak : scratchingSlots)
+        if (SymbolSlot* slot = weak.Get())
+            extend(slot->transform().localPosition.xy(),
+                   eng::Vec2{slot->coatingWidth, slot->coatingHeight} * 0.005f);
+    // A little of the room shows around what has to be seen.
+    constexpr float MARGIN = 1.04f;
+    float scale = cover;
+    if (reach.x > 0) scale = std::min(scale, view.x / (2 * reach.x * MARGIN));
+    if (reach.y > 0) scale = std::min(scale, view.y / (2 * reach.y * MARGIN));
+    baked->transform().localPosition = eng::Vec3{camera->Position(), 0};
+    baked->transform().localScale = {scale, scale};
+    if (eng::SpriteRenderer* wall = room.Get()) {
+        const float grow = cover / scale;
+        wall->transform().localScale = {grow, grow};
+    }
 }
 
 void EndingManager::SetHorizonAlpha(float alpha) {

@@ -13,6 +13,7 @@
 namespace eng {
 class Button;
 class CanvasGroup;
+class CanvasScaler;
 class GameObject;
 class Image;
 class Label;
@@ -54,6 +55,9 @@ public:
     // World size the scenery covers at scale 1; it is centred on the camera and scaled up to fill a
     // wider or taller view when the finale shows it.
     eng::Vec2 finalChanceBakedSize{9.6f, 5.4f};
+    // The room's wall behind the horizon: it alone keeps covering the view when a narrow view shrinks
+    // the scenery to keep the horizon and every window whole.
+    eng::Weak<eng::SpriteRenderer> room;
     eng::Weak<CreditsMenu> finalCredits;
     eng::Weak<CreditsScroller> creditsScroller;
     float horizonFadeStartScratchRatio = 0.83f;
@@ -62,6 +66,8 @@ public:
     float horizonMinAlphaBeforeFullyScratched = 0.2f;
     float horizonFinalFadeDuration = 0.2f;
     eng::Weak<eng::CanvasGroup> finalCanvasGroup;
+    // The final screen's canvas: kept whole on the screen at every aspect while it shows.
+    eng::Weak<eng::CanvasScaler> finalScreenScaler;
     eng::Weak<eng::Label> finalTimeLabel;
     eng::Color finalTimeLabelAllJackpotsColor = eng::Color::White();
     eng::Color finalTimeLabelAllSuperJackpotsColor = eng::Color::White();
@@ -153,6 +159,10 @@ private:
     void UnlockMachineRow(bool showPopup);
     void ResolveSounds();
     void SetHorizonAlpha(float alpha);
+    // Centres the scenery on the camera, filling the view, but never so large that the horizon or a
+    // window leaves it (a portrait or narrow window); kept up while the scenery shows, so a resized
+    // window keeps every window reachable.
+    void FitScenery();
 
     eng::Weak<SymbolSlot> currentSlot;
     // What was showing when the finale hid it: only that comes back.

@@ -58,6 +58,26 @@ TEST_F(DialogueTest, CallsPlayOneAtATimeAndTheNextRingsFiveSecondsAfterTheLastEn
     EXPECT_TRUE(phone->IsRinging());
 }
 
+// The "ending" call asks for an automatic pickup; the phone still waits for the player to answer,
+// so the last call cannot start, and end, while nobody is looking.
+TEST_F(DialogueTest, ACallMarkedForAutomaticPickupStillRingsUntilThePlayerAnswers) {
+    bool ended = false;
+    dm->QueueDialogue(
+        "first", false, [&] { ended = true; }, true);
+    w.StepSeconds(10);
+    EXPECT_EQ(Current(), "first");
+    EXPECT_TRUE(phone->IsRinging());
+    EXPECT_FALSE(dm->PanelActive());
+    EXPECT_EQ(dm->lineIndex, -1);
+    EXPECT_EQ(Plays("phonePickup"), 0u);
+
+    PickUpWithSpace();
+    EXPECT_TRUE(dm->PanelActive());
+    EXPECT_EQ(dm->CurrentLineText(), "One.");
+    AnswerThrough();
+    EXPECT_TRUE(ended);
+}
+
 TEST_F(DialogueTest, ACallQueuedIntoAnEmptyQueueRingsAtOnceButOneTheCallbackQueuesWaitsTheFullGap) {
     dm->QueueDialogue(
         "first", false, [this] { dm->QueueDialogue("second", false, nullptr, false); }, false);

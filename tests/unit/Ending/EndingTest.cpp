@@ -40,11 +40,14 @@
 #include "engine/platform/Files.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "unit/Dialogue/CallDriver.h"
 #include "unit/Scenes/GameTableFixture.h"
 
@@ -360,6 +363,59 @@ TEST_F(EndingScene, TheFinaleHidesTheTableAndServesOneWindowAtATime) {
     w.StepSeconds(0.4f);
     EXPECT_EQ(e->CurrentSlot(), second);
     EXPECT_TRUE(second->enabled());
+}
+
+// A phone's wide landscape, 16:9, 4:3 and a portrait window, the last also reached by resizing during
+// the finale: every window lies whole on the screen, so each can be scratched, the room's wall
+// still covers the view, and the final screen's frame is whole.
+TEST_F(EndingScene, TheHorizonItsWindowsAndTheFinalScreenStayOnScreenAtEveryAspect) {
+    EndingManager* e = Ending();
+    Ticket* t = WinAndHearTheCall();
+    CashOut(t);
+    PlayerScratching::Current()->CurrentTicket = nullptr;
+    for (eng::Vec2 screen : {eng::Vec2{1920, 1080}, eng::Vec2{1560, 720}, eng::Vec2{960, 720}, eng::Vec2{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        w.backend().NullGfx().SetScreenSize(screen);
+        w.StepSeconds(0.5f);
+        eng::Camera* camera = eng::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        for (const auto& weak : e->scratchingSlots) {
+            SymbolSlot* slot = weak.Get();
+            const float ex = slot->coatingWidth * 0.005f, ey = slot->coatingHeight * 0.005f;
+            for (eng::Vec2 corner : {eng::Vec2{-ex, -ey}, eng::Vec2{ex, ey}}) {
+                const eng::Vec2 at = camera->WorldToScreenPoint(slot->transform().TransformPoint(corner));
+                EXPECT_GE(at.x, 0) << slot->gameObject()->name();
+                EXPECT_LE(at.x, screen.x) << slot->gameObject()->name();
+                EXPECT_GE(at.y, 0) << slot->gameObject()->name();
+                EXPECT_LE(at.y, screen.y) << slot->gameObject()->name();
+            }
+        }
+        const eng::Rect view = camera->WorldViewRect();
+        const eng::Rect wall = e->room.Get()->Bounds();
+        EXPECT_LE(wall.x, view.x + 0.01f);
+        EXPECT_LE(wall.y, view.y + 0.01f);
+        EXPECT_GE(wall.x + wall.w, view.x + view.w - 0.01f);
+        EXPECT_GE(wall.y + wall.h, view.y + view.h - 0.01f);
+    }
+
+    // The final screen's frame, with both its buttons, stays whole too.
+    e->OnCreditsFinished();
+    eng::GameObject* frame = e->finalCanvasGroup.Get()->gameObject()->Find("Frame");
+    ASSERT_NE(frame, nullptr);
+    for (eng::Vec2 screen : {eng::Vec2{1560, 720}, eng::Vec2{960, 720}, eng::Vec2{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        w.backend().NullGfx().SetScreenSize(screen);
+        w.StepSeconds(0.5f);
+        const eng::Rect r = eng::RectTransform::Of(frame)->WorldRect();
+        eng::Canvas* canvas = eng::RectTransform::Of(frame)->GetCanvas();
+        for (eng::Vec2 corner : {eng::Vec2{r.x, r.y}, eng::Vec2{r.x + r.w, r.y + r.h}}) {
+            const eng::Vec2 at = canvas->CanvasToScreen(corner);
+            EXPECT_GE(at.x, -1);
+            EXPECT_LE(at.x, screen.x + 1);
+            EXPECT_GE(at.y, -1);
+            EXPECT_LE(at.y, screen.y + 1);
+        }
+    }
 }
 
 TEST_F(EndingScene, TheAutoSaverLeavesTheFinaleUnsaved) {
