@@ -91,17 +91,18 @@ protected:
         return rgba;
     }
 
-    static void ExpectSame(const std::vector<uint8_t>& want, const std::vector<uint8_t>& got, const char* what) {
+    static void ExpectSame(const std::vector<uint8_t>& want, const std::vector<uint8_t>& got, const char* what,
+                           int tolerance = 8) {
         ASSERT_EQ(want.size(), got.size());
         int worst = 0;
         size_t differ = 0;
         for (size_t i = 0; i < want.size(); ++i) {
             int d = std::abs(static_cast<int>(want[i]) - static_cast<int>(got[i]));
             worst = std::max(worst, d);
-            if (d > 8) ++differ;
+            if (d > tolerance) ++differ;
         }
-        EXPECT_EQ(differ, 0u) << what << ": " << differ << " channels differ by more than 8 (largest " << worst
-                              << ")";
+        EXPECT_EQ(differ, 0u) << what << ": " << differ << " channels differ by more than " << tolerance
+                              << " (largest " << worst << ")";
     }
 
     std::vector<uint8_t> Reference(const std::vector<Card>& cards) {
@@ -174,6 +175,80 @@ TEST_F(TriangleCache, APileMatchesAndUncoversAtOnce) {
     ExpectSame(Reference(cards), uncovered, "after the top cards left");
     for (int frame = 0; frame < 3; ++frame) uncovered = Draw(cards);
     ExpectSame(Reference(cards), uncovered, "the uncovered pile cached again");
+}
+
+// A texture whose alpha runs through every value (columns) over stripes of colour (rows), with an
+// opaque block: every blending case of a kept image.
+TextureId AlphaRamp(SdlGraphics& g, std::vector<uint8_t>& px) {
+    px.assign(64 * 48 * 4, 0);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* p = &px[(y * 64 + x) * 4];
+            p[0] = static_cast<uint8_t>(y * 5);
+            p[1] = static_cast<uint8_t>(255 - y * 5);
+            p[2] = static_cast<uint8_t>((x * 37) & 0xFF);
+            p[3] = (y >= 24 && x >= 16 && x < 48) ? 255 : static_cast<uint8_t>(x * 4 + (y & 3));
+        }
+    return g.CreateTexture(64, 48, px.data(), TextureAccess::Static);
+}
+
+TEST_F(TriangleCache, StretchedAndTranslucentImagesMatch) {
+    std::vector<uint8_t> ramp0;
+    const TextureId ramp = AlphaRamp(*g_, ramp0);
+    ASSERT_NE(ramp, 0u);
+    // Stretched blits come out exactly as SDL draws them; turned triangles, which SDL blends by
+    // another formula than its blits, within rounding.
+    for (const bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "with turned images" : "stretched blits");
+        auto frame = [&] {
+            GeometryBatch batch(*g_);
+            g_->BeginFrame(Color::FromRGBA8(30, 60, 40));
+            // Stretched upright blits: plain, tinted, see-through, half off the screen, under a clip.
+            g_->DrawTexture(ramp, {}, {4, 4, 96, 72}, Color::White());
+            g_->DrawTexture(ramp, {0, 0, 32, 24}, {100, 4, 88, 50}, Color(1, 0.6f, 0.3f, 1));
+            g_->DrawTexture(ramp, {}, {100, 60, 80, 40}, Color(1, 1, 1, 0.5f));
+            g_->DrawTexture(ramp, {}, {150, 150, 96, 72}, Color::White());
+            g_->SetClipRect({10, 110, 50, 30});
+            g_->DrawTexture(ramp, {}, {0, 100, 96, 72}, Color::White());
+            g_->ClearClipRect();
+            // Turned translucent images over them, one clipped, then an opaque panel over part of it all.
+            if (turned) {
+                Quad(batch, ramp, {70, 150}, 80, 60, 9, Color::White());
+                batch.Flush();
+                g_->SetClipRect({110, 100, 40, 60});
+                Quad(batch, ramp, {130, 130}, 80, 60, -14, Color::White());
+                batch.Flush();
+                g_->ClearClipRect();
+            }
+            batch.AddRect(panel_, {40, 30, 40, 30}, {0, 0, 1, 1}, Color::FromRGBA8(200, 90, 90));
+            batch.Flush();
+            std::vector<uint8_t> rgba;
+            int w = 0, h = 0;
+            EXPECT_TRUE(g_->ReadPixels(rgba, w, h));
+            g_->EndFrame();
+            return rgba;
+        };
+        const int tolerance = turned ? 8 : 0;
+        g_->SetTriangleCache(false);
+        const auto want = frame();
+        g_->SetTriangleCache(true);
+        for (int i = 0; i < 4; ++i) ExpectSame(want, frame(), "kept images", tolerance);
+        EXPECT_GE(g_->TriangleCacheEntries(), turned ? 5u : 3u)
+            << "stretched blits and turned images are kept";
+        // The texture changes: the stretched images are made again from the new pixels.
+        std::vector<uint8_t> blue(64 * 48 * 4, 0);
+        for (size_t i = 0; i < blue.size(); i += 4) {
+            blue[i + 2] = 255;
+            blue[i + 3] = static_cast<uint8_t>(i / 4 % 64 * 4);
+        }
+        ASSERT_TRUE(g_->UpdateTexture(ramp, {0, 0, 64, 48}, blue.data(), 64 * 4));
+        std::vector<std::vector<uint8_t>> after;
+        for (int i = 0; i < 3; ++i) after.push_back(frame());
+        g_->SetTriangleCache(false);
+        const auto wantAfter = frame();
+        for (const auto& got : after) ExpectSame(wantAfter, got, "after the texture changed", tolerance);
+        ASSERT_TRUE(g_->UpdateTexture(ramp, {0, 0, 64, 48}, ramp0.data(), 64 * 4));
+    }
 }
 
 TEST_F(TriangleCache, SmallBudgetStillDrawsEverything) {

@@ -253,7 +253,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options)
     impl->vsync = options.vsync;
     impl->vsyncWorks = options.vsync && SDL_GetRendererInfo(impl->renderer, &info) == 0 &&
                        (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    impl->graphics = std::make_unique<SdlGraphics>(impl->window, impl->renderer);
+    impl->graphics = std::make_unique<SdlGraphics>(impl->window, impl->renderer, impl->surface);
     impl->platform = std::make_shared<SdlPlatform>(options.dataPath);
     impl->freq = SDL_GetPerformanceFrequency();
     SDL_StartTextInput();

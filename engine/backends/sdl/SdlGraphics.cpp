@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Log.h"
 
@@ -59,6 +62,57 @@ void SwapRedBlue(const uint8_t* from, int w, int h, int fromPitch, uint8_t* to, 
     }
 }
 
+// Blends a row of ARGB pixels over XRGB ones exactly as SDL's software blitter does (measured):
+// each channel (s * a >> 8) + (d * (255 - a) >> 8); opaque pixels are copied, clear ones leave
+// the destination alone.
+void BlendRow(const uint32_t* src, uint32_t* dst, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i k255 = _mm_set1_epi16(255);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i alpha = _mm_and_si128(s, alphaMask);
+        const __m128i opaque = _mm_cmpeq_epi32(alpha, alphaMask);
+        if (_mm_movemask_epi8(opaque) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+        const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+        const __m128i aLo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sLo, 0xFF), 0xFF);
+        const __m128i aHi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sHi, 0xFF), 0xFF);
+        const __m128i lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sLo, aLo), 8),
+                                         _mm_srli_epi16(_mm_mullo_epi16(dLo, _mm_sub_epi16(k255, aLo)), 8));
+        const __m128i hi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sHi, aHi), 8),
+                                         _mm_srli_epi16(_mm_mullo_epi16(dHi, _mm_sub_epi16(k255, aHi)), 8));
+        const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+        __m128i out = _mm_packus_epi16(lo, hi);
+        out = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, out));
+        out = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t sp = src[i], a = sp >> 24;
+        if (a == 0) continue;
+        if (a == 255) {
+            dst[i] = sp;
+            continue;
+        }
+        const uint32_t dp = dst[i];
+        uint32_t out = 0;
+        for (int k = 0; k < 32; k += 8) {
+            const uint32_t sc = (sp >> k) & 0xFF, dc = (dp >> k) & 0xFF;
+            out |= (((sc * a) >> 8) + ((dc * (255 - a)) >> 8)) << k;
+        }
+        dst[i] = out;
+    }
+}
+
 bool AllOpaque(const uint8_t* rgba, int w, int h, int pitch) {
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = rgba + static_cast<size_t>(y) * pitch;
@@ -75,7 +129,8 @@ void SdlGraphics::FrameRecord::Clear() {
     indices.clear();
 }
 
-SdlGraphics::SdlGraphics(SDL_Window* w, SDL_Renderer* r) : window_(w), renderer_(r) {
+SdlGraphics::SdlGraphics(SDL_Window* w, SDL_Renderer* r, SDL_Surface* target)
+    : window_(w), renderer_(r), target_(target) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     imageReady_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     SDL_RendererInfo info;
@@ -166,6 +221,7 @@ void SdlGraphics::Execute(size_t end) {
             if (!clipped && CoversScreen(c)) cover = i;
         }
         SDL_RenderSetClipRect(renderer_, nullptr);
+        clipActive_ = false;
         if (cover == SIZE_MAX) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, Channel(frame_.clear, 0), Channel(frame_.clear, 1),
@@ -182,12 +238,7 @@ void SdlGraphics::Execute(size_t end) {
         // blended the same way).
         drawParts_ = partsOf_[i - from];
         if (CachedTriangles* e = found_[i - from]) {
-            if (drawParts_.count < 0) {
-                BlitCached(*e);
-            } else {
-                e->lastUsed = cacheFrame_;
-                BlitParts(e->image, e->x, e->y);
-            }
+            BlitImage(*e, frame_.commands[i]);
             drawParts_ = Parts{};
             continue;
         }
@@ -213,6 +264,7 @@ void SdlGraphics::Run(const Command& c) {
             auto it = textures_.find(c.texture);
             if (it == textures_.end()) break;
             SDL_Texture* t = it->second.texture;
+            if (cacheOn_ && executing_ && !clipActive_ && DrawCachedCopy(c, t)) break;
             SDL_SetTextureColorMod(t, Channel(c.color, 0), Channel(c.color, 1), Channel(c.color, 2));
             SDL_SetTextureAlphaMod(t, Channel(c.color, 3));
             SDL_Rect src{c.sx, c.sy, c.sw, c.sh};
@@ -235,10 +287,13 @@ void SdlGraphics::Run(const Command& c) {
         case Kind::Clip: {
             SDL_Rect r{c.sx, c.sy, c.sw, c.sh};
             SDL_RenderSetClipRect(renderer_, &r);
+            clipActive_ = true;
+            clip_ = {r.x, r.y, r.w, r.h};
             break;
         }
         case Kind::NoClip:
             SDL_RenderSetClipRect(renderer_, nullptr);
+            clipActive_ = false;
             break;
     }
 }
@@ -262,6 +317,7 @@ void SdlGraphics::BlitParts(SDL_Texture* image, int x, int y) {
 
 namespace {
 constexpr int MIN_CACHED_AREA = 256;  // smaller triangles fill about as fast as they blit
+constexpr int MIN_CACHED_COPY_AREA = 64;
 
 uint64_t HashBytes(uint64_t h, const void* data, size_t n) {
     const auto* p = static_cast<const uint8_t*>(data);
@@ -363,6 +419,17 @@ bool SdlGraphics::DrawCachedGeometry(const Command& c, SDL_Texture* t) {
     GeometryKey k;
     if (!MakeGeometryKey(c, k)) return false;
     if (k.w <= 0 || k.h <= 0) return true;
+    return DrawCached(c, t, k);
+}
+
+bool SdlGraphics::DrawCachedCopy(const Command& c, SDL_Texture* t) {
+    GeometryKey k;
+    if (!MakeCopyKey(c, k)) return false;
+    return DrawCached(c, t, k);
+}
+
+bool SdlGraphics::DrawCached(const Command& c, SDL_Texture* t, const GeometryKey& k) {
+    const bool copy = c.kind == Kind::Copy;
     const int x0 = k.x, y0 = k.y, w = k.w, h = k.h, count = k.count;
     const uint64_t hash = k.hash, version = k.version;
     if (auto hit = cache_.find(hash); hit != cache_.end()) {
@@ -370,12 +437,7 @@ bool SdlGraphics::DrawCachedGeometry(const Command& c, SDL_Texture* t) {
         // Another image under the same hash (very rare): this one is filled every time.
         if (!e) return false;
         if (HoldsParts(*e, drawParts_)) {
-            if (drawParts_.count < 0) {
-                BlitCached(*e);
-            } else {
-                e->lastUsed = cacheFrame_;
-                BlitParts(e->image, e->x, e->y);
-            }
+            BlitImage(*e, c);
             return true;
         }
         // More of it shows than the image kept: made again, larger.
@@ -447,10 +509,18 @@ bool SdlGraphics::DrawCachedGeometry(const Command& c, SDL_Texture* t) {
     const SDL_Rect box{0, 0, w, h};
     SDL_RenderSetClipRect(renderer_, &box);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderFillRect(renderer_, &box);
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(renderer_, t, key_.data(), count, nullptr, 0);
+    if (copy) {
+        // Stretched on its own, untinted: what SDL does with a scaled blended blit before it blends
+        // the stretched picture (tinted) onto the screen.
+        const SDL_Rect src{static_cast<int>(key_[0].position.x), static_cast<int>(key_[0].position.y),
+                           static_cast<int>(key_[0].tex_coord.x), static_cast<int>(key_[0].tex_coord.y)};
+        SDL_RenderCopy(renderer_, t, &src, &box);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderFillRect(renderer_, &box);
+        SDL_RenderGeometry(renderer_, t, key_.data(), count, nullptr, 0);
+    }
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     if (part) {
         SDL_SetRenderTarget(renderer_, image);
@@ -460,6 +530,15 @@ bool SdlGraphics::DrawCachedGeometry(const Command& c, SDL_Texture* t) {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     std::vector<uint16_t> opaqueCells = OpaqueCells(ix, iy, iw, ih);
+    // Kept as pixels of our own where they can go straight onto the screen: SDL's blended blit
+    // costs several times what a row of blending here does.
+    std::vector<uint32_t> pixels;
+    if (opaqueCellsRead_ && DirectTarget()) {
+        pixels.resize(static_cast<size_t>(iw) * ih);
+        std::memcpy(pixels.data(), scratch_.data(), pixels.size() * 4);
+        SDL_Surface* s = target_ ? target_ : (window_ ? SDL_GetWindowSurface(window_) : nullptr);
+        if (s && SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
     SDL_SetTextureBlendMode(image, SDL_BLENDMODE_BLEND);
@@ -477,17 +556,191 @@ bool SdlGraphics::DrawCachedGeometry(const Command& c, SDL_Texture* t) {
     e.textureVersion = version;
     e.vertices = key_;
     e.opaqueCells = std::move(opaqueCells);
+    MakeRuns(e);
     e.lastUsed = cacheFrame_;
     e.bytes = bytes;
-    cacheBytes_ += bytes;
-    cache_.emplace(hash, std::move(e));
-    if (drawParts_.count >= 0) {
-        BlitParts(image, ix, iy);
-    } else {
-        SDL_Rect dst{ix, iy, iw, ih};
-        SDL_RenderCopy(renderer_, image, nullptr, &dst);
+    e.copy = copy;
+    e.pixels = std::move(pixels);
+    // A stretched blit may be tinted, which SDL blits; triangles never are.
+    if (!e.pixels.empty() && !copy) {
+        SDL_DestroyTexture(e.image);
+        e.image = nullptr;
+    } else if (!e.pixels.empty()) {
+        e.bytes += bytes;
     }
+    cacheBytes_ += e.bytes;
+    BlitImage(cache_.emplace(hash, std::move(e)).first->second, c);
     return true;
+}
+
+void SdlGraphics::BlitImage(CachedTriangles& e, const Command& c) {
+    // A stretched blit's image is kept untinted: the command's tint goes on as it is blitted.
+    const bool tint = e.copy && c.color != 0xFFFFFFFFu;
+    if (tint) {
+        SDL_SetTextureColorMod(e.image, Channel(c.color, 0), Channel(c.color, 1), Channel(c.color, 2));
+        SDL_SetTextureAlphaMod(e.image, Channel(c.color, 3));
+    }
+    e.lastUsed = cacheFrame_;
+    SDL_Surface* screen = tint || e.pixels.empty() ? nullptr : DirectTarget();
+    if (!screen && !e.image && !RestoreImage(e)) return;
+    // Untinted, the opaque runs of the image go as plain copies: SDL blends every pixel of a
+    // blended blit, opaque or not, at several times the cost of a copy.
+    const bool split = !screen && !tint && e.runs.size() > 1;
+    int mode = -1;
+    auto blit = [&](const IntRect& r, bool opaque) {
+        if (screen) {
+            BlitDirect(screen, e, r, opaque);
+            return;
+        }
+        if (split && mode != opaque) {
+            SDL_SetTextureBlendMode(e.image, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            mode = opaque;
+        }
+        SDL_Rect src{r.x - e.x, r.y - e.y, r.w, r.h}, dst{r.x, r.y, r.w, r.h};
+        SDL_RenderCopy(renderer_, e.image, &src, &dst);
+    };
+    const IntRect whole{e.x, e.y, e.w, e.h};
+    const int first = drawParts_.count < 0 ? 0 : drawParts_.first;
+    const int count = drawParts_.count < 0 ? 1 : drawParts_.count;
+    // The runs do not overlap: all opaque ones first, then the rest, so the blend mode changes
+    // (and SDL works out its blitter) only once.
+    if (screen) SDL_RenderFlush(renderer_);  // what SDL holds back lies under it
+    const bool byRuns = split || (screen && !e.runs.empty());
+    for (int pass = 0; pass < (split ? 2 : 1); ++pass) {
+        for (int p = first; p < first + count; ++p) {
+            const IntRect& part = drawParts_.count < 0 ? whole : parts_[static_cast<size_t>(p)];
+            if (!byRuns) {
+                blit(part, false);
+                continue;
+            }
+            for (const ImageRun& run : e.runs) {
+                if (split && run.opaque != (pass == 0)) continue;
+                const int x0 = std::max(part.x, run.x), y0 = std::max(part.y, run.y);
+                const int x1 = std::min(part.x + part.w, run.x + run.w), y1 = std::min(part.y + part.h, run.y + run.h);
+                if (x1 > x0 && y1 > y0) blit({x0, y0, x1 - x0, y1 - y0}, run.opaque);
+            }
+        }
+    }
+    if (split) SDL_SetTextureBlendMode(e.image, SDL_BLENDMODE_BLEND);
+    if (screen && SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+    if (tint) {
+        SDL_SetTextureColorMod(e.image, 255, 255, 255);
+        SDL_SetTextureAlphaMod(e.image, 255);
+    }
+}
+
+SDL_Surface* SdlGraphics::DirectTarget() {
+    if (!software_ || !cacheOn_) return nullptr;
+    SDL_Surface* s = target_ ? target_ : (window_ ? SDL_GetWindowSurface(window_) : nullptr);
+    // 32-bit XRGB only, as the window and the off-screen surface are here.
+    if (!s || !s->format || s->format->format != SDL_PIXELFORMAT_RGB888 || !s->pixels) return nullptr;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return nullptr;
+    return s;
+}
+
+void SdlGraphics::BlitDirect(SDL_Surface* screen, const CachedTriangles& e, const IntRect& r, bool opaque) {
+    int x0 = std::max({r.x, 0, e.x}), y0 = std::max({r.y, 0, e.y});
+    int x1 = std::min({r.x + r.w, screen->w, e.x + e.w}), y1 = std::min({r.y + r.h, screen->h, e.y + e.h});
+    if (clipActive_) {
+        x0 = std::max(x0, clip_.x);
+        y0 = std::max(y0, clip_.y);
+        x1 = std::min(x1, clip_.x + clip_.w);
+        y1 = std::min(y1, clip_.y + clip_.h);
+    }
+    if (x1 <= x0 || y1 <= y0) return;
+    const int n = x1 - x0;
+    for (int y = y0; y < y1; ++y) {
+        const uint32_t* from = e.pixels.data() + static_cast<size_t>(y - e.y) * e.w + (x0 - e.x);
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(screen->pixels) +
+                                               static_cast<size_t>(y) * screen->pitch) + x0;
+        if (opaque)
+            std::memcpy(to, from, static_cast<size_t>(n) * 4);
+        else
+            BlendRow(from, to, n);
+    }
+}
+
+bool SdlGraphics::RestoreImage(CachedTriangles& e) {
+    // Blitted straight onto the screen so far; the screen cannot take that now.
+    if (e.pixels.empty()) return false;
+    e.image = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC, e.w, e.h);
+    if (!e.image) return false;
+    SDL_UpdateTexture(e.image, nullptr, e.pixels.data(), e.w * 4);
+    SDL_SetTextureBlendMode(e.image, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+bool SdlGraphics::MakeCopyKey(const Command& c, GeometryKey& k) {
+    k.hash = 0;
+    k.count = 0;
+    k.w = k.h = 0;
+    if (!software_ || c.kind != Kind::Copy || c.angle != 0 || c.flip != 0) return false;
+    auto it = textures_.find(c.texture);
+    if (it == textures_.end() || it->second.blend != BlendMode::Blend) return false;
+    const Tex& t = it->second;
+    // Whole pixels only, all on screen and not clipped: then the stretched image is exactly the
+    // picture SDL would stretch for the blit.
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+    if (!whole(c.x) || !whole(c.y) || !whole(c.w) || !whole(c.h)) return false;
+    k.x = static_cast<int>(std::lround(c.x));
+    k.y = static_cast<int>(std::lround(c.y));
+    k.w = static_cast<int>(std::lround(c.w));
+    k.h = static_cast<int>(std::lround(c.h));
+    if (k.x < 0 || k.y < 0 || k.w <= 0 || k.h <= 0 || k.x + k.w > frame_.width || k.y + k.h > frame_.height)
+        return false;
+    const int sw = c.sw > 0 ? c.sw : t.w, sh = c.sw > 0 ? c.sh : t.h;
+    const int sx = c.sw > 0 ? c.sx : 0, sy = c.sw > 0 ? c.sy : 0;
+    // Drawn at its own size it is a plain blit already.
+    if (sw == k.w && sh == k.h) return false;
+    if (k.w * k.h < MIN_CACHED_COPY_AREA) return false;
+    k.count = 1;
+    k.version = t.version;
+    // The source rectangle, as the one vertex of the key.
+    key_.resize(1);
+    key_[0] = SDL_Vertex{};
+    key_[0].position = {static_cast<float>(sx), static_cast<float>(sy)};
+    key_[0].tex_coord = {static_cast<float>(sw), static_cast<float>(sh)};
+    uint64_t hash = 14695981039346656037ull ^ 0x5ca1edull;
+    hash = HashBytes(hash, &c.texture, sizeof(c.texture));
+    hash = HashBytes(hash, &k.version, sizeof(k.version));
+    const int box[4] = {k.x, k.y, k.w, k.h};
+    hash = HashBytes(hash, box, sizeof(box));
+    k.hash = HashBytes(hash, key_.data(), sizeof(SDL_Vertex));
+    return k.hash != 0;
+}
+
+void SdlGraphics::MakeRuns(CachedTriangles& e) {
+    // Cell rows of the image split into runs of opaque and see-through cells, each run merged with
+    // the same run of the row above.
+    e.runs.clear();
+    const int cx0 = e.x / CELL, cy0 = e.y / CELL;
+    const int cx1 = (e.x + e.w - 1) / CELL, cy1 = (e.y + e.h - 1) / CELL;
+    const int cols = cx1 - cx0 + 1;
+    std::vector<uint8_t> solid(static_cast<size_t>(cols) * (cy1 - cy0 + 1), 0);
+    for (size_t j = 0; j + 1 < e.opaqueCells.size(); j += 2) {
+        const int cx = e.opaqueCells[j], cy = e.opaqueCells[j + 1];
+        if (cx >= cx0 && cx <= cx1 && cy >= cy0 && cy <= cy1) solid[static_cast<size_t>(cy - cy0) * cols + (cx - cx0)] = 1;
+    }
+    for (int cy = cy0; cy <= cy1; ++cy) {
+        const int y0 = std::max(e.y, cy * CELL), y1 = std::min(e.y + e.h, (cy + 1) * CELL);
+        const uint8_t* row = solid.data() + static_cast<size_t>(cy - cy0) * cols;
+        for (int cx = cx0; cx <= cx1;) {
+            const uint8_t flag = row[cx - cx0];
+            int end = cx;
+            while (end + 1 <= cx1 && row[end + 1 - cx0] == flag) ++end;
+            const int x0 = std::max(e.x, cx * CELL), x1 = std::min(e.x + e.w, (end + 1) * CELL);
+            bool merged = false;
+            for (ImageRun& run : e.runs) {
+                if (run.y + run.h == y0 && run.x == x0 && run.w == x1 - x0 && run.opaque == (flag != 0)) {
+                    run.h += y1 - y0;
+                    merged = true;
+                    break;
+                }
+            }
+            if (!merged) e.runs.push_back({x0, y0, x1 - x0, y1 - y0, flag != 0});
+            cx = end + 1;
+        }
+    }
 }
 
 std::vector<uint16_t> SdlGraphics::OpaqueCells(int x0, int y0, int w, int h) {
@@ -495,9 +748,9 @@ std::vector<uint16_t> SdlGraphics::OpaqueCells(int x0, int y0, int w, int h) {
     std::vector<uint16_t> cells;
     const int cx0 = (x0 + CELL - 1) / CELL, cy0 = (y0 + CELL - 1) / CELL;
     const int cx1 = (x0 + w) / CELL, cy1 = (y0 + h) / CELL;
-    if (cx1 <= cx0 || cy1 <= cy0) return cells;
     std::vector<uint8_t>& px = Scratch(static_cast<size_t>(w) * h * 4);
-    if (SDL_RenderReadPixels(renderer_, nullptr, textureFormat_, px.data(), w * 4) != 0) return cells;
+    opaqueCellsRead_ = SDL_RenderReadPixels(renderer_, nullptr, textureFormat_, px.data(), w * 4) == 0;
+    if (!opaqueCellsRead_ || cx1 <= cx0 || cy1 <= cy0) return cells;
     for (int cy = cy0; cy < cy1; ++cy) {
         for (int cx = cx0; cx < cx1; ++cx) {
             bool solid = true;
@@ -599,6 +852,7 @@ void SdlGraphics::CullHidden(size_t from, size_t end) {
                 const float ca = std::fabs(std::cos(a)), sa = std::fabs(std::sin(a));
                 const float hw = (ca * c.w + sa * c.h) * 0.5f, hh = (sa * c.w + ca * c.h) * 0.5f;
                 x0 = cx - hw, y0 = cy - hh, x1 = cx + hw, y1 = cy + hh;
+                if (cacheOn_ && !clippedAt_[i - from] && MakeCopyKey(c, key)) found_[i - from] = FindCached(c, key);
                 break;
             }
             case Kind::Geometry: {
@@ -644,7 +898,7 @@ void SdlGraphics::CullHidden(size_t from, size_t end) {
             continue;
         }
         if (clippedAt_[i - from]) continue;
-        if (c.kind == Kind::Geometry && key.hash != 0 && key.w > 0 && key.h > 0) {
+        if ((c.kind == Kind::Geometry || c.kind == Kind::Copy) && key.hash != 0 && key.w > 0 && key.h > 0) {
             const int first = static_cast<int>(parts_.size());
             if (VisibleParts(key.x, key.y, key.w, key.h, cols))
                 partsOf_[i - from] = {first, static_cast<int>(parts_.size()) - first};
@@ -656,7 +910,7 @@ void SdlGraphics::CullHidden(size_t from, size_t end) {
         } else if (c.kind == Kind::Geometry && c.texture && CoverQuads(c, cols, rows)) {
             // Worked out from the texture: the same whether the quads are cached or not, so what
             // shows of the draws under them does not change with the cache.
-        } else if (CachedTriangles* e = found_[i - from]) {
+        } else if (CachedTriangles* e = found_[i - from]; e && (!e->copy || Channel(c.color, 3) == 255)) {
             for (size_t j = 0; j + 1 < e->opaqueCells.size(); j += 2) {
                 const int cx = e->opaqueCells[j], cy = e->opaqueCells[j + 1];
                 if (cx < cols && cy < rows) covered_[static_cast<size_t>(cy) * cols + cx] = 1;

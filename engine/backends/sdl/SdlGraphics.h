@@ -10,6 +10,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Surface;
 
 namespace eng {
 
@@ -22,7 +23,8 @@ namespace eng {
 // drawn before the last opaque full-screen cover is skipped, and opaque draws go without blending.
 class SdlGraphics : public IGraphics {
 public:
-    SdlGraphics(SDL_Window* window, SDL_Renderer* renderer);
+    // `target`: the surface an off-screen software renderer draws into (null for a window).
+    SdlGraphics(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* target = nullptr);
     ~SdlGraphics() override;
 
     Vec2 ScreenSize() const override;
@@ -89,6 +91,11 @@ private:
         std::vector<uint32_t> clear;
         int clearW = 0, clearH = 0;  // blocks across and down
     };
+    // A rectangle of a kept image (screen pixels) that is wholly opaque or not.
+    struct ImageRun {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool opaque = false;
+    };
     // Triangles filled once into an image of their bounding box (whole pixels, on screen).
     struct CachedTriangles {
         SDL_Texture* image = nullptr;
@@ -98,8 +105,11 @@ private:
         uint64_t textureVersion = 0;
         std::vector<SDL_Vertex> vertices;  // one per index, relative to (x, y)
         std::vector<uint16_t> opaqueCells;  // x, y of the screen cells it fills opaquely
+        std::vector<ImageRun> runs;         // the image in opaque and see-through rectangles
         uint64_t lastUsed = 0;
         size_t bytes = 0;
+        bool copy = false;  // a stretched blit (kept untinted), not triangles
+        std::vector<uint32_t> pixels;  // the image in our hands (screen layout), when blitted by us
     };
     enum class Kind : uint8_t { Fill, Copy, Geometry, Clip, NoClip };
     // One recorded drawing call. Plain values only: frames compare member by member.
@@ -149,11 +159,26 @@ private:
     // no area means nothing of it is on screen.
     bool MakeGeometryKey(const Command& c, GeometryKey& key);
     CachedTriangles* FindCached(const Command& c, const GeometryKey& key);
+    // The same for a stretched upright blit: SDL stretches those into a temporary picture every
+    // time; one that stays put is stretched once and blitted 1:1 from then on.
+    bool DrawCachedCopy(const Command& c, SDL_Texture* texture);
+    bool DrawCached(const Command& c, SDL_Texture* texture, const GeometryKey& key);
+    // The key of a stretched blit the cache takes (whole pixels, on screen); false for others.
+    bool MakeCopyKey(const Command& c, GeometryKey& key);
+    // Blits a kept image for command `c`: whole, or the parts of drawParts_.
+    void BlitImage(CachedTriangles& e, const Command& c);
+    // The surface the software renderer draws into, locked, when kept images can be blitted onto it
+    // by us; null otherwise.
+    SDL_Surface* DirectTarget();
+    void BlitDirect(SDL_Surface* screen, const CachedTriangles& e, const IntRect& r, bool opaque);
+    // Makes an SDL texture of an image kept as pixels only.
+    bool RestoreImage(CachedTriangles& e);
     void BlitCached(CachedTriangles& e);
     struct Parts;
     // Whether the image holds every rectangle of `parts` (the whole box for no parts).
     bool HoldsParts(const CachedTriangles& e, const Parts& parts) const;
     std::vector<uint16_t> OpaqueCells(int x, int y, int w, int h);
+    static void MakeRuns(CachedTriangles& e);
     // Marks in skip_ the commands of [from, end) that later opaque draws hide completely; cached
     // images partly hidden get the rectangles still seen in parts_.
     void CullHidden(size_t from, size_t end);
@@ -195,6 +220,10 @@ private:
     bool executing_ = false;  // this frame has started to reach SDL (a read-back needed it)
     size_t executed_ = 0;     // commands of this frame already handed to SDL
     bool clipOpen_ = false;
+    bool clipActive_ = false;  // a clip rectangle is set on the renderer now
+    IntRect clip_;
+    bool opaqueCellsRead_ = false;  // the last OpaqueCells read the image's pixels into scratch_
+    SDL_Surface* target_ = nullptr;
     bool lastPresented_ = false;
     uint64_t textureVersion_ = 0;
     uint64_t framesDrawn_ = 0, framesSkipped_ = 0;
