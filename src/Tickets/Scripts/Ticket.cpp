@@ -547,8 +547,27 @@ void Ticket::ScaleToFitCamera(float orthographicSize, float aspect) {
     }
     const eng::Rect b = GetWorldBounds();
     const float viewH = 2 * orthographicSize, viewW = viewH * aspect;
+    // The width the card needs: on a screen taller than wide the first ticket's info panel beside it
+    // must fit across too, and the pair is centred instead of the card alone.
+    float needW = b.w;
+    const eng::Camera* cam = eng::Camera::Main();
+    if (data && data->id == "Day Job" && cam && cam->Aspect() < 1 && b.w > 0) {
+        if (eng::RectTransform* r = RectOf(infoPanelObject)) {
+            eng::Vec2 c[4];
+            r->GetWorldCorners(c);
+            float x0 = b.x, x1 = b.x + b.w;
+            for (const auto& p : c) {
+                x0 = std::min(x0, p.x);
+                x1 = std::max(x1, p.x);
+            }
+            needW = x1 - x0;
+            // The pair's middle, in the card's own units, goes to the middle of the view.
+            const float now = transform().localScale.x;
+            if (now > 0) offset.x = -((x0 + x1) / 2 - transform().position().x) / now - initialPosition.x;
+        }
+    }
     float scale = 1;
-    if (b.w > 0 && b.h > 0) scale = std::min(fill * viewW / b.w, fill * viewH / b.h);
+    if (needW > 0 && b.h > 0) scale = std::min(fill * viewW / needW, fill * viewH / b.h);
     eng::Log::Info("Target ortho: " + std::to_string(orthographicSize) + " scale " + std::to_string(scale));
     transform().localScale = {scale, scale};
     transform().localPosition = {(initialPosition.x + offset.x) * scale,
