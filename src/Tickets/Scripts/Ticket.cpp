@@ -552,18 +552,17 @@ void Ticket::ScaleToFitCamera(float orthographicSize, float aspect) {
     float needW = b.w;
     const eng::Camera* cam = eng::Camera::Main();
     if (data && data->id == "Day Job" && cam && cam->Aspect() < 1 && b.w > 0) {
-        if (eng::RectTransform* r = RectOf(infoPanelObject)) {
-            eng::Vec2 c[4];
-            r->GetWorldCorners(c);
-            float x0 = b.x, x1 = b.x + b.w;
-            for (const auto& p : c) {
-                x0 = std::min(x0, p.x);
-                x1 = std::max(x1, p.x);
-            }
+        eng::RectTransform* r = RectOf(infoPanelObject);
+        // The bounds are the card's first measure (scale 1 at its initial spot); the panel is worked
+        // out the same way, in the card's own units, from where it was put above.
+        if (r && (!r->transform().parent() || !r->transform().parent()->gameObject()->GetComponent<eng::RectTransform>())) {
+            const float width = r->sizeDelta.x * 1.5f * 0.01f;
+            const float left = r->transform().localPosition.x - r->pivot.x * width;
+            const float x0 = std::min(b.x - initialPosition.x, left);
+            const float x1 = std::max(b.x + b.w - initialPosition.x, left + width);
             needW = x1 - x0;
-            // The pair's middle, in the card's own units, goes to the middle of the view.
-            const float now = transform().localScale.x;
-            if (now > 0) offset.x = -((x0 + x1) / 2 - transform().position().x) / now - initialPosition.x;
+            // The pair's middle goes to the middle of the view.
+            offset.x = -(x0 + x1) / 2 - initialPosition.x;
         }
     }
     float scale = 1;

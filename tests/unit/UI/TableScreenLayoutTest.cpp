@@ -10,6 +10,7 @@
 
 #include "General/CameraZoomToFit.h"
 #include "Table Objects/Phone/Phone.h"
+#include "UI/Dialogue/DialogueManager.h"
 #include "UI/TableScreenLayout.h"
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
@@ -169,6 +170,29 @@ TEST_F(TableScreenLayoutTest, APortraitPlayerBuysFromTheShopSheetAndTheOpenCardF
     EXPECT_TRUE(Inside(infoRect, screen)) << infoRect.x << " " << infoRect.w;
     EXPECT_FALSE(Overlap(infoRect, cardRect));
     EXPECT_GT(cardRect.h, screen.y * 0.25f) << "the open card is large enough to scratch";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableScreenLayoutTest, APortraitPlayerPicksUpThePhoneByTouchAndReadsTheCallAcrossTheScreen) {
+    const Vec2 screen{720, 1280};
+    SetScreen(screen);
+    Phone* phone = Phone::Current();
+    DialogueManager* dm = DialogueManager::Current();
+    ASSERT_TRUE(phone && dm);
+    w.StepUntil([&] { return !DialogueManager::IsActive() && !phone->IsRinging(); }, 30);
+    dm->QueueDialogue("notBankrupt", false, nullptr, false);
+    ASSERT_TRUE(w.StepUntil([&] { return phone->IsRinging(); }, 6));
+    const Vec3 at = phone->transform().position();
+    ClickAt(Screen({at.x, at.y}));
+    EXPECT_FALSE(phone->IsRinging()) << "a press on the phone where it is drawn picks up";
+    ASSERT_TRUE(DialogueManager::IsActive());
+    w.StepSeconds(1.5f);
+    const Rect bubble = OnScreen(dm->panel.Get());
+    EXPECT_TRUE(Inside(bubble, screen));
+    EXPECT_GT(bubble.w, screen.x * 0.9f) << "the call's text runs across the screen's width";
 }
 
 }  // namespace
