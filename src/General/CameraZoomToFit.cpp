@@ -135,8 +135,10 @@ void CameraZoomToFit::FitBackground() {
     // A tall window's view is off the origin (the table sits between the top rows and the shop) and
     // zooms about another spot: the room follows the view and reaches past it.
     const float grow = portrait_ ? PORTRAIT_BACKGROUND_GROW : 1.0f;
-    if (portrait_) bg->transform().SetPosition(eng::Vec3{cameraOffset.x, cameraOffset.y, 0});
-    else bg->transform().SetPosition(eng::Vec3{0, 0, 0});
+    if (portrait_)
+        bg->transform().SetPosition(eng::Vec3{cameraOffset.x, cameraOffset.y, 0});
+    else
+        bg->transform().SetPosition(eng::Vec3{0, 0, 0});
     bg->transform().localScale = {grow * targetOrthoSize * 2 * aspect / BACKGROUND_W,
                                   grow * targetOrthoSize * 2 / BACKGROUND_H};
 }

@@ -63,7 +63,8 @@ public:
     // On a tall window: the half height and position that show `region` whole, as large as the width
     // and the band between the insets (shares of the screen's height, top and bottom) allow, centred
     // in that band.
-    static float PortraitOrthoSize(eng::Rect region, float aspect, float topInset, float bottomInset, float margin);
+    static float PortraitOrthoSize(eng::Rect region, float aspect, float topInset, float bottomInset,
+                                   float margin);
     static eng::Vec2 PortraitPosition(eng::Rect region, float size, float topInset, float bottomInset);
 
 private:

@@ -246,6 +246,7 @@ void ArrangeForTallWindows(eng::Scene& scene) {
     auto* layout = eng::GameObject::Create("TableScreenLayout")->AddComponent<TableScreenLayout>();
     // Canvas units of the 1080-wide portrait canvas; y up from the bottom, offsets from the anchors.
     constexpr float EDGE = 30;
+    constexpr float MENUS_PORTRAIT_WIDTH = 1160;
     constexpr float PAUSE = PauseMenuBuilder::PAUSE_BUTTON_SIZE;
     constexpr float SHOP = TableScreenLayout::PORTRAIT_SHOP_SHARE;
     constexpr eng::Vec2 TOP_LEFT{0, 1}, TOP_RIGHT{1, 1}, TOP_MIDDLE{0.5f, 1}, ABOVE_SHOP{0, SHOP};
@@ -265,21 +266,23 @@ void ArrangeForTallWindows(eng::Scene& scene) {
     layout->Place(rectOf(hud, "Night Market Button"), at(TOP_RIGHT, {-(EDGE + PAUSE + 60), -34}, {76, 76}),
                   "night market button");
     // Second row: the goal bar across the middle.
-    layout->Place(rectOf(hud, "Progression"),
-                  at(TOP_MIDDLE, {0, -160}, {ProgressionHud::BAR_WIDTH + 24, ProgressionHud::BAR_HEIGHT + 20}),
-                  "goal bar");
+    layout->Place(
+        rectOf(hud, "Progression"),
+        at(TOP_MIDDLE, {0, -160}, {ProgressionHud::BAR_WIDTH + 24, ProgressionHud::BAR_HEIGHT + 20}),
+        "goal bar");
     // Third row: the scratch mode on the left, the skill tree and the loans on the right.
     layout->Place(rectOf(hud, "Scratch Mode"), at(TOP_LEFT, {EDGE, -272}, {360, 76}), "scratch mode");
     layout->Place(rectOf(hud, "Skill Tree Button"), at(TOP_RIGHT, {-(EDGE + 300), -260}, {280, 100}),
                   "skill tree button");
     layout->Place(rectOf(loans, "Loans Button"), at(TOP_RIGHT, {-EDGE, -260}, {280, 100}), "loans button");
     // The shop along the bottom, the whole width.
-    layout->Place(rectOf(hud, "ShopPanel"), Placement{{0, 0}, {1, SHOP}, {0, 0}, {12, 12}, {-24, -12}}, "shop");
+    layout->Place(rectOf(hud, "ShopPanel"), Placement{{0, 0}, {1, SHOP}, {0, 0}, {12, 12}, {-24, -12}},
+                  "shop");
     // The strip above the shop.
-    layout->Place(rectOf(hud, "Prestige Button"), Placement{ABOVE_SHOP, ABOVE_SHOP, {0, 0}, {EDGE, 20}, {380, 100}},
-                  "prestige button");
-    layout->Place(rectOf(hud, "Active Challenge"), Placement{ABOVE_SHOP, ABOVE_SHOP, {0, 0}, {430, 12}, {380, 150}},
-                  "active challenge");
+    layout->Place(rectOf(hud, "Prestige Button"),
+                  Placement{ABOVE_SHOP, ABOVE_SHOP, {0, 0}, {EDGE, 20}, {380, 100}}, "prestige button");
+    layout->Place(rectOf(hud, "Active Challenge"),
+                  Placement{ABOVE_SHOP, ABOVE_SHOP, {0, 0}, {430, 12}, {380, 150}}, "active challenge");
     // A call's speech bubble across the bottom, over the shop.
     Placement bubble;
     bubble.anchorMin = {0.02f, 0};
@@ -290,14 +293,17 @@ void ArrangeForTallWindows(eng::Scene& scene) {
 
     // Every canvas of the table screen 1080 units wide on a tall window. The collection screens,
     // the skill tree and the ending keep their own whole-screen fit.
-    for (const char* name : {"Table HUD", "Popups", "Cursor", "Loans", "Dialogue", "Menus", "Trash Button Canvas",
-                             "Save Conflict"}) {
+    for (const char* name : {"Table HUD", "Popups", "Cursor", "Loans", "Dialogue", "Menus",
+                             "Trash Button Canvas", "Save Conflict"}) {
         eng::GameObject* root = RootNamed(scene, name);
         if (!root) {
             eng::Log::Error(std::string("Table layout: no canvas \"") + name + "\" in the game scene");
             continue;
         }
-        layout->AddScaler(root->GetComponent<eng::CanvasScaler>());
+        // The settings' frame is 1100 wide: its canvas keeps a margin around it.
+        const bool menus = std::string(name) == "Menus";
+        layout->AddScaler(root->GetComponent<eng::CanvasScaler>(),
+                          menus ? MENUS_PORTRAIT_WIDTH : TableScreenLayout::PORTRAIT_WIDTH);
     }
 }
 

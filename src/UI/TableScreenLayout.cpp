@@ -43,8 +43,8 @@ void TableScreenLayout::Place(eng::RectTransform* rect, const Placement& portrai
     }
     Entry entry;
     entry.rect = rect;
-    entry.landscape = {rect->anchorMin, rect->anchorMax, rect->pivot, rect->anchoredPosition, rect->sizeDelta,
-                       portrait.anchorsOnly};
+    entry.landscape = {rect->anchorMin,        rect->anchorMax, rect->pivot,
+                       rect->anchoredPosition, rect->sizeDelta, portrait.anchorsOnly};
     entry.portrait = portrait;
     // Placed while already arranged for a tall window: takes its place at once.
     if (applied_ && portrait_) {
@@ -59,16 +59,14 @@ void TableScreenLayout::Place(eng::RectTransform* rect, const Placement& portrai
     entries_.push_back(entry);
 }
 
-void TableScreenLayout::AddScaler(eng::CanvasScaler* scaler) {
+void TableScreenLayout::AddScaler(eng::CanvasScaler* scaler, float portraitWidth) {
     if (!scaler) {
         eng::Log::Error("Table layout: a canvas without a scaler cannot follow the window's shape");
         return;
     }
-    scalers_.push_back({scaler, scaler->referenceResolution, scaler->matchWidthOrHeight});
-    if (applied_ && portrait_) {
-        scaler->referenceResolution = {PORTRAIT_WIDTH, PORTRAIT_WIDTH * 16 / 9};
-        scaler->matchWidthOrHeight = 0;
-    }
+    scalers_.push_back({scaler, scaler->referenceResolution, scaler->matchWidthOrHeight,
+                        portraitWidth > 0 ? portraitWidth : PORTRAIT_WIDTH});
+    if (applied_) Apply(portrait_);
 }
 
 void TableScreenLayout::Update() {
@@ -107,7 +105,7 @@ void TableScreenLayout::Apply(bool portrait) {
         const bool narrow = !portrait && NarrowerThanDesign(screen, entry.reference);
         if (portrait) {
             // Width-matched: 1080 units across whatever the height.
-            scaler->referenceResolution = {PORTRAIT_WIDTH, PORTRAIT_WIDTH * 16 / 9};
+            scaler->referenceResolution = {entry.portraitWidth, entry.portraitWidth * 16 / 9};
             scaler->matchWidthOrHeight = 0;
         } else {
             scaler->referenceResolution = entry.reference;

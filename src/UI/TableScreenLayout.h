@@ -53,7 +53,8 @@ public:
     // is logged under `what`.
     void Place(eng::RectTransform* rect, const Placement& portrait, const std::string& what);
     // The canvas's scaler is switched to the portrait canvas on tall windows and back on wide ones.
-    void AddScaler(eng::CanvasScaler* scaler);
+    // A canvas whose widest panel needs more room is made `portraitWidth` units wide instead.
+    void AddScaler(eng::CanvasScaler* scaler, float portraitWidth = PORTRAIT_WIDTH);
     // Arranges for the current screen now (also when it is the arrangement already there).
     void Refit();
     bool portrait() const { return portrait_; }
@@ -70,6 +71,7 @@ private:
         eng::Weak<eng::CanvasScaler> scaler;
         eng::Vec2 reference{};
         float match = 0.5f;
+        float portraitWidth = PORTRAIT_WIDTH;
     };
     void Apply(bool portrait);
     std::vector<Entry> entries_;

@@ -555,7 +555,8 @@ void Ticket::ScaleToFitCamera(float orthographicSize, float aspect) {
         eng::RectTransform* r = RectOf(infoPanelObject);
         // The bounds are the card's first measure (scale 1 at its initial spot); the panel is worked
         // out the same way, in the card's own units, from where it was put above.
-        if (r && (!r->transform().parent() || !r->transform().parent()->gameObject()->GetComponent<eng::RectTransform>())) {
+        if (r && (!r->transform().parent() ||
+                  !r->transform().parent()->gameObject()->GetComponent<eng::RectTransform>())) {
             const float width = r->sizeDelta.x * 1.5f * 0.01f;
             const float left = r->transform().localPosition.x - r->pivot.x * width;
             const float x0 = std::min(b.x - initialPosition.x, left);

@@ -11,6 +11,8 @@
 #include "General/CameraZoomToFit.h"
 #include "Table Objects/Phone/Phone.h"
 #include "UI/Dialogue/DialogueManager.h"
+#include "UI/Pause Menu/PauseMenu.h"
+#include "UI/Settings/SettingsMenu.h"
 #include "UI/TableScreenLayout.h"
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
@@ -21,7 +23,9 @@ using namespace eng;
 
 namespace {
 
-std::string Name(Vec2 screen) { return std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)); }
+std::string Name(Vec2 screen) {
+    return std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+}
 
 bool Overlap(const Rect& a, const Rect& b) {
     // A pixel of touching edges is not an overlap.
@@ -58,16 +62,11 @@ protected:
 
     // Every control of the table screen, the ones a run shows later switched on for the look.
     std::vector<Control> Controls() {
-        const char* paths[] = {"Table HUD/Money",
-                               "Table HUD/Night Market Button",
-                               "Table HUD/Pause Button",
-                               "Table HUD/Progression",
-                               "Table HUD/Scratch Mode",
-                               "Table HUD/Skill Tree Button",
-                               "Table HUD/Prestige Button",
-                               "Table HUD/Active Challenge",
-                               "Table HUD/ShopPanel",
-                               "Loans/Loans Button"};
+        const char* paths[] = {"Table HUD/Money",           "Table HUD/Night Market Button",
+                               "Table HUD/Pause Button",    "Table HUD/Progression",
+                               "Table HUD/Scratch Mode",    "Table HUD/Skill Tree Button",
+                               "Table HUD/Prestige Button", "Table HUD/Active Challenge",
+                               "Table HUD/ShopPanel",       "Loans/Loans Button"};
         std::vector<Control> out;
         for (const char* path : paths) {
             GameObject* obj = Object(path);
@@ -80,16 +79,14 @@ protected:
     }
 
     // The control the pointer would press at a screen point, or null for the table.
-    static GameObject* UiAt(Vec2 screen) {
-        return EventSystem::Get().Raycast(screen);
-    }
+    static GameObject* UiAt(Vec2 screen) { return EventSystem::Get().Raycast(screen); }
 };
 
 TEST_F(TableScreenLayoutTest, EveryControlThePhoneAndTheRimStayOnScreenAndApartInEveryShape) {
     Phone* phone = Phone::Current();
     ASSERT_NE(phone, nullptr);
     std::vector<Control> firstWide;
-    const Vec2 shapes[] = {{1920, 1080}, {1280, 720}, {1560, 720}, {2340, 1080}, {1440, 1080},
+    const Vec2 shapes[] = {{1920, 1080}, {1280, 720},  {1560, 720},  {2340, 1080}, {1440, 1080},
                            {720, 1280},  {1080, 1920}, {1080, 2340}, {1920, 1080}};
     for (size_t i = 0; i < std::size(shapes); ++i) {
         const Vec2 screen = shapes[i];
@@ -108,17 +105,20 @@ TEST_F(TableScreenLayoutTest, EveryControlThePhoneAndTheRimStayOnScreenAndApartI
         const Rect phoneRect = OnScreen(phone->gameObject()->GetComponent<SpriteRenderer>()->Bounds());
         EXPECT_TRUE(Inside(phoneRect, screen)) << "the phone leaves the screen" << at;
         GameObject* overPhone = UiAt(Screen({2.95f, -0.72f}));
-        EXPECT_EQ(overPhone, nullptr) << "a control covers the phone: " << (overPhone ? overPhone->name() : "") << at;
+        EXPECT_EQ(overPhone, nullptr)
+            << "a control covers the phone: " << (overPhone ? overPhone->name() : "") << at;
         if (TableScreenLayout::IsPortrait(screen)) {
             // A tall window's rows and shop keep off the gadgets on the right rim and the items'
             // part of the felt.
-            for (const Vec2 spot : {Vec2{2.95f, -1.45f}, Vec2{2.95f, 0.27f}, Vec2{2.95f, 1.52f}, Vec2{-2.1f, -1.8f},
-                                    Vec2{-2.1f, 1.6f}, Vec2{2.2f, 1.6f}, Vec2{2.2f, -1.8f}, Vec2{}}) {
+            for (const Vec2 spot :
+                 {Vec2{2.95f, -1.45f}, Vec2{2.95f, 0.27f}, Vec2{2.95f, 1.52f}, Vec2{-2.1f, -1.8f},
+                  Vec2{-2.1f, 1.6f}, Vec2{2.2f, 1.6f}, Vec2{2.2f, -1.8f}, Vec2{}}) {
                 const Vec2 p = Screen(spot);
-                EXPECT_TRUE(p.x > 0 && p.x < screen.x && p.y > 0 && p.y < screen.y) << spot.x << "," << spot.y << at;
+                EXPECT_TRUE(p.x > 0 && p.x < screen.x && p.y > 0 && p.y < screen.y)
+                    << spot.x << "," << spot.y << at;
                 GameObject* over = UiAt(p);
-                EXPECT_EQ(over, nullptr) << "a control covers the table at " << spot.x << "," << spot.y << ": "
-                                         << (over ? over->name() : "") << at;
+                EXPECT_EQ(over, nullptr) << "a control covers the table at " << spot.x << "," << spot.y
+                                         << ": " << (over ? over->name() : "") << at;
             }
         }
 
@@ -193,6 +193,34 @@ TEST_F(TableScreenLayoutTest, APortraitPlayerPicksUpThePhoneByTouchAndReadsTheCa
     const Rect bubble = OnScreen(dm->panel.Get());
     EXPECT_TRUE(Inside(bubble, screen));
     EXPECT_GT(bubble.w, screen.x * 0.9f) << "the call's text runs across the screen's width";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableScreenLayoutTest, ThePauseMenuAndTheSettingsStayWholeOnTallPhones) {
+    PauseMenu* pause = PauseMenu::Current();
+    SettingsMenu* settings = SettingsMenu::Current();
+    ASSERT_TRUE(pause && settings);
+    for (const Vec2 screen : {Vec2{720, 1280}, Vec2{1080, 2340}}) {
+        SCOPED_TRACE(Name(screen));
+        SetScreen(screen);
+        pause->Show();
+        w.StepSeconds(1);
+        GameObject* pauseFrame = Object("Menus/Pause Menu/Panel/Frame");
+        ASSERT_NE(pauseFrame, nullptr);
+        EXPECT_TRUE(Inside(OnScreen(RectTransform::Of(pauseFrame)), screen));
+        settings->Show();
+        w.StepSeconds(1);
+        GameObject* settingsFrame = Object("Menus/Settings Menu/Panel/Frame");
+        ASSERT_NE(settingsFrame, nullptr);
+        ASSERT_TRUE(settingsFrame->activeInHierarchy());
+        EXPECT_TRUE(Inside(OnScreen(RectTransform::Of(settingsFrame)), screen));
+        settings->Hide();
+        pause->Hide();
+        w.StepSeconds(1);
+    }
 }
 
 }  // namespace
