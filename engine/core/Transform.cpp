@@ -79,6 +79,8 @@ void Transform::SetSiblingIndex(int index) {
     list->erase(list->begin() + cur);
     index = std::clamp(index, 0, static_cast<int>(list->size()));
     list->insert(list->begin() + index, std::move(moving));
+    // The order of siblings is the order they are drawn and laid out in.
+    GameObject::StructureChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

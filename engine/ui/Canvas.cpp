@@ -24,16 +24,6 @@ std::vector<Weak<Canvas>>& Registry() {
 }
 uint64_t g_canvasCounter = 0;
 
-void CollectInto(GameObject* g, std::vector<Graphic*>& out, bool inlineNested) {
-    if (!g->activeInHierarchy()) return;
-    for (auto& c : g->components())
-        if (auto* gr = GameObject::As<Graphic>(c.get()); gr && gr->enabled()) out.push_back(gr);
-    for (auto& ch : g->children()) {
-        // A nested overlay canvas draws itself at its own order; in a world canvas it draws in place.
-        if (!inlineNested && ch->GetComponent<Canvas>()) continue;
-        CollectInto(ch.get(), out, inlineNested);
-    }
-}
 }  // namespace
 
 void Canvas::Awake() {
@@ -131,14 +121,55 @@ Vec2 Canvas::CanvasToScreen(Vec2 canvas) const {
     return {canvas.x * s, ScreenSize().y - canvas.y * s};
 }
 
+namespace {
+// The graphics of `g` and its subtree in draw order, inactive ones included: one entry per graphic,
+// and one without a graphic for an object that has none of its own but has some below it (it holds
+// the subtree's end, so a hidden panel is stepped over in one go).
+template <class Node>
+void ListGraphics(GameObject* g, std::vector<Node>& out, bool inlineNested) {
+    const size_t first = out.size();
+    for (auto& c : g->components())
+        if (auto* gr = GameObject::As<Graphic>(c.get())) out.push_back({g, 0, gr});
+    if (out.size() == first) out.push_back({g, 0, nullptr});
+    const size_t own = out.size();
+    for (auto& ch : g->children()) {
+        if (!inlineNested && ch->GetComponent<Canvas>()) continue;
+        ListGraphics(ch.get(), out, inlineNested);
+    }
+    if (out.size() == own && out[first].graphic == nullptr) {
+        out.pop_back();  // nothing to draw here or below
+        return;
+    }
+    for (size_t i = first; i < own; ++i) out[i].end = static_cast<uint32_t>(out.size());
+}
+}  // namespace
+
 const std::vector<Graphic*>& Canvas::CollectGraphics() {
     graphics_.clear();
-    if (gameObject()) CollectInto(gameObject(), graphics_, IsWorldSpace());
+    GameObject* root = gameObject();
+    if (!root) return graphics_;
+    const bool world = IsWorldSpace();
+    if (graphicsVersion_ != GameObject::StructureVersion() || graphicsWorld_ != world) {
+        graphicsVersion_ = GameObject::StructureVersion();
+        graphicsWorld_ = world;
+        graphicNodes_.clear();
+        ListGraphics(root, graphicNodes_, world);
+    }
+    if (!root->activeInHierarchy()) return graphics_;
+    for (uint32_t i = 0; i < graphicNodes_.size();) {
+        const GraphicNode& n = graphicNodes_[i];
+        if (!n.object->activeInHierarchy()) {
+            i = n.end;  // the object's other graphics and its subtree
+            continue;
+        }
+        if (n.graphic && n.graphic->enabled()) graphics_.push_back(n.graphic);
+        ++i;
+    }
     return graphics_;
 }
 
 void Canvas::UpdateLayout() {
-    if (gameObject()) UILayout::LayoutTree(gameObject());
+    layout_.Run(gameObject());
 }
 
 std::vector<Canvas*> Canvas::AllSorted() {

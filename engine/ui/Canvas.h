@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UILayout.h"
 
 namespace eng {
 
@@ -74,6 +75,18 @@ private:
     mutable Canvas* root_ = nullptr;
     mutable CanvasScaler* scaler_ = nullptr;
     std::vector<Graphic*> graphics_;
+    // Every graphic under the canvas in draw order, active or not, with the object it is on and
+    // where that object's subtree ends: listed again only when the structure or the render mode
+    // has changed, filtered by activity and enabled flags on each call.
+    struct GraphicNode {
+        GameObject* object;
+        uint32_t end;  // one past the last entry of the object's subtree
+        Graphic* graphic;  // null for an object without graphics that has some below it
+    };
+    std::vector<GraphicNode> graphicNodes_;
+    uint64_t graphicsVersion_ = 0;
+    bool graphicsWorld_ = false;
+    UILayout::Plan layout_;
     uint64_t order_ = 0;
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
 };
