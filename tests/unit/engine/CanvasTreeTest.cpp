@@ -8,6 +8,7 @@
 
 #include "UITestKit.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 using namespace eng;
@@ -19,11 +20,24 @@ using Names = std::vector<std::string>;
 
 // What the canvas must draw, found by walking the tree as it stands (nested canvases draw on
 // their own; inactive objects and disabled graphics not at all).
+// Each name is followed by a "+" for every enabled mask that clips it.
+std::string Clipped(const std::string& name, int masks) {
+    return name + std::string(static_cast<size_t>(masks), '+');
+}
+
+int MasksAbove(GameObject* g) {
+    int n = 0;
+    for (GameObject* p = g; p; p = p->parent())
+        if (auto* m = p->GetComponent<RectMask>(); m && m->enabled() && p->GetComponent<RectTransform>()) ++n;
+    return n;
+}
+
 void Walk(GameObject* g, Names& out, bool root) {
     if (!g->activeInHierarchy()) return;
     if (!root && g->GetComponent<Canvas>()) return;
     for (auto& c : g->components())
-        if (auto* gr = GameObject::As<Graphic>(c.get()); gr && gr->enabled()) out.push_back(g->name());
+        if (auto* gr = GameObject::As<Graphic>(c.get()); gr && gr->enabled())
+            out.push_back(Clipped(g->name(), MasksAbove(g)));
     for (auto& ch : g->children()) Walk(ch.get(), out, false);
 }
 
@@ -35,7 +49,13 @@ Names Expected(GameObject* canvas) {
 
 Names Drawn(GameObject* canvas) {
     Names out;
-    for (Graphic* g : canvas->GetComponent<Canvas>()->CollectGraphics()) out.push_back(g->gameObject()->name());
+    Canvas* c = canvas->GetComponent<Canvas>();
+    const std::vector<Graphic*>& graphics = c->CollectGraphics();
+    for (size_t i = 0; i < graphics.size(); ++i) {
+        int masks = 0;
+        for (const Canvas::MaskRef& m : c->MasksOf(i)) masks += m.mask->enabled() ? 1 : 0;
+        out.push_back(Clipped(graphics[i]->gameObject()->name(), masks));
+    }
     return out;
 }
 
@@ -74,6 +94,14 @@ TEST(CanvasTree, TheDrawListFollowsEveryChangeOfTheTree) {
              GameObject* holder = GameObject::Create("Holder", list);
              MakeBox("Held", holder, {0, 0}, {10, 10});
          }},
+        {"a mask put on the list", [&] { list->AddComponent<RectMask>(); }},
+        {"a mask on the canvas's parent", [&] {
+             GameObject* frame = MakeRect("Frame", nullptr, {0, 0}, {500, 500})->gameObject();
+             frame->AddComponent<RectMask>();
+             canvas->SetParent(frame, false);
+         }},
+        {"the list's mask switched off", [&] { list->GetComponent<RectMask>()->SetEnabled(false); }},
+        {"and on again", [&] { list->GetComponent<RectMask>()->SetEnabled(true); }},
         {"a box moved to another parent", [&] { spare->SetParent(popup, false); }},
         {"a second graphic on one object", [&] { row2->gameObject()->AddComponent<Graphic>(); }},
         {"the nested canvas's box moved out of it", [&] { nested->children()[0]->SetParent(list, false); }},
