@@ -203,11 +203,13 @@ TEST_F(TriangleCache, StretchedAndTranslucentImagesMatch) {
         auto frame = [&] {
             GeometryBatch batch(*g_);
             g_->BeginFrame(Color::FromRGBA8(30, 60, 40));
-            // Stretched upright blits: plain, tinted, see-through, half off the screen, under a clip.
+            // Stretched upright blits: plain, tinted, see-through, half off the screen, at fractions of a
+            // pixel, under a clip.
             g_->DrawTexture(ramp, {}, {4, 4, 96, 72}, Color::White());
             g_->DrawTexture(ramp, {0, 0, 32, 24}, {100, 4, 88, 50}, Color(1, 0.6f, 0.3f, 1));
             g_->DrawTexture(ramp, {}, {100, 60, 80, 40}, Color(1, 1, 1, 0.5f));
             g_->DrawTexture(ramp, {}, {150, 150, 96, 72}, Color::White());
+            g_->DrawTexture(ramp, {0, 24, 64, 24}, {20.6f, 80.3f, 50.5f, 30.7f}, Color::White());
             g_->SetClipRect({10, 110, 50, 30});
             g_->DrawTexture(ramp, {}, {0, 100, 96, 72}, Color::White());
             g_->ClearClipRect();

@@ -667,13 +667,19 @@ bool SdlGraphics::DrawCached(const Command& c, SDL_Texture* t, const GeometryKey
         }
         if (cacheBytes_ + bytes > cacheBudget_) return false;
     }
-    const bool part = ix != x0 || iy != y0 || iw != w || ih != h;
+    // A stretched blit is stretched whole (the part on screen is kept), as SDL stretches one that
+    // leaves the screen: its box is the whole destination.
+    const int fx = copy ? static_cast<int>(key_[1].position.x) : x0;
+    const int fy = copy ? static_cast<int>(key_[1].position.y) : y0;
+    const int fw = copy ? static_cast<int>(key_[1].tex_coord.x) : w;
+    const int fh = copy ? static_cast<int>(key_[1].tex_coord.y) : h;
+    const bool part = ix != fx || iy != fy || iw != fw || ih != fh;
     // The triangles are always filled into an image of their whole box: SDL fills triangles cut
     // by the edge of the target differently. Part of it is then copied into an image of its own.
-    if (part && (boxW_ < w || boxH_ < h)) {
+    if (part && (boxW_ < fw || boxH_ < fh)) {
         if (boxImage_) SDL_DestroyTexture(boxImage_);
-        boxW_ = std::max(boxW_, w);
-        boxH_ = std::max(boxH_, h);
+        boxW_ = std::max(boxW_, fw);
+        boxH_ = std::max(boxH_, fh);
         boxImage_ = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, boxW_, boxH_);
         if (!boxImage_) {
             boxW_ = boxH_ = 0;
@@ -693,7 +699,7 @@ bool SdlGraphics::DrawCached(const Command& c, SDL_Texture* t, const GeometryKey
         SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
         return false;
     }
-    const SDL_Rect box{0, 0, w, h};
+    const SDL_Rect box{0, 0, fw, fh};
     SDL_RenderSetClipRect(renderer_, &box);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
@@ -712,8 +718,14 @@ bool SdlGraphics::DrawCached(const Command& c, SDL_Texture* t, const GeometryKey
     if (part) {
         SDL_SetRenderTarget(renderer_, image);
         SDL_RenderSetClipRect(renderer_, nullptr);
-        const SDL_Rect from{ix - x0, iy - y0, iw, ih}, to{0, 0, iw, ih};
+        const SDL_Rect from{ix - fx, iy - fy, iw, ih}, to{0, 0, iw, ih};
         SDL_RenderCopy(renderer_, boxImage_, &from, &to);
+        // A box of a zoomed-in background is large: not held on to.
+        if (static_cast<int64_t>(boxW_) * boxH_ > (1 << 20)) {
+            SDL_DestroyTexture(boxImage_);
+            boxImage_ = nullptr;
+            boxW_ = boxH_ = 0;
+        }
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     std::vector<uint16_t> opaqueCells = OpaqueCells(ix, iy, iw, ih);
@@ -867,34 +879,43 @@ bool SdlGraphics::MakeCopyKey(const Command& c, GeometryKey& k) {
     auto it = textures_.find(c.texture);
     if (it == textures_.end() || it->second.blend != BlendMode::Blend) return false;
     const Tex& t = it->second;
-    // Whole pixels only, all on screen and not clipped: then the stretched image is exactly the
-    // picture SDL would stretch for the blit.
+    // The software renderer blits to whole pixels, cutting the fractions off the destination: the
+    // stretched image is exactly the picture SDL stretches for the blit (when not clipped).
+    const int dx = static_cast<int>(c.x), dy = static_cast<int>(c.y);
+    const int dw = static_cast<int>(c.w), dh = static_cast<int>(c.h);
+    if (dw <= 0 || dh <= 0 || static_cast<int64_t>(dw) * dh > (1 << 24)) return false;
+    // (Cut by the edge of the screen SDL stretches the whole of it: the same pixels as long as the
+    // destination is whole pixels. A fractional one there comes out a shade different.)
     auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
-    if (!whole(c.x) || !whole(c.y) || !whole(c.w) || !whole(c.h)) return false;
-    k.x = static_cast<int>(std::lround(c.x));
-    k.y = static_cast<int>(std::lround(c.y));
-    k.w = static_cast<int>(std::lround(c.w));
-    k.h = static_cast<int>(std::lround(c.h));
-    if (k.x < 0 || k.y < 0 || k.w <= 0 || k.h <= 0 || k.x + k.w > frame_.width || k.y + k.h > frame_.height)
-        return false;
+    const bool onScreen = dx >= 0 && dy >= 0 && dx + dw <= frame_.width && dy + dh <= frame_.height;
+    if (!onScreen && !(whole(c.x) && whole(c.y) && whole(c.w) && whole(c.h))) return false;
+    // The box is the part on screen.
+    k.x = std::max(0, dx);
+    k.y = std::max(0, dy);
+    k.w = std::min(frame_.width, dx + dw) - k.x;
+    k.h = std::min(frame_.height, dy + dh) - k.y;
+    if (k.w <= 0 || k.h <= 0) return false;
     const int sw = c.sw > 0 ? c.sw : t.w, sh = c.sw > 0 ? c.sh : t.h;
     const int sx = c.sw > 0 ? c.sx : 0, sy = c.sw > 0 ? c.sy : 0;
     // Drawn at its own size it is a plain blit already.
-    if (sw == k.w && sh == k.h) return false;
+    if (sw == dw && sh == dh) return false;
     if (k.w * k.h < MIN_CACHED_COPY_AREA) return false;
-    k.count = 1;
+    k.count = 2;
     k.version = t.version;
-    // The source rectangle, as the one vertex of the key.
-    key_.resize(1);
+    // The source and the destination rectangles, as the two vertices of the key.
+    key_.resize(2);
     key_[0] = SDL_Vertex{};
     key_[0].position = {static_cast<float>(sx), static_cast<float>(sy)};
     key_[0].tex_coord = {static_cast<float>(sw), static_cast<float>(sh)};
+    key_[1] = SDL_Vertex{};
+    key_[1].position = {static_cast<float>(dx), static_cast<float>(dy)};
+    key_[1].tex_coord = {static_cast<float>(dw), static_cast<float>(dh)};
     uint64_t hash = 14695981039346656037ull ^ 0x5ca1edull;
     hash = HashBytes(hash, &c.texture, sizeof(c.texture));
     hash = HashBytes(hash, &k.version, sizeof(k.version));
     const int box[4] = {k.x, k.y, k.w, k.h};
     hash = HashBytes(hash, box, sizeof(box));
-    k.hash = HashBytes(hash, key_.data(), sizeof(SDL_Vertex));
+    k.hash = HashBytes(hash, key_.data(), key_.size() * sizeof(SDL_Vertex));
     return k.hash != 0;
 }
 
