@@ -1282,16 +1282,20 @@ void AutoPlayer::Observe() {
     const bool rescueComing = (player && player->rescuePending) ||
                               DialogueManager::IsQueuedOrPlaying("bankrupt") ||
                               DialogueManager::IsQueuedOrPlaying("totalBankruptcy");
-    bool loanOnTable = false;
-    if (player)
-        for (auto& weak : player->TableItems())
-            if (TableItem* item = weak.Get(); item && item->Data.id == "Loan") loanOnTable = true;
-    // Empty as far as money goes: a catalog or the badge collection brings none back.
-    if (money <= 0 && player && player->ItemsOnTableForBankruptcy() == 0 && !rescueComing && !loanOnTable &&
-        !dying) {
+    // Broke: no money, or money that buys no card (loans raise every price, the Day Job's too).
+    double cheapest = -1;
+    if (TicketShop* shop = TicketShop::Current())
+        for (auto& weak : shop->shopPanelList)
+            if (ShopPanel* row = weak.Get();
+                row && !row->IsLocked && row->IsTicketRow() && !IsFinalChanceRow(row->Data.id)) {
+                const double price = row->CalculatePrice();
+                if (cheapest < 0 || price < cheapest) cheapest = price;
+            }
+    const bool broke = std::round(money) <= 0 || (cheapest > 0 && money < cheapest);
+    if (broke && player && !rescueComing && !dying && !CanEarnFromTable()) {
         if (brokeSince_ < 0) brokeSince_ = frames_;
         if (frames_ - brokeSince_ > BROKE_WITHOUT_RESCUE * FPS)
-            Fault(softLocks_, "broke with an empty table and no Loan card coming");
+            Fault(softLocks_, "broke with nothing on the table that can bring money back and no Loan card coming");
     } else {
         brokeSince_ = -1;
     }
@@ -1306,6 +1310,30 @@ void AutoPlayer::Observe() {
         Fault(softLocks_, "10 game minutes with no change");
         unchangedSince_ = frames_;
     }
+}
+
+bool AutoPlayer::CanEarnFromTable() const {
+    Player* player = Player::Current();
+    if (!player) return true;
+    // Cards still flying back in after a load: not judged yet.
+    if (SaveManager* saves = SaveManager::Current(); saves && !saves->PendingTableItemSaves().empty()) return true;
+    StaticData* registry = StaticData::Current();
+    PlayerScratching* scratching = player->Scratching();
+    ScratchBot* bot = ScratchBot::Current();
+    const bool botShown = bot && bot->gameObject()->activeInHierarchy();
+    for (auto& weak : player->TableItems()) {
+        TableItem* item = weak.Get();
+        if (!item || item->IsMarkedForDestroy()) continue;
+        const std::string& id = item->Data.id;
+        if (id == "Loan" || item->AutoScratched || !item->col.enabled) return true;
+        // A catalog or the badge collection brings no money back.
+        const TicketData* data = registry ? registry->ticketData.Find(id) : nullptr;
+        if (!data) continue;
+        // A broke player buys no better coin: the card is played by this coin or by the scratch bot.
+        if (!scratching || !scratching->IsCoinTooWeakFor(*data)) return true;
+        if (botShown && bot->Strength() - ScratchBot::GetTicketHardness(id) >= -2) return true;
+    }
+    return false;
 }
 
 void AutoPlayer::ClickThroughCall() {

@@ -231,6 +231,9 @@ private:
     // Per game second: the invariants, the soft-lock detectors and the act statistics.
     void Observe();
     void Fault(std::vector<std::string>& into, const std::string& text);
+    // Whether anything on the table can still bring money back: a Loan card, a card the scratch bot
+    // finished or holds, a card the coin or the bot can scratch.
+    bool CanEarnFromTable() const;
     ActStats& CurrentAct();
     // Clicks through the lines of a call already picked up.
     void ClickThroughCall();
