@@ -499,7 +499,15 @@ TableItem* AutoPlayer::PickTicketItem() const {
 
 bool AutoPlayer::Drag(TableItem* item) {
     const eng::Vec2 world = item->transform().position().xy();
-    return DragTo(item, Player::ClampToTable(world + eng::Vec2{0.15f, -0.1f}));
+    // A nudge, never onto the scratch bot: a card let go over its intake is fed to it.
+    ScratchBot* bot = ScratchBot::Current();
+    const eng::Vec2 grip = UncoveredPointOn(item) - world;
+    for (const eng::Vec2 nudge : {eng::Vec2{0.15f, -0.1f}, eng::Vec2{-0.15f, 0.1f}, eng::Vec2{0.15f, 0.1f},
+                                  eng::Vec2{-0.15f, -0.1f}}) {
+        const eng::Vec2 target = Player::ClampToTable(world + nudge);
+        if (!bot || !bot->CheckHover(target + grip)) return DragTo(item, target);
+    }
+    return true;  // no nudge keeps clear of the bot: the card is clicked where it lies
 }
 
 bool AutoPlayer::DragTo(TableItem* item, eng::Vec2 target) {
@@ -756,11 +764,31 @@ bool AutoPlayer::CastSpell(Ticket* ticket) {
 
 bool AutoPlayer::OpenItem(TableItem* item) {
     eng::Weak<TableItem> weak(item);
-    if (!Drag(item) || !weak.Get()) return false;
-    Log("dragged " + item->Data.id);
-    Click(WorldToScreen(UncoveredPointOn(weak.Get())));
+    // A card the scratch bot finished opens on the press itself: a drag would open it, and the click
+    // after it would put it back.
+    if (!item->AutoScratched) {
+        if (!Drag(item) || !weak.Get()) return false;
+        Log("dragged " + item->Data.id);
+    }
+    const eng::Vec2 at = WorldToScreen(UncoveredPointOn(weak.Get()));
+    Click(at);
     if (!WaitFor([] { return OpenTicket() != nullptr; }, FPS / 2)) {
-        Log("the click did not open " + (weak.Get() ? weak.Get()->Data.id : std::string("?")));
+        std::string why = "the click did not open " + (weak.Get() ? weak.Get()->Data.id : std::string("?"));
+        if (verbose_) {
+            // What took the press: a control over the card, or the player in another state.
+            eng::GameObject* over = eng::EventSystem::Get().Raycast(at);
+            char where[256];
+            const TableItem* card = weak.Get();
+            const eng::Vec2 p = card ? card->transform().position().xy() : eng::Vec2{};
+            std::snprintf(where, sizeof where,
+                          " at (%.0f, %.0f); under the pointer: %s; player state %d; the card at (%.2f, %.2f), "
+                          "pick box %s, %s",
+                          at.x, at.y, over ? over->name().c_str() : "nothing of the interface",
+                          Player::Current() ? static_cast<int>(Player::Current()->State) : -1, p.x, p.y,
+                          card && card->col.enabled ? "on" : "off", card && card->isMoving ? "moving" : "still");
+            why += where;
+        }
+        Log(why);
         return false;
     }
     // Let the camera zoom settle before aiming at the windows.
@@ -1625,7 +1653,10 @@ void AutoPlayer::Run(bool reloadHalfway) {
             continue;
         }
         if (!OpenItem(item)) {
-            skipped_.emplace_back(item);
+            // Tried again a little later: the card may have gone into the scratch bot, or lie
+            // under something that moves on.
+            std::erase_if(retryLater_, [&](const auto& entry) { return !entry.first.Get() || entry.second <= frames_; });
+            retryLater_.emplace_back(eng::Weak<TableItem>(item), frames_ + 10 * FPS);
             Wait(5);
         }
     }
