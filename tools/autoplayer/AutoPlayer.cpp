@@ -430,6 +430,24 @@ bool AutoPlayer::OpenCustomItem(TableItem* item) {
     return true;
 }
 
+bool AutoPlayer::TryCustomItem(TableItem* item) {
+    const eng::Weak<TableItem> weak(item);
+    if (OpenCustomItem(item)) return true;
+    std::erase_if(retryLater_, [&](const auto& entry) { return !entry.first.Get() || entry.second <= frames_; });
+    if (weak.Get()) retryLater_.emplace_back(weak, frames_ + 5 * FPS);
+    return false;
+}
+
+bool AutoPlayer::TryTicketItem(TableItem* item) {
+    const eng::Weak<TableItem> weak(item);
+    if (OpenItem(item)) return true;
+    // Tried again a little later: the card may have gone into the scratch bot (it comes out
+    // finished), or lie under something that moves on. A broke player has nothing else to play.
+    std::erase_if(retryLater_, [&](const auto& entry) { return !entry.first.Get() || entry.second <= frames_; });
+    if (weak.Get()) retryLater_.emplace_back(weak, frames_ + 10 * FPS);
+    return false;
+}
+
 std::vector<std::string> AutoPlayer::UnlockedTickets() const {
     std::vector<std::string> ids;
     if (TicketShop* shop = TicketShop::Current())
@@ -805,9 +823,10 @@ bool AutoPlayer::ScratchOpenTicket(Ticket* ticket) {
         if (t->scratchStrengthTooLowLabelVisible) return false;
         std::vector<SymbolSlot*> slots = t->Symbols();
         for (SymbolSlot* slot : slots) {
+            // The staging of a super jackpot replaces the open card mid-stroke, and its windows go
+            // with it: the card is checked before any of them is looked at.
+            if (!weak.Get() || OpenTicket() != weak.Get()) return false;
             if (!slot || slot->revealed || slot->IsScratched() || !slot->enabled()) continue;
-            // The staging of a super jackpot replaces the open card mid-stroke.
-            if (OpenTicket() != weak.Get()) return false;
             StrokeSlot(slot, pass);
         }
         Wait(2);
@@ -855,13 +874,15 @@ void AutoPlayer::PlaySuperFinalChance(Ticket* ticket) {
     if (!part || !WaitFor([&] { return !weakPart.Get() || weakPart.Get()->SlotShown(); },
                           static_cast<int>(Policy::EYE_PATIENCE * FPS))) {
         Log("the super final chance's window never showed");
-        CloseTicket(ticket);
+        if (Ticket* still = weak.Get()) CloseTicket(still);
         return;
     }
     Wait(static_cast<int>(Policy::CONFIRM_DELAY * FPS));
     for (int pass = 0; pass < 8 && !Done() && weak.Get() && !weak.Get()->AllScratched; ++pass)
-        for (SymbolSlot* slot : weak.Get()->Symbols())
+        for (SymbolSlot* slot : weak.Get()->Symbols()) {
+            if (!weak.Get()) break;  // the card went during a stroke, and its windows with it
             if (slot && !slot->revealed && slot->enabled()) StrokeSlot(slot, pass);
+        }
     bool decided = false;
     // From here the card decides: the ending call for a win, a soul or the run for a loss.
     for (int step = 0; step < 4000 && !Done(); ++step) {
@@ -1622,8 +1643,11 @@ void AutoPlayer::Run(bool reloadHalfway) {
                 PlaySuperFinalChance(open);
                 continue;
             }
+            // The spell's clicks step frames: the card is looked up again after them.
+            const eng::Weak<Ticket> openWeak(open);
             CastSpell(open);
-            if (ScratchOpenTicket(open) && CashOut(open)) continue;
+            if (!openWeak.Get()) continue;
+            if (ScratchOpenTicket(openWeak.Get()) && CashOut(openWeak.Get())) continue;
             if (PrestigeManager::IsDying()) continue;
             // A super jackpot staged its own card over this one: that card is played next.
             if (OpenTicket() && OpenTicket() != open) continue;
@@ -1635,10 +1659,7 @@ void AutoPlayer::Run(bool reloadHalfway) {
             continue;
         }
         if (TableItem* custom = PickCustomItem()) {
-            if (!OpenCustomItem(custom)) {
-                std::erase_if(retryLater_, [&](const auto& entry) { return !entry.first.Get() || entry.second <= frames_; });
-                retryLater_.emplace_back(eng::Weak<TableItem>(custom), frames_ + 5 * FPS);
-            }
+            TryCustomItem(custom);
             continue;
         }
         if (frames_ >= nextUpgradeCheck_) {
@@ -1652,13 +1673,7 @@ void AutoPlayer::Run(bool reloadHalfway) {
             if (!BuyTicket()) Wait(10);
             continue;
         }
-        if (!OpenItem(item)) {
-            // Tried again a little later: the card may have gone into the scratch bot, or lie
-            // under something that moves on.
-            std::erase_if(retryLater_, [&](const auto& entry) { return !entry.first.Get() || entry.second <= frames_; });
-            retryLater_.emplace_back(eng::Weak<TableItem>(item), frames_ + 10 * FPS);
-            Wait(5);
-        }
+        if (!TryTicketItem(item)) Wait(5);
     }
     Observe();
     eng::Log::RemoveSink(errors_);

@@ -170,6 +170,13 @@ public:
     static TableState Capture();
     static std::string Compare(const TableState& before, const TableState& after);
 
+    // One try at an item on the table: dragged a little (a card the scratch bot finished only
+    // pressed), clicked open. An item the click did not open is tried again a few seconds later. The try steps frames, in which the item may go (fed to the machine, taken by the
+    // scratch bot, cashed by the cat): from then on only a weak reference to it is used. True when
+    // the item opened.
+    bool TryTicketItem(TableItem* item);
+    bool TryCustomItem(TableItem* item);
+
 private:
     void Frame();
     void Wait(int frames);
