@@ -593,16 +593,20 @@ bool Player::CheckDefeat() {
     if (!save) return false;
     // The run is already ending; a cash-out of the dying table must not ask for a rescue.
     if (PrestigeManager::IsDying()) return false;
-    if (ProgressionManager::BoughtFinalChance()) return false;
-    const double money = save->layerOne.money;
-    if (Helper::Round(money) > 0) {
-        // Money left that buys no card (loans raise every price, the Day Job's too) is as broke as
-        // none once the table holds nothing that can bring money back.
-        const double cheapest = CheapestTicketPrice();
-        if (!(cheapest > 0 && money < cheapest && ItemsOnTableForBankruptcy() == 0)) return false;
-    }
+    if (ProgressionManager::BoughtFinalChance() || !IsBroke()) return false;
     GoneBankrupt();
     return true;
+}
+
+bool Player::IsBroke() const {
+    SaveData* save = SaveData::CurrentOrNull();
+    if (!save) return false;
+    const double money = save->layerOne.money;
+    if (Helper::Round(money) <= 0) return true;
+    // Money left that buys no card (loans raise every price, the Day Job's too) is as broke as none
+    // once the table holds nothing that can bring money back.
+    const double cheapest = CheapestTicketPrice();
+    return cheapest > 0 && money < cheapest && ItemsOnTableForBankruptcy() == 0;
 }
 
 void Player::GoneBankrupt() {
