@@ -1328,8 +1328,8 @@ void AutoPlayer::Observe() {
         panelSince_ = -1;
     }
     Player* player = Player::Current();
-    const bool rescueComing = (player && player->rescuePending) ||
-                              DialogueManager::IsQueuedOrPlaying("bankrupt") ||
+    // Only a call on its way counts: the game's own rescue flag stays up after the lender hung up.
+    const bool rescueComing = DialogueManager::IsQueuedOrPlaying("bankrupt") ||
                               DialogueManager::IsQueuedOrPlaying("totalBankruptcy");
     // Broke: no money, or money that buys no card (loans raise every price, the Day Job's too).
     double cheapest = -1;
