@@ -272,37 +272,63 @@ RenderedSong RenderSongText(const std::string& text, const std::string& name, co
         if (!OpenStreamedSong(cachePath, name, song)) song = RenderedSong{};
     }
     if (!song.loop) {
+        TrackerSong parsed;
         try {
-            TrackerSong parsed;
             std::string e;
             if (!Tracker::Parse(nlohmann::json::parse(text), parsed, &e)) {
                 if (error) *error = e;
                 return {};
             }
-            song = Tracker::Render(parsed, name);
         } catch (const std::exception& ex) {
             if (error) *error = ex.what();
             return {};
         }
-        // Music is long: it is played from the cache file, a second at a time, rather than held.
-        // Without a cache (or when it cannot be written) it stays in memory.
+        // Music is long: it is played from the cache file, a second at a time, rather than held, and
+        // it is rendered straight into that file a few seconds at a time (a whole song's working
+        // buffers would be the largest thing in memory on a first launch).
         if (!cachePath.empty()) {
             std::error_code ec;
             std::filesystem::create_directories(cacheFolder, ec);
             std::string tmp = UniqueTemp(cachePath);
-            {
+            bool ok = false;
+            try {
                 std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-                bool ok = out && WriteCachedClip(out, song.intro.get()) && WriteCachedClip(out, song.loop.get());
+                auto part = [&out](int64_t frames) {
+                    CacheHeader h;
+                    if (frames > 0) {
+                        h.channels = 2;
+                        h.rate = AudioClip::DEFAULT_RATE;
+                        h.samples = static_cast<uint64_t>(frames) * 2;
+                    }
+                    out.write(reinterpret_cast<const char*>(&h), sizeof h);
+                    return static_cast<bool>(out);
+                };
+                auto pcm = [&out](const int16_t* samples, size_t count) {
+                    out.write(reinterpret_cast<const char*>(samples), static_cast<std::streamsize>(count * 2));
+                    return static_cast<bool>(out);
+                };
+                ok = out && Tracker::RenderStreamed(parsed, tmp + ".work", part, pcm, AudioClip::DEFAULT_RATE);
                 out.close();
                 ok = ok && static_cast<bool>(out);
-                if (ok)
-                    std::filesystem::rename(tmp, cachePath, ec);
-                else
-                    std::filesystem::remove(tmp, ec);
-                if (!ok || ec) Log::Warning("Could not keep the music " + name + " in " + cacheFolder + "; it stays in memory");
+            } catch (const std::exception& ex) {
+                Log::Warning("Rendering the music " + name + " into " + cacheFolder + " failed: " + ex.what());
+                ok = false;
             }
-            RenderedSong streamed;
-            if (OpenStreamedSong(cachePath, name, streamed)) song = streamed;
+            if (ok)
+                std::filesystem::rename(tmp, cachePath, ec);
+            else
+                std::filesystem::remove(tmp, ec);
+            if (ok && !ec && !OpenStreamedSong(cachePath, name, song)) song = RenderedSong{};
+            if (!song.loop) Log::Warning("Could not keep the music " + name + " in " + cacheFolder + "; it stays in memory");
+        }
+        // Without a cache (or when it cannot be written) the song is rendered whole and held.
+        if (!song.loop) {
+            try {
+                song = Tracker::Render(parsed, name);
+            } catch (const std::exception& ex) {
+                if (error) *error = ex.what();
+                return {};
+            }
         }
     }
     std::lock_guard lock(CacheMutex());

@@ -243,33 +243,68 @@ double Synth::NoteLength(const SynthRecipe& recipe, float gate) {
     return longest;
 }
 
-void Synth::AddNote(const SynthRecipe& recipe, float freq, float gate, float velocity, float pan, float* out,
-                    int64_t frames, int64_t at, bool wrap, int sampleRate, uint32_t seed) {
-    if (frames <= 0) return;
+Synth::PlacedNote Synth::PlaceNote(const SynthRecipe& recipe, float freq, float gate, float velocity, float pan,
+                                   int64_t at, int sampleRate, uint32_t seed, bool rendered) {
+    PlacedNote note;
     double base = (freq > 0 ? freq : recipe.note) * std::exp2(recipe.transpose / 12.0);
     uint32_t layerSeed = seed * 7919u + recipe.seed;
+    bool first = true;
     for (const SynthLayer& l : recipe.layers) {
         ++layerSeed;
-        std::vector<float> mono = RenderLayer(l, base, gate, sampleRate, layerSeed);
+        std::shared_ptr<const std::vector<float>> mono;
+        int64_t length = static_cast<int64_t>(std::ceil((HeldSeconds(l, gate) + l.release) * sampleRate));
+        if (rendered) {
+            mono = std::make_shared<const std::vector<float>>(RenderLayer(l, base, gate, sampleRate, layerSeed));
+            length = static_cast<int64_t>(mono->size());
+        }
         float gl, gr;
         PanGains(pan + l.pan, gl, gr);
         float gain = velocity * l.volume;
         for (int k = 0; k < l.repeat; ++k) {
             int64_t offset = at + std::llround((l.start + k * static_cast<double>(l.interval)) * sampleRate);
-            for (size_t i = 0; i < mono.size(); ++i) {
-                int64_t f = offset + static_cast<int64_t>(i);
-                if (f < 0) continue;
-                if (f >= frames) {
-                    if (!wrap) break;
-                    f %= frames;
-                }
-                float v = mono[i] * gain;
-                out[2 * f] += v * gl;
-                out[2 * f + 1] += v * gr;
+            note.parts.push_back({mono, offset, length, gain, gl, gr});
+            if (length > 0 && offset + length > 0) {
+                int64_t b = std::max<int64_t>(0, offset), e = offset + length;
+                note.begin = first ? b : std::min(note.begin, b);
+                note.end = first ? e : std::max(note.end, e);
+                first = false;
             }
             gain *= l.repeatDecay;
         }
     }
+    return note;
+}
+
+void Synth::AddPlaced(const PlacedNote& note, float* out, int64_t frames, bool wrap, int64_t from, int64_t to) {
+    if (frames <= 0) return;
+    from = std::max<int64_t>(0, from);
+    to = std::min(to, frames);
+    if (from >= to) return;
+    for (const PlacedNote::Part& p : note.parts) {
+        if (!p.mono) continue;
+        const float* mono = p.mono->data();
+        const int64_t length = static_cast<int64_t>(p.mono->size());
+        // Frame f of the buffer takes sample i with offset + i == f + k * frames (k > 0 only when
+        // wrapping); going through k in order keeps AddNote's order of sums.
+        for (int64_t k = 0;; ++k) {
+            if (k > 0 && !wrap) break;
+            const int64_t lo = std::max({from + k * frames, p.offset, int64_t{0}});
+            const int64_t hi = std::min(to + k * frames, p.offset + length);
+            if (from + k * frames >= p.offset + length) break;
+            for (int64_t raw = lo; raw < hi; ++raw) {
+                const int64_t f = raw - k * frames - from;
+                float v = mono[raw - p.offset] * p.gain;
+                out[2 * f] += v * p.left;
+                out[2 * f + 1] += v * p.right;
+            }
+        }
+    }
+}
+
+void Synth::AddNote(const SynthRecipe& recipe, float freq, float gate, float velocity, float pan, float* out,
+                    int64_t frames, int64_t at, bool wrap, int sampleRate, uint32_t seed) {
+    if (frames <= 0) return;
+    AddPlaced(PlaceNote(recipe, freq, gate, velocity, pan, at, sampleRate, seed), out, frames, wrap, 0, frames);
 }
 
 void Synth::ApplyDelay(std::vector<float>& stereo, int sampleRate, float time, float feedback, float mix,

@@ -22,6 +22,25 @@ public:
     static void AddNote(const SynthRecipe& recipe, float freq, float gate, float velocity, float pan,
                         float* out, int64_t frames, int64_t at, bool wrap, int sampleRate, uint32_t seed);
 
+    // One note's layers placed on a buffer's frames: AddNote in two steps, so that a long render can
+    // add a note a window at a time. `rendered` false places it without making the samples (to
+    // learn which frames it covers).
+    struct PlacedNote {
+        struct Part {
+            std::shared_ptr<const std::vector<float>> mono;  // null when not rendered
+            int64_t offset = 0, length = 0;                   // first frame (may be < 0) and frames
+            float gain = 0, left = 0, right = 0;
+        };
+        std::vector<Part> parts;  // in the order AddNote adds them
+        int64_t begin = 0, end = 0;  // frames covered before wrapping: [begin, end), begin >= 0
+    };
+    static PlacedNote PlaceNote(const SynthRecipe& recipe, float freq, float gate, float velocity, float pan,
+                                int64_t at, int sampleRate, uint32_t seed, bool rendered = true);
+    // Adds what `note` puts on frames [from, to) of a buffer of `frames` frames (wrapping as AddNote
+    // does) to `out`, whose first frame is `from`. Sums come out exactly as AddNote's.
+    static void AddPlaced(const PlacedNote& note, float* out, int64_t frames, bool wrap, int64_t from,
+                          int64_t to);
+
     // Seconds from a note's start until its last layer has died away.
     static double NoteLength(const SynthRecipe& recipe, float gate);
 

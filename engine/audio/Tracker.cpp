@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -248,6 +250,307 @@ std::vector<float> RenderSection(const TrackerSong& song, const TrackerSection& 
     return dry;
 }
 
+
+// ---- The streamed render: the steps of RenderSection and Render, a block of frames at a time. ----
+
+// A scratch file of interleaved stereo floats.
+class Spill {
+public:
+    explicit Spill(std::string path) : path_(std::move(path)) { file_ = std::fopen(path_.c_str(), "w+b"); }
+    ~Spill() {
+        if (file_) std::fclose(file_);
+        std::remove(path_.c_str());
+    }
+    Spill(const Spill&) = delete;
+    Spill& operator=(const Spill&) = delete;
+    bool Ok() const { return file_ && ok_; }
+    int64_t Frames() const { return frames_; }
+    bool Append(const float* stereo, int64_t frames) {
+        if (!Ok() || std::fseek(file_, 0, SEEK_END) != 0) return ok_ = false;
+        ok_ = std::fwrite(stereo, sizeof(float) * 2, static_cast<size_t>(frames), file_) ==
+              static_cast<size_t>(frames);
+        if (ok_) frames_ += frames;
+        return ok_;
+    }
+    bool Read(int64_t at, float* stereo, int64_t frames) {
+        if (!Ok() || at < 0 || at + frames > frames_ ||
+            std::fseek(file_, static_cast<long>(at * 8), SEEK_SET) != 0)
+            return ok_ = false;
+        ok_ = std::fread(stereo, sizeof(float) * 2, static_cast<size_t>(frames), file_) ==
+              static_cast<size_t>(frames);
+        return ok_;
+    }
+    bool WriteAt(int64_t at, const float* stereo, int64_t frames) {
+        if (!Ok() || at < 0 || at + frames > frames_ ||
+            std::fseek(file_, static_cast<long>(at * 8), SEEK_SET) != 0)
+            return ok_ = false;
+        ok_ = std::fwrite(stereo, sizeof(float) * 2, static_cast<size_t>(frames), file_) ==
+              static_cast<size_t>(frames);
+        return ok_;
+    }
+
+private:
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    bool ok_ = true;
+    int64_t frames_ = 0;
+};
+
+// Reads a spill frame by frame from any frame on, going on from its start after its end.
+class SpillReader {
+public:
+    SpillReader(Spill& spill, int64_t start, int64_t block)
+        : spill_(spill), pos_(start), block_(std::max<int64_t>(1, block)) {}
+    // The next frame's two values; false when the spill cannot be read.
+    bool Next(float& left, float& right) {
+        if (at_ >= filled_) {
+            const int64_t frames = spill_.Frames();
+            if (frames <= 0) return false;
+            pos_ %= frames;
+            filled_ = std::min(block_, frames - pos_);
+            buf_.resize(static_cast<size_t>(filled_) * 2);
+            if (!spill_.Read(pos_, buf_.data(), filled_)) return false;
+            pos_ += filled_;
+            at_ = 0;
+        }
+        left = buf_[static_cast<size_t>(2 * at_)];
+        right = buf_[static_cast<size_t>(2 * at_ + 1)];
+        ++at_;
+        return true;
+    }
+
+private:
+    Spill& spill_;
+    int64_t pos_, block_;
+    int64_t at_ = 0, filled_ = 0;
+    std::vector<float> buf_;
+};
+
+// Whether a note covering frames [begin, end) puts anything on frames [from, to) of a buffer of
+// `frames` frames.
+bool Touches(const Synth::PlacedNote& n, int64_t from, int64_t to, int64_t frames, bool wrap) {
+    if (n.end <= n.begin) return false;
+    for (int64_t k = 0; n.end - k * frames > from; ++k) {
+        if (k > 0 && !wrap) break;
+        if (n.begin - k * frames < to) return true;
+    }
+    return false;
+}
+
+struct PlannedNote {
+    const SynthRecipe* recipe;
+    float freq, gate, velocity, pan;
+    int64_t at;
+    uint32_t seed;
+    Synth::PlacedNote span;  // not rendered: only where it falls
+};
+
+struct PlannedTrack {
+    float send;
+    std::vector<PlannedNote> notes;
+};
+
+// What RenderSection's loops add, note for note and seed for seed.
+std::vector<PlannedTrack> Plan(const TrackerSong& song, const TrackerSection& sec, int rate, uint32_t seedBase) {
+    const double stepSec = song.StepSeconds();
+    std::vector<PlannedTrack> out;
+    uint32_t seed = seedBase;
+    for (const TrackerTrack& t : sec.tracks) {
+        auto inst = song.instruments.find(t.instrument);
+        if (inst == song.instruments.end()) continue;
+        PlannedTrack pt{t.send, {}};
+        for (const NoteEvent& e : Events(t, sec.steps)) {
+            double swing = (e.step % 2 == 1) ? song.swing * stepSec : 0.0;
+            int64_t at = std::llround((e.step * stepSec + swing) * rate);
+            float gate = static_cast<float>(e.length * stepSec * t.gate);
+            for (float f : e.freqs) {
+                float freq = f > 0 ? f * std::pow(2.0f, t.transpose / 12.0f) : 0.0f;
+                PlannedNote n{&inst->second, freq, gate, e.velocity * t.volume, t.pan, at, ++seed, {}};
+                n.span = Synth::PlaceNote(*n.recipe, n.freq, n.gate, n.velocity, n.pan, n.at, rate, n.seed, false);
+                pt.notes.push_back(std::move(n));
+            }
+        }
+        out.push_back(std::move(pt));
+    }
+    return out;
+}
+
+bool HasDelay(const TrackerSong& song) {
+    return song.delaySteps > 0 && song.delayFeedback >= 0;
+}
+
+// The delay ApplyDelay would use, in frames (0: none).
+int64_t DelayFrames(const TrackerSong& song, int rate) {
+    const float time = static_cast<float>(song.delaySteps * song.StepSeconds());
+    return std::llround(time * rate);
+}
+
+// RenderSection into `out` (the section's final float frames, DC removed), using `blockFrames`
+// buffers and scratch files named `scratch` plus a suffix.
+bool StreamSection(const TrackerSong& song, const TrackerSection& sec, bool wrap, int rate, uint32_t seedBase,
+                   const std::string& scratch, int64_t block, Spill& out) {
+    const int64_t frames = std::llround(sec.steps * song.StepSeconds() * rate);
+    const bool delay = HasDelay(song);
+    std::vector<PlannedTrack> plan = Plan(song, sec, rate, seedBase);
+
+    // 1. The notes, track by track, into the dry mix and the echo send.
+    Spill dry(scratch + ".dry"), send(scratch + ".send");
+    {
+        std::vector<float> dryBuf, sendBuf, trackBuf;
+        // Notes sounding in the block before are kept for the next; the rest are made again when
+        // their frames come round (the start of a loop takes the tails of its last notes).
+        std::map<std::pair<size_t, size_t>, Synth::PlacedNote> made, kept;
+        for (int64_t from = 0; from < frames; from += block) {
+            const int64_t to = std::min(frames, from + block);
+            const size_t n = static_cast<size_t>(to - from) * 2;
+            dryBuf.assign(n, 0.0f);
+            sendBuf.assign(n, 0.0f);
+            trackBuf.resize(n);
+            kept.clear();
+            for (size_t ti = 0; ti < plan.size(); ++ti) {
+                std::fill(trackBuf.begin(), trackBuf.end(), 0.0f);
+                for (size_t ni = 0; ni < plan[ti].notes.size(); ++ni) {
+                    const PlannedNote& pn = plan[ti].notes[ni];
+                    if (!Touches(pn.span, from, to, frames, wrap)) continue;
+                    auto key = std::make_pair(ti, ni);
+                    auto it = made.find(key);
+                    if (it == made.end())
+                        it = made.emplace(key, Synth::PlaceNote(*pn.recipe, pn.freq, pn.gate, pn.velocity, pn.pan,
+                                                                pn.at, rate, pn.seed))
+                                 .first;
+                    Synth::AddPlaced(it->second, trackBuf.data(), frames, wrap, from, to);
+                    kept.emplace(key, std::move(it->second));
+                    made.erase(it);
+                }
+                for (size_t i = 0; i < n; ++i) {
+                    dryBuf[i] += trackBuf[i];
+                    sendBuf[i] += trackBuf[i] * plan[ti].send;
+                }
+            }
+            made.swap(kept);
+            if (delay) {
+                for (size_t i = 0; i < n; ++i) dryBuf[i] -= sendBuf[i];
+                if (!send.Append(sendBuf.data(), to - from)) return false;
+            }
+            if (!dry.Append(dryBuf.data(), to - from)) return false;
+        }
+    }
+    if (dry.Frames() != frames) return false;
+
+    // 2. The echo (ApplyDelay with its passes, keeping only the last delay's worth of the line),
+    // put back with the send; the DC filter's settling pass runs along the mix as it is made.
+    const double r = 1.0 - 6.283185307179586 * 20.0 / rate;
+    double x1[2] = {0, 0}, y1[2] = {0, 0};
+    auto settle = [&](float v, int c) {
+        double x = v;
+        y1[c] = x - x1[c] + r * y1[c];
+        x1[c] = x;
+    };
+    Spill mix(scratch + ".mix");
+    if (!delay) {
+        if (wrap) {
+            SpillReader in(dry, 0, block);
+            float a, b;
+            for (int64_t i = 0; i < frames; ++i) {
+                if (!in.Next(a, b)) return false;
+                settle(a, 0);
+                settle(b, 1);
+            }
+        }
+    } else {
+        const float feedback = song.delayFeedback;
+        const int64_t d = DelayFrames(song, rate);
+        const int64_t dr = d + d / 8;
+        const int64_t delays[2] = {d, dr};
+        const bool echo = d > 0;
+        const int passes = echo && wrap ? 3 : 1;
+        const int64_t ring = dr + 1;
+        std::vector<float> line(static_cast<size_t>(echo ? ring * 2 : 0), 0.0f);
+        // One reader per side, each a delay behind, and the send and dry mix at the frame itself.
+        // Round a loop they start a delay before its end; an intro's echo starts from silence.
+        SpillReader past0(send, echo && wrap ? ((-d % frames) + frames) % frames : 0, block);
+        SpillReader past1(send, echo && wrap ? ((-dr % frames) + frames) % frames : 0, block);
+        SpillReader now(send, 0, block), dryNow(dry, 0, block);
+        std::vector<float> outBuf;
+        outBuf.reserve(static_cast<size_t>(block) * 2);
+        float skip;
+        for (int pass = 0; pass < passes; ++pass) {
+            const bool last = pass == passes - 1;
+            for (int64_t i = 0; i < frames; ++i) {
+                const int64_t t = static_cast<int64_t>(pass) * frames + i;
+                float lineNow[2] = {0.0f, 0.0f};
+                if (echo) {
+                    for (int c = 0; c < 2; ++c) {
+                        const int64_t delayC = delays[c];
+                        float past = 0.0f, pastLine = 0.0f;
+                        if (t >= delayC || wrap) {
+                            float v;
+                            bool read = c == 0 ? past0.Next(v, skip) : past1.Next(skip, v);
+                            if (!read) return false;
+                            past = v;
+                            if (t >= delayC) pastLine = line[static_cast<size_t>(((t - delayC) % ring) * 2 + c)];
+                        }
+                        lineNow[c] = past + feedback * pastLine;
+                    }
+                    line[static_cast<size_t>((t % ring) * 2)] = lineNow[0];
+                    line[static_cast<size_t>((t % ring) * 2 + 1)] = lineNow[1];
+                }
+                if (!last) continue;
+                float s[2], dv[2];
+                if (!now.Next(s[0], s[1]) || !dryNow.Next(dv[0], dv[1])) return false;
+                for (int c = 0; c < 2; ++c) {
+                    if (echo) s[c] += 1.0f * lineNow[c];
+                    const float v = dv[c] + s[c];
+                    outBuf.push_back(v);
+                    if (wrap) settle(v, c);
+                }
+                if (static_cast<int64_t>(outBuf.size()) >= block * 2 || i + 1 == frames) {
+                    if (!mix.Append(outBuf.data(), static_cast<int64_t>(outBuf.size() / 2))) return false;
+                    outBuf.clear();
+                }
+            }
+        }
+    }
+    Spill& mixed = delay ? mix : dry;
+
+    // 3. The DC filter's pass that keeps its output (RemoveDc).
+    SpillReader in(mixed, 0, block);
+    std::vector<float> outBuf;
+    outBuf.reserve(static_cast<size_t>(block) * 2);
+    for (int64_t i = 0; i < frames; ++i) {
+        float v[2];
+        if (!in.Next(v[0], v[1])) return false;
+        for (int c = 0; c < 2; ++c) {
+            double x = v[c];
+            double y = x - x1[c] + r * y1[c];
+            x1[c] = x;
+            y1[c] = y;
+            outBuf.push_back(static_cast<float>(y));
+        }
+        if (static_cast<int64_t>(outBuf.size()) >= block * 2 || i + 1 == frames) {
+            if (!out.Append(outBuf.data(), static_cast<int64_t>(outBuf.size() / 2))) return false;
+            outBuf.clear();
+        }
+    }
+    return out.Frames() == frames;
+}
+
+// Whether the streamed steps can follow RenderSection exactly: an echo longer than the section
+// reads frames its ring no longer holds (only in songs a few steps long, cheap to render whole).
+bool Streamable(const TrackerSong& song, const TrackerSection& sec, int rate) {
+    const int64_t frames = std::llround(sec.steps * song.StepSeconds() * rate);
+    if (frames <= 0) return false;
+    if (!HasDelay(song)) return true;
+    const int64_t d = DelayFrames(song, rate);
+    return d + d / 8 < frames;
+}
+
+bool EmitClip(const AudioClip* clip, const std::function<bool(int64_t)>& part,
+              const std::function<bool(const int16_t*, size_t)>& pcm) {
+    if (!clip) return part(0);
+    return part(clip->Frames()) && pcm(clip->Pcm().data(), clip->Pcm().size());
+}
+
 }  // namespace
 
 std::vector<int> Tracker::ChordNotes(const std::string& chord, int octave) {
@@ -352,6 +655,64 @@ RenderedSong Tracker::Render(const TrackerSong& song, const std::string& name, i
     std::vector<float>().swap(loop);
     if (song.hasIntro) out.intro = std::make_shared<AudioClip>(name + "_intro", 2, rate, intro);
     return out;
+}
+
+bool Tracker::RenderStreamed(const TrackerSong& song, const std::string& scratchPath,
+                             const std::function<bool(int64_t frames)>& part,
+                             const std::function<bool(const int16_t* pcm, size_t samples)>& pcm, int rate,
+                             int64_t blockFrames) {
+    const int64_t block = std::max<int64_t>(1, blockFrames);
+    if (!Streamable(song, song.loop, rate) || (song.hasIntro && !Streamable(song, song.intro, rate))) {
+        RenderedSong whole = Render(song, "", rate);
+        return EmitClip(whole.intro.get(), part, pcm) && EmitClip(whole.loop.get(), part, pcm);
+    }
+    Spill loop(scratchPath + ".loop"), intro(scratchPath + ".intro");
+    if (!StreamSection(song, song.loop, true, rate, 1000, scratchPath, block, loop)) return false;
+    if (song.hasIntro && !StreamSection(song, song.intro, false, rate, 1, scratchPath, block, intro)) return false;
+
+    if (song.hasIntro) {
+        // Blend the intro's end into the loop's end, which is exactly what the loop's start follows.
+        int64_t introFrames = intro.Frames(), loopFrames = loop.Frames();
+        int64_t n = std::min<int64_t>({rate / 20, introFrames / 2, loopFrames});
+        if (n > 0) {
+            std::vector<float> a(static_cast<size_t>(n) * 2), b(a.size());
+            if (!intro.Read(introFrames - n, a.data(), n) || !loop.Read(loopFrames - n, b.data(), n)) return false;
+            for (int64_t i = 0; i < n; ++i) {
+                double w = 0.5 - 0.5 * std::cos(3.141592653589793 * static_cast<double>(i + 1) / n);
+                for (int c = 0; c < 2; ++c) {
+                    size_t k = static_cast<size_t>(2 * i + c);
+                    a[k] = static_cast<float>(a[k] * (1 - w) + b[k] * w);
+                }
+            }
+            if (!intro.WriteAt(introFrames - n, a.data(), n)) return false;
+        }
+    }
+
+    float peak = 1e-6f;
+    float v[2];
+    for (Spill* s : {&loop, &intro}) {
+        SpillReader in(*s, 0, block);
+        for (int64_t i = 0; i < s->Frames(); ++i) {
+            if (!in.Next(v[0], v[1])) return false;
+            peak = std::max({peak, std::abs(v[0]), std::abs(v[1])});
+        }
+    }
+    const float gain = std::pow(10.0f, song.peakDb / 20.0f) / peak;
+    std::vector<int16_t> out;
+    out.reserve(static_cast<size_t>(block) * 2);
+    for (Spill* s : {&intro, &loop}) {
+        if (!part(s == &intro && !song.hasIntro ? 0 : s->Frames())) return false;
+        SpillReader in(*s, 0, block);
+        for (int64_t i = 0; i < s->Frames(); ++i) {
+            if (!in.Next(v[0], v[1])) return false;
+            for (float x : v) out.push_back(AudioClip::ToPcm(std::clamp(x * gain, -1.0f, 1.0f)));
+            if (static_cast<int64_t>(out.size()) >= block * 2 || i + 1 == s->Frames()) {
+                if (!pcm(out.data(), out.size())) return false;
+                out.clear();
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace eng

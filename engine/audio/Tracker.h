@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,6 +69,16 @@ public:
     // intro's last moments blend into the sound the loop starts from, so the hand-over does not click.
     static RenderedSong Render(const TrackerSong& song, const std::string& name,
                                int sampleRate = AudioClip::DEFAULT_RATE);
+    // The same samples as Render, made a block at a time and handed on as 16-bit PCM: `part(frames)`
+    // opens the intro (0 frames when the song has none), then the loop, and `pcm` takes each part's
+    // interleaved samples in order. The working buffers stay a few seconds long whatever the song's
+    // length: the full-length stages go through scratch files named `scratchPath` plus a suffix,
+    // removed before it returns. False (and nothing more handed on) when a scratch file fails or a
+    // callback says so.
+    static bool RenderStreamed(const TrackerSong& song, const std::string& scratchPath,
+                               const std::function<bool(int64_t frames)>& part,
+                               const std::function<bool(const int16_t* pcm, size_t samples)>& pcm,
+                               int sampleRate = AudioClip::DEFAULT_RATE, int64_t blockFrames = 16384);
     // Chord names to semitones above C of octave -1 (MIDI numbers); empty when not a chord.
     static std::vector<int> ChordNotes(const std::string& chord, int octave);
 };

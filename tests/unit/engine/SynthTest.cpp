@@ -139,6 +139,93 @@ TEST(Tracker, LoopIsSeamlessWithItselfAndTheIntroHandsOverWithoutAClick) {
     }
 }
 
+// The part-by-part render (what the game writes into its music cache) gives the very samples of
+// the whole render, whatever the block size: notes cut by block edges, the last notes' tails
+// wrapping onto the loop's start, note repeats, swing, chords, the echo's passes round the loop,
+// a track without an instrument, no intro, and an echo longer than the loop.
+TEST(Tracker, StreamedRenderGivesTheWholeRendersSamples) {
+    const std::string instruments = R"("instruments": {
+        "pad": {"layers": [{"wave": "saw", "unison": 2, "spread": 12, "filter": "lowpass", "cutoff": 1500,
+                            "attack": 0.05, "release": 0.7}]},
+        "echoes": {"layers": [{"wave": "square", "duration": 0.02, "release": 0.05, "start": 0.01,
+                               "repeat": 3, "interval": 0.15, "repeatDecay": 0.6},
+                              {"wave": "noise", "duration": 0.01, "release": 0.02, "pan": -0.5}]},
+        "bell": {"layers": [{"wave": "sine", "fmRatio": 3.5, "fmIndex": 2, "fmDecay": 4, "attack": 0.002,
+                             "decay": 0.3, "sustain": 0.0, "release": 0.9}]}})";
+    const std::string tracks = R"("tracks": [
+        {"instrument": "pad", "chords": "Am - - - F - - - C - - - G - - Dsus4", "volume": 0.5, "send": 0.3},
+        {"instrument": "nobody", "notes": "C4 C4 C4 C4"},
+        {"instrument": "echoes", "notes": "x . x:0.5 . x . . x . x . . x . x x", "pan": 0.3},
+        {"instrument": "bell", "chords": "C - Am - F - G -", "style": "arp", "rate": 2, "octave": 5, "send": 0.6},
+        {"instrument": "bell", "notes": ". . . . . . . . . . . . . . C6+E6 -", "send": 0.8}]})";
+    const std::string intro = R"("intro": {"steps": 8, "tracks": [{"instrument": "pad", "notes": "C3 - - - G3 - - -"},
+                                  {"instrument": "bell", "notes": ". . . . . . E5 -", "send": 0.5}]},)";
+    struct Case {
+        const char* what;
+        std::string song;
+        int64_t block;
+    };
+    const std::string head = R"({"bpm": 240, "swing": 0.2, "delay": {"steps": 3, "feedback": 0.5}, )";
+    const Case cases[] = {
+        {"odd small blocks", head + instruments + "," + intro + R"("loop": {"steps": 16, )" + tracks + "}", 997},
+        {"one block", head + instruments + "," + intro + R"("loop": {"steps": 16, )" + tracks + "}", 1 << 20},
+        {"no echo, no intro",
+         R"({"bpm": 240, "delay": {"steps": 0}, )" + instruments + R"(, "loop": {"steps": 16, )" + tracks + "}", 4096},
+        {"echo longer than the loop",
+         R"({"bpm": 240, "delay": {"steps": 6, "feedback": 0.7}, )" + instruments +
+             R"(, "loop": {"steps": 4, "tracks": [{"instrument": "bell", "notes": "C5 . E5 .", "send": 1}]}})",
+         500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld w;
+        TrackerSong song;
+        std::string error;
+        ASSERT_TRUE(Tracker::Parse(nlohmann::json::parse(c.song), song, &error)) << error;
+        RenderedSong whole = Tracker::Render(song, "whole");
+        std::vector<int64_t> parts;
+        std::vector<std::vector<int16_t>> pcm;
+        bool ok = Tracker::RenderStreamed(
+            song, w.DataPath() + "/scratch",
+            [&](int64_t frames) {
+                parts.push_back(frames);
+                pcm.emplace_back();
+                return true;
+            },
+            [&](const int16_t* s, size_t n) {
+                pcm.back().insert(pcm.back().end(), s, s + n);
+                return true;
+            },
+            AudioClip::DEFAULT_RATE, c.block);
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(parts.size(), 2u);
+        EXPECT_EQ(parts[0], whole.intro ? whole.intro->Frames() : 0);
+        EXPECT_EQ(parts[1], whole.loop->Frames());
+        EXPECT_EQ(pcm[0], whole.intro ? whole.intro->Pcm() : std::vector<int16_t>{});
+        EXPECT_EQ(pcm[1], whole.loop->Pcm());
+        // The scratch files are gone.
+        for (auto& e : std::filesystem::directory_iterator(w.DataPath()))
+            EXPECT_EQ(e.path().filename().string().rfind("scratch", 0), std::string::npos) << e.path();
+    }
+}
+
+// A cache folder that cannot be written (a file stands in its way) leaves the song in memory: it
+// still plays, and the log says why.
+TEST(AudioLibrary, SongWhoseCacheCannotBeWrittenIsHeldInMemory) {
+    TestWorld w;
+    std::string path = w.DataPath() + "/Tune.json";
+    std::ofstream(path) << R"({"bpm": 120, "instruments": {"i": {"layers": [{"wave": "triangle"}]}},
+        "loop": {"tracks": [{"instrument": "i", "notes": "G4 - - - E4 - - -"}]}})";
+    std::ofstream(w.DataPath() + "/blocked") << "not a folder";
+    std::string error;
+    RenderedSong song = AudioLibrary::LoadSong(path, w.DataPath() + "/blocked/music", &error);
+    ASSERT_TRUE(song.loop) << error;
+    EXPECT_FALSE(song.intro);
+    EXPECT_FALSE(song.loop->IsStreamed());
+    EXPECT_EQ(song.loop->Frames(), 8 * 6000);
+    AudioLibrary::ForgetRenders();
+}
+
 TEST(AudioLibrary, FolderGivesVariantsAndGroupsInNaturalOrderAndSkipsBrokenFiles) {
     TestWorld w;
     namespace fs = std::filesystem;
