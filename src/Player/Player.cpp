@@ -573,40 +573,14 @@ int Player::ItemsOnTableForBankruptcy() const {
     return n;
 }
 
-double Player::CheapestTicketPrice() {
-    StaticData* registry = StaticData::Current();
-    if (!registry) return -1;
-    // The cheapest sold card is the Day Job, which the shop never locks; priced as the shop prices a
-    // single card: the loans' factor on the base price, rounded.
-    const double factor = LoanPanel::GetTicketPriceMult();
-    double cheapest = -1;
-    for (const auto& [id, ticket] : registry->ticketData) {
-        if (ticket.catalog < 0 || Ticket::IsFinalChanceTicket(id)) continue;
-        const double price = Helper::Round(ticket.price * factor);
-        if (cheapest < 0 || price < cheapest) cheapest = price;
-    }
-    return cheapest;
-}
-
 bool Player::CheckDefeat() {
     SaveData* save = SaveData::CurrentOrNull();
     if (!save) return false;
     // The run is already ending; a cash-out of the dying table must not ask for a rescue.
     if (PrestigeManager::IsDying()) return false;
-    if (ProgressionManager::BoughtFinalChance() || !IsBroke()) return false;
+    if (Helper::Round(save->layerOne.money) > 0 || ProgressionManager::BoughtFinalChance()) return false;
     GoneBankrupt();
     return true;
-}
-
-bool Player::IsBroke() const {
-    SaveData* save = SaveData::CurrentOrNull();
-    if (!save) return false;
-    const double money = save->layerOne.money;
-    if (Helper::Round(money) <= 0) return true;
-    // Money left that buys no card (loans raise every price, the Day Job's too) is as broke as none
-    // once the table holds nothing that can bring money back.
-    const double cheapest = CheapestTicketPrice();
-    return cheapest > 0 && money < cheapest && ItemsOnTableForBankruptcy() == 0;
 }
 
 void Player::GoneBankrupt() {

@@ -131,11 +131,6 @@ public:
     // Whether the coin or the scratch bot can scratch a card of this id (ids that are no ticket,
     // and Loan cards, always can).
     bool CanBeScratched(const std::string& id) const;
-    // No money, or money that buys no card while nothing on the table can bring money back: the
-    // lender's rule for a rescue, and for hanging up once the money is back.
-    bool IsBroke() const;
-    // The price of the cheapest card the shop sells now, the Final Chance aside (-1 without data).
-    static double CheapestTicketPrice();
     void LoadData();
     void ResetGame();
     void ShowJackpotPopup(Ticket* ticket);

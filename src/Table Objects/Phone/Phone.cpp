@@ -178,7 +178,7 @@ void Phone::OnClicked() {
     if (!save) return;
     const auto& played = save->dialoguesPlayed;
     if (std::find(played.begin(), played.end(), "moneyTrouble") == played.end()) return;
-    if (player->IsBroke()) {
+    if (Helper::Round(save->layerOne.money) <= 0) {
         if (!LoanOnTable(*player))
             player->SpawnLoanWithDialogue();
         else

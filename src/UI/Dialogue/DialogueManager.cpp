@@ -5,7 +5,6 @@
 #include "General/AudioManager.h"
 #include "General/StaticData.h"
 #include "Localization/LocalizationManager.h"
-#include "Player/Player.h"
 #include "Player/PlayerInputHelper.h"
 #include "Player/PlayerWallet.h"
 #include "Save System/SaveData.h"
@@ -151,12 +150,10 @@ void DialogueManager::Update() {
         dialogueQueue.pop_front();
         PlayDialogue(std::move(next));
     }
-    // The lender hangs up once the money is back (money that buys no card is none).
-    if (currentDialogue && currentDialogue->id == "totalBankruptcy") {
-        Player* player = Player::Current();
-        PlayerWallet* wallet = PlayerWallet::Current();
-        if (player ? !player->IsBroke() : wallet && wallet->Money() > 0) CancelCurrentPhoneCall();
-    }
+    // The lender hangs up once the money is back.
+    if (currentDialogue && currentDialogue->id == "totalBankruptcy")
+        if (PlayerWallet* wallet = PlayerWallet::Current(); wallet && wallet->Money() > 0)
+            CancelCurrentPhoneCall();
     if (PanelActive()) {
         if (PlayerInputHelper::WasMousePressedThisFrame()) ShowNextLine();
         if (eng::Input::GetKeyDown(eng::Key::Space) && !PlayerInputHelper::TextFieldHasFocus())
