@@ -1,4 +1,5 @@
 #include "Challenges/ChallengesBuilder.h"
+#include "UI/Ticket Shop/Scripts/ShopRowBuilder.h"
 
 #include <algorithm>
 
@@ -116,10 +117,11 @@ ChallengeManager* ChallengesBuilder::BuildManager(eng::GameObject* hudCanvas) {
     eng::Image* frame = UIFactory::CreateImage(hudCanvas, "Active Challenge", "PanelInset", {}, {380, 150});
     frame->color = {0.1f, 0.08f, 0.07f, 0.9f};
     eng::RectTransform* rt = frame->rectTransform();
-    rt->SetAnchors({0, 0}, {0, 0});
+    // On the table's lower left corner, beside the shop (which takes the left fifth at every width):
+    // the gadgets fill the right-hand side.
+    rt->SetAnchors({ShopRowBuilder::SIDE_SHARE, 0}, {ShopRowBuilder::SIDE_SHARE, 0});
     rt->pivot = {0, 0};
-    // On the table's lower left corner, beside the shop: the gadgets fill the right-hand side.
-    rt->anchoredPosition = {388, 6};
+    rt->anchoredPosition = {4, 6};
     eng::GameObject* go = frame->gameObject();
     eng::Label* caption = TextLabel(go, "Caption", 22, {0, 54}, {350, 30}, Palette::GOLD_LIGHT, true);
     LocalizedText::Bind(caption, "challenge_active");

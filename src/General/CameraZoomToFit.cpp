@@ -8,6 +8,7 @@
 #include "Player/PlayerScratching.h"
 #include "Table Objects/Trash Can/TrashCan.h"
 #include "Tickets/Scripts/Ticket.h"
+#include "UI/TableScreenLayout.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -19,6 +20,7 @@ constexpr float APPROACH = 0.1f;  // share of the remaining distance per frame, 
 constexpr float SETTLED = 1e-4f;  // world units: a fiftieth of a pixel at the closest zoom
 constexpr float SQUARE_SIZE = 2.75f;
 constexpr float BACKGROUND_W = 6.4f, BACKGROUND_H = 3.6f;
+constexpr float PORTRAIT_BACKGROUND_GROW = 1.6f;
 
 eng::Vec2 ScreenSize() {
     eng::Engine* e = eng::Engine::Instance();
@@ -47,6 +49,36 @@ eng::Vec2 CameraZoomToFit::SafeAreaOffset(eng::Rect safe, eng::Vec2 screen, floa
     return {-((w / 2) - W / 2) / W * (2 * size * (W / H)), -((yFromBottom + h / 2) - H / 2) / H * (2 * size)};
 }
 
+float CameraZoomToFit::PortraitOrthoSize(eng::Rect region, float aspect, float topInset, float bottomInset,
+                                         float margin) {
+    // A band squeezed to nothing (a broken layout) still leaves a fifth of the screen to the table.
+    const float band = std::max(0.2f, 1 - topInset - bottomInset);
+    const float a = std::max(0.05f, aspect);
+    return std::max(region.w * margin / (2 * a), region.h * margin / (2 * band));
+}
+
+eng::Vec2 CameraZoomToFit::PortraitPosition(eng::Rect region, float size, float topInset, float bottomInset) {
+    const float band = std::max(0.2f, 1 - topInset - bottomInset);
+    // The band's middle, as a share of the screen's height from the bottom, shows the region's middle.
+    const float middle = std::min(1.0f, bottomInset + band / 2);
+    return {region.x + region.w / 2, region.y + region.h / 2 - size * (2 * middle - 1)};
+}
+
+void CameraZoomToFit::Insets(float& top, float& bottom) const {
+    top = bottom = 0;
+    if (!portrait_ || !TableScreenLayout::Current()) return;
+    const eng::Vec2 screen = ScreenSize();
+    top = TableScreenLayout::TopInset(screen);
+    bottom = TableScreenLayout::BottomInset(screen);
+}
+
+float CameraZoomToFit::SpawnTop() const {
+    if (!portrait_) return baseOrthoSize;
+    float top, bottom;
+    Insets(top, bottom);
+    return cameraOffset.y + baseOrthoSize * (1 - 2 * top);
+}
+
 void CameraZoomToFit::Start() {
     if (!mainCamera.Get()) mainCamera = GetComponent<eng::Camera>();
     if (eng::RectTransform* root = uiRoot.Get()) baseAnchoredPosition = root->anchoredPosition;
@@ -72,10 +104,18 @@ void CameraZoomToFit::UpdateBaseZoom() {
     const float w = std::max(1.0f, safe.w), h = std::max(1.0f, safe.h);
     defaultOrthosize = tableWorldWidth / ((w / h) * percentOfSafeArea * 2);
     aspectRatio = W / H;
-    const float size = FittedOrthoSize(w / h, aspectRatio, tableWorldWidth, percentOfSafeArea);
+    portrait_ = TableScreenLayout::IsPortrait(screen);
+    float size = FittedOrthoSize(w / h, aspectRatio, tableWorldWidth, percentOfSafeArea);
     // Centred on the safe area with the size the camera is about to get (the size before the fit
     // would put the table off centre on the first frame).
-    const eng::Vec2 offset = SafeAreaOffset(safe, screen, size);
+    eng::Vec2 offset = SafeAreaOffset(safe, screen, size);
+    if (portrait_) {
+        // A tall window: the table and its rim across the width, between the top rows and the shop.
+        float top, bottom;
+        Insets(top, bottom);
+        size = PortraitOrthoSize(portraitRegion, aspectRatio, top, bottom, portraitMargin);
+        offset = PortraitPosition(portraitRegion, size, top, bottom);
+    }
     cameraOffset.x = offset.x;
     cameraOffset.y = offset.y;
     cameraOffset.z = cam->transform().localPosition.z;
@@ -92,8 +132,15 @@ void CameraZoomToFit::FitBackground() {
     eng::Camera* cam = mainCamera.Get();
     if (!bg || !cam) return;
     const float aspect = aspectRatio > 0 ? aspectRatio : cam->Aspect();
-    bg->transform().localScale = {targetOrthoSize * 2 * aspect / BACKGROUND_W,
-                                  targetOrthoSize * 2 / BACKGROUND_H};
+    // A tall window's view is off the origin (the table sits between the top rows and the shop) and
+    // zooms about another spot: the room follows the view and reaches past it.
+    const float grow = portrait_ ? PORTRAIT_BACKGROUND_GROW : 1.0f;
+    if (portrait_)
+        bg->transform().SetPosition(eng::Vec3{cameraOffset.x, cameraOffset.y, 0});
+    else
+        bg->transform().SetPosition(eng::Vec3{0, 0, 0});
+    bg->transform().localScale = {grow * targetOrthoSize * 2 * aspect / BACKGROUND_W,
+                                  grow * targetOrthoSize * 2 / BACKGROUND_H};
 }
 
 void CameraZoomToFit::Update() {
@@ -145,7 +192,19 @@ void CameraZoomToFit::ApplyToScratcher() {
 void CameraZoomToFit::OnTicketOpened(Ticket* ticket) {
     targetPosition = {0, 0, cameraOffset.z};
     targetOrthoSize = baseOrthoSize * 0.5f;
-    if (ticket) ticket->ScaleToFitCamera(baseOrthoSize * 0.5f);
+    float top, bottom;
+    Insets(top, bottom);
+    if (portrait_ && top + bottom > 0) {
+        // A tall window: the card fills the space between the top rows and the shop (the strip above
+        // the shop is the card's too), the card's centre in the middle of it.
+        const float shop = TableScreenLayout::PORTRAIT_SHOP_SHARE;
+        const float band = std::max(0.2f, 1 - top - shop);
+        const float middle = shop + band / 2;
+        targetPosition.y = -targetOrthoSize * (2 * middle - 1);
+        if (ticket) ticket->ScaleToFitCamera(targetOrthoSize * band, aspectRatio / band);
+    } else if (ticket) {
+        ticket->ScaleToFitCamera(baseOrthoSize * 0.5f);
+    }
     if (ticket && !ticket->IsFinalChance()) TrashCan::ShowTrashButton(true);
 }
 

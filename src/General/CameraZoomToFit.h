@@ -27,6 +27,10 @@ public:
     float aspectRatio = 0;
     float tableWorldWidth = 4.8f;
     float percentOfSafeArea = 0.6f;
+    // On a tall window: what must stay in view (the felt with its rim and the gadgets on the right
+    // rim, world units), fitted across the width between the screen's top rows and its shop.
+    eng::Rect portraitRegion{-2.45f, -2.05f, 6.1f, 4.1f};
+    float portraitMargin = 1.03f;
     eng::Vec3 cameraOffset{};
     eng::Vec3 targetPosition{};
     eng::Vec2 baseAnchoredPosition{};
@@ -40,6 +44,9 @@ public:
     void Update() override;
 
     void UpdateBaseZoom();
+    // Where new items appear before they fly onto the table: just above the top of the view on a wide
+    // window, just above the table's band (below the top rows) on a tall one.
+    float SpawnTop() const;
     void FitBackground();
     void OnTicketOpened(Ticket* ticket);
     void OnTicketClosed(Ticket* ticket);
@@ -53,8 +60,17 @@ public:
     // The camera position (x, y) that centres the table in a safe area (screen pixels, y down) for a
     // view of half height `size`.
     static eng::Vec2 SafeAreaOffset(eng::Rect safe, eng::Vec2 screen, float size);
+    // On a tall window: the half height and position that show `region` whole, as large as the width
+    // and the band between the insets (shares of the screen's height, top and bottom) allow, centred
+    // in that band.
+    static float PortraitOrthoSize(eng::Rect region, float aspect, float topInset, float bottomInset,
+                                   float margin);
+    static eng::Vec2 PortraitPosition(eng::Rect region, float size, float topInset, float bottomInset);
 
 private:
     void ApplyToScratcher();
+    // The band's shares of the screen's height (0 on a wide window).
+    void Insets(float& top, float& bottom) const;
     bool subscribed = false;
+    bool portrait_ = false;
 };

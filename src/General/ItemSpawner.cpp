@@ -41,7 +41,7 @@ void ItemSpawner::Start() {
 
 float ItemSpawner::SpawnHeight() const {
     if (CameraZoomToFit* fit = CameraZoomToFit::Current())
-        if (fit->baseOrthoSize > 0) return fit->baseOrthoSize + screenSpawnOffsetY;
+        if (fit->baseOrthoSize > 0) return fit->SpawnTop() + screenSpawnOffsetY;
     return startingCamOrthoSize + screenSpawnOffsetY;
 }
 

@@ -20,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "UI/PopInPanel.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -107,42 +108,26 @@ bool LoanPanel::IsActive() {
 }
 
 void LoanPanel::Show() {
-    if (eng::GameObject* p = panel.Get()) {
+    eng::GameObject* p = panel.Get();
+    if (auto* rt = p ? eng::RectTransform::Of(p) : nullptr)
+        PopInPanel::FlyIn(rt, startPos, flyInDuration, flyInEase);
+    else if (p)
         p->SetActive(true);
-        if (auto* rt = eng::RectTransform::Of(p)) {
-            eng::Tweens::Kill(&rt->transform());
-            eng::UITweens::AnchorPos(rt, startPos, flyInDuration).SetEase(flyInEase);
-        }
-    }
-    if (eng::Image* black = blackscreen.Get()) {
-        black->raycastTarget = true;
-        eng::Tweens::Kill(black);
-        eng::UITweens::Fade(black, blackscreenAlpha, flyOutDuration);
-    }
+    PopInPanel::Darken(blackscreen.Get(), blackscreenAlpha, flyOutDuration);
     RefreshRowsCanAfford();
 }
 
 void LoanPanel::Hide() {
-    if (eng::Image* black = blackscreen.Get()) {
-        black->raycastTarget = false;
-        eng::Tweens::Kill(black);
-        eng::UITweens::Fade(black, 0, flyOutDuration);
-    }
     eng::GameObject* p = panel.Get();
-    if (!p) return;
-    auto* rt = eng::RectTransform::Of(p);
+    auto* rt = p ? eng::RectTransform::Of(p) : nullptr;
     auto* outside = outsideScreenPos.Get();
     if (!rt || !outside) {
-        p->SetActive(false);
+        // Nowhere to fly to: the backdrop still fades and the panel goes at once.
+        PopInPanel::FlyOut(nullptr, blackscreen.Get(), {}, flyOutDuration, flyOutEase);
+        if (p) p->SetActive(false);
         return;
     }
-    eng::Tweens::Kill(&rt->transform());
-    eng::Weak<eng::GameObject> weakPanel(p);
-    eng::UITweens::AnchorPos(rt, outside->anchoredPosition, flyOutDuration)
-        .SetEase(flyOutEase)
-        .OnComplete([weakPanel] {
-            if (eng::GameObject* g = weakPanel.Get()) g->SetActive(false);
-        });
+    PopInPanel::FlyOut(rt, blackscreen.Get(), outside->anchoredPosition, flyOutDuration, flyOutEase);
 }
 
 // ---- taking and ending loans ----

@@ -35,6 +35,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -55,12 +56,14 @@
 #include "Save System/CloudSaveQueue.h"
 #include "Save System/SaveManager.h"
 #include "UI/SaveConflictPopup.h"
+#include "UI/TableScreenLayout.h"
 #include "Tarnwick/Debug Tools/BugReporter.h"
 #include "Tarnwick/Shaders/Scene Transition/SceneTransitionManager.h"
 #include "UI/Main Menu/MainMenuBuilder.h"
 #include "UI/Pause Menu/PauseMenuBuilder.h"
 #include "UI/Ticket Shop/Scripts/ShopRowBuilder.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace {
@@ -229,6 +232,81 @@ void BuildTable() {
 #endif
 }
 
+eng::GameObject* RootNamed(eng::Scene& scene, const std::string& name) {
+    for (const auto& root : scene.roots())
+        if (root->name() == name) return root.get();
+    return nullptr;
+}
+
+// The table screen on a tall window: three rows of money and buttons along the top, the shop as a
+// sheet along the bottom with a strip above it for the prestige button and an active challenge,
+// the table between them. Wide windows keep what the builders made.
+void ArrangeForTallWindows(eng::Scene& scene) {
+    using Placement = TableScreenLayout::Placement;
+    auto* layout = eng::GameObject::Create("TableScreenLayout")->AddComponent<TableScreenLayout>();
+    // Canvas units of the 1080-wide portrait canvas; y up from the bottom, offsets from the anchors.
+    constexpr float EDGE = 30;
+    constexpr float MENUS_PORTRAIT_WIDTH = 1160;
+    constexpr float PAUSE = PauseMenuBuilder::PAUSE_BUTTON_SIZE;
+    constexpr float SHOP = TableScreenLayout::PORTRAIT_SHOP_SHARE;
+    constexpr eng::Vec2 TOP_LEFT{0, 1}, TOP_RIGHT{1, 1}, TOP_MIDDLE{0.5f, 1}, ABOVE_SHOP{0, SHOP};
+    auto at = [](eng::Vec2 anchor, eng::Vec2 offset, eng::Vec2 size) {
+        return Placement{anchor, anchor, anchor, offset, size};
+    };
+    auto rectOf = [](eng::GameObject* parent, const char* path) -> eng::RectTransform* {
+        eng::GameObject* obj = parent ? parent->Find(path) : nullptr;
+        return obj ? eng::RectTransform::Of(obj) : nullptr;
+    };
+    eng::GameObject* hud = RootNamed(scene, "Table HUD");
+    eng::GameObject* loans = RootNamed(scene, "Loans");
+    eng::GameObject* dialogue = RootNamed(scene, "Dialogue");
+
+    // First row: money on the left; the night market and the pause button on the right.
+    layout->Place(rectOf(hud, "Money"), at(TOP_LEFT, {EDGE, -EDGE}, {520, 110}), "money");
+    layout->Place(rectOf(hud, "Night Market Button"), at(TOP_RIGHT, {-(EDGE + PAUSE + 60), -34}, {76, 76}),
+                  "night market button");
+    // Second row: the goal bar across the middle.
+    layout->Place(
+        rectOf(hud, "Progression"),
+        at(TOP_MIDDLE, {0, -160}, {ProgressionHud::BAR_WIDTH + 24, ProgressionHud::BAR_HEIGHT + 20}),
+        "goal bar");
+    // Third row: the scratch mode on the left, the skill tree and the loans on the right.
+    layout->Place(rectOf(hud, "Scratch Mode"), at(TOP_LEFT, {EDGE, -272}, {360, 76}), "scratch mode");
+    layout->Place(rectOf(hud, "Skill Tree Button"), at(TOP_RIGHT, {-(EDGE + 300), -260}, {280, 100}),
+                  "skill tree button");
+    layout->Place(rectOf(loans, "Loans Button"), at(TOP_RIGHT, {-EDGE, -260}, {280, 100}), "loans button");
+    // The shop along the bottom, the whole width.
+    layout->Place(rectOf(hud, "ShopPanel"), Placement{{0, 0}, {1, SHOP}, {0, 0}, {12, 12}, {-24, -12}},
+                  "shop");
+    // The strip above the shop.
+    layout->Place(rectOf(hud, "Prestige Button"),
+                  Placement{ABOVE_SHOP, ABOVE_SHOP, {0, 0}, {EDGE, 20}, {380, 100}}, "prestige button");
+    layout->Place(rectOf(hud, "Active Challenge"),
+                  Placement{ABOVE_SHOP, ABOVE_SHOP, {0, 0}, {430, 12}, {380, 150}}, "active challenge");
+    // A call's speech bubble across the bottom, over the shop.
+    Placement bubble;
+    bubble.anchorMin = {0.02f, 0};
+    bubble.anchorMax = {0.98f, 0};
+    bubble.anchorsOnly = true;
+    layout->Place(rectOf(dialogue, "Dialogue Panel"), bubble, "call panel");
+    layout->Place(rectOf(dialogue, "Outside Screen Pos"), bubble, "call panel's rest");
+
+    // Every canvas of the table screen 1080 units wide on a tall window. The collection screens,
+    // the skill tree and the ending keep their own whole-screen fit.
+    for (const char* name : {"Table HUD", "Popups", "Cursor", "Loans", "Dialogue", "Menus",
+                             "Trash Button Canvas", "Save Conflict"}) {
+        eng::GameObject* root = RootNamed(scene, name);
+        if (!root) {
+            eng::Log::Error(std::string("Table layout: no canvas \"") + name + "\" in the game scene");
+            continue;
+        }
+        // The settings' frame is 1100 wide: its canvas keeps a margin around it.
+        const bool menus = std::string(name) == "Menus";
+        layout->AddScaler(root->GetComponent<eng::CanvasScaler>(),
+                          menus ? MENUS_PORTRAIT_WIDTH : TableScreenLayout::PORTRAIT_WIDTH);
+    }
+}
+
 void BuildGame(eng::Scene& scene) {
     eng::GameObject::Create("PersistentInitializer")->AddComponent<PersistentInitializer>();
     eng::GameObject::Create("StaticData")->AddComponent<StaticData>();
@@ -237,6 +315,7 @@ void BuildGame(eng::Scene& scene) {
     eng::GameObject::Create("PerkManager")->AddComponent<PerkManager>();
     eng::GameObject::Create("CosmeticManager")->AddComponent<CosmeticManager>();
     BuildTable();
+    ArrangeForTallWindows(scene);
     EndingBuilder::Build(scene, {});
     FinishScene(scene);
 }

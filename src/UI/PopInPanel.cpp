@@ -155,7 +155,9 @@ bool PopInPanel::IsActive() const {
 void PopInPanel::FlyIn(eng::RectTransform* panel, eng::Vec2 to, float duration, eng::Ease ease) {
     if (!panel) return;
     panel->gameObject()->SetActive(true);
-    eng::Tweens::Kill(panel);
+    // The moves are keyed on the panel's transform: a fly-out still under way is stopped with its
+    // switch-off, so a quick close and open leaves the panel open.
+    eng::Tweens::Kill(&panel->transform());
     eng::UITweens::AnchorPos(panel, to, duration).SetEase(ease);
 }
 
@@ -178,7 +180,7 @@ void PopInPanel::FlyOut(eng::RectTransform* panel, eng::Image* blackscreen, eng:
         eng::UITweens::Fade(blackscreen, 0, duration);
     }
     if (panel) {
-        eng::Tweens::Kill(panel);
+        eng::Tweens::Kill(&panel->transform());
         eng::Weak<eng::RectTransform> weak(panel);
         eng::UITweens::AnchorPos(panel, to, duration).SetEase(ease).OnComplete([weak] {
             if (eng::RectTransform* r = weak.Get()) r->gameObject()->SetActive(false);

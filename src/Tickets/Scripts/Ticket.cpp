@@ -547,8 +547,27 @@ void Ticket::ScaleToFitCamera(float orthographicSize, float aspect) {
     }
     const eng::Rect b = GetWorldBounds();
     const float viewH = 2 * orthographicSize, viewW = viewH * aspect;
+    // The width the card needs: on a screen taller than wide the first ticket's info panel beside it
+    // must fit across too, and the pair is centred instead of the card alone.
+    float needW = b.w;
+    const eng::Camera* cam = eng::Camera::Main();
+    if (data && data->id == "Day Job" && cam && cam->Aspect() < 1 && b.w > 0) {
+        eng::RectTransform* r = RectOf(infoPanelObject);
+        // The bounds are the card's first measure (scale 1 at its initial spot); the panel is worked
+        // out the same way, in the card's own units, from where it was put above.
+        if (r && (!r->transform().parent() ||
+                  !r->transform().parent()->gameObject()->GetComponent<eng::RectTransform>())) {
+            const float width = r->sizeDelta.x * 1.5f * 0.01f;
+            const float left = r->transform().localPosition.x - r->pivot.x * width;
+            const float x0 = std::min(b.x - initialPosition.x, left);
+            const float x1 = std::max(b.x + b.w - initialPosition.x, left + width);
+            needW = x1 - x0;
+            // The pair's middle goes to the middle of the view.
+            offset.x = -(x0 + x1) / 2 - initialPosition.x;
+        }
+    }
     float scale = 1;
-    if (b.w > 0 && b.h > 0) scale = std::min(fill * viewW / b.w, fill * viewH / b.h);
+    if (needW > 0 && b.h > 0) scale = std::min(fill * viewW / needW, fill * viewH / b.h);
     eng::Log::Info("Target ortho: " + std::to_string(orthographicSize) + " scale " + std::to_string(scale));
     transform().localScale = {scale, scale};
     transform().localPosition = {(initialPosition.x + offset.x) * scale,

@@ -296,3 +296,26 @@ TEST_F(LoanFixture, ThePanelOpensOverTheTableAndPaysOffByHolding) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoanFixture, AQuickCloseAndOpenLeavesThePanelOpenWhereItBelongs) {
+    loans->ActivateLoan("Income reduction", 1, 40);
+    loans->Show();
+    w.StepSeconds(1);
+    eng::RectTransform* panel = eng::RectTransform::Of(loans->panel.Get());
+    const eng::Vec2 open = panel->anchoredPosition;
+    // Opened again while it still flies out: the fly-out's end must not switch it off.
+    loans->Hide();
+    w.StepSeconds(0.1f);
+    loans->Show();
+    w.StepSeconds(1);
+    EXPECT_TRUE(LoanPanel::IsActive());
+    EXPECT_NEAR(panel->anchoredPosition.x, open.x, 0.5f);
+    EXPECT_NEAR(panel->anchoredPosition.y, open.y, 0.5f);
+    EXPECT_NEAR(loans->blackscreen.Get()->color.a, 0.88f, 1e-4);
+    EXPECT_TRUE(loans->blackscreen.Get()->raycastTarget);
+    EXPECT_TRUE(loans->blackscreen.Get()->gameObject()->activeSelf());
+}
+
+}  // namespace

@@ -79,10 +79,14 @@ TEST_F(CameraFixture, FitsTheTableZoomsOntoAnOpenTicketAndBack) {
     w.Step(100);
     EXPECT_NEAR(camera->orthographicSize, 2.25f, 1e-3f);
 
-    // A new aspect re-fits at once.
+    // A new aspect re-fits at once: a tall window shows the felt and the gadgets of its right rim
+    // across its width.
     static_cast<eng::NullGraphics&>(w.engine().Graphics()).SetScreenSize({1080, 1920});
     w.Step();
-    EXPECT_NEAR(fit->baseOrthoSize, 2.75f, 1e-4f);
+    const float halfWidth = fit->baseOrthoSize * 1080 / 1920;
+    EXPECT_LE(fit->cameraOffset.x - halfWidth, -2.45f);
+    EXPECT_GE(fit->cameraOffset.x + halfWidth, 3.55f);
+    EXPECT_LT(halfWidth * 2, 6.1f * 1.1f) << "and no more than that";
 }
 
 TEST_F(TableFixture, ThrownItemsComeInFromAboveTheView) {

@@ -1,0 +1,82 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneSingleton.h"
+
+namespace eng {
+class CanvasScaler;
+class GameObject;
+class RectTransform;
+}  // namespace eng
+
+// The table screen in the window's shape. Wide windows keep the arrangement the builders made
+// (shop on the left fifth, buttons along the top and the right). Tall windows get a portrait one:
+// money and buttons in three rows along the top, the shop as a sheet along the bottom and the table
+// between, which the camera fit fills. Every canvas of the screen is kept 1080 units wide in
+// portrait, so the arrangement holds from 9:16 to the tallest phones. Refits when the shape changes.
+class TableScreenLayout : public eng::SceneSingleton<TableScreenLayout> {
+public:
+    // Canvas units of the 1080-wide portrait canvas.
+    static constexpr float PORTRAIT_WIDTH = 1080;
+    // The three rows along the top: money, the goal bar, the scratch mode and side buttons.
+    static constexpr float PORTRAIT_TOP_BAND = 380;
+    // The shop sheet's share of the height, and the strip above it kept for the prestige button and
+    // an active challenge.
+    static constexpr float PORTRAIT_SHOP_SHARE = 0.36f;
+    static constexpr float PORTRAIT_SHOP_MARGIN = 12;
+    static constexpr float PORTRAIT_STRIP = 160;
+
+    // Where a rectangle sits: what the builders set on a rectangle.
+    struct Placement {
+        eng::Vec2 anchorMin{0.5f, 0.5f};
+        eng::Vec2 anchorMax{0.5f, 0.5f};
+        eng::Vec2 pivot{0.5f, 0.5f};
+        eng::Vec2 anchoredPosition{};
+        eng::Vec2 sizeDelta{100, 100};
+        // Only the anchors are moved (a panel that slides keeps its own positions).
+        bool anchorsOnly = false;
+    };
+
+    // True on a window taller than it is wide.
+    static bool IsPortrait(eng::Vec2 screen) { return screen.y > screen.x && screen.x > 0; }
+    // True on a wide window narrower than the design's 16:9 (a 4:3 tablet).
+    static bool NarrowerThanDesign(eng::Vec2 screen, eng::Vec2 reference = {1920, 1080});
+    // The shares of the screen's height that the top rows and the shop (with the strip above it)
+    // take in portrait; the table fills what lies between. Zero on a wide screen.
+    static float TopInset(eng::Vec2 screen);
+    static float BottomInset(eng::Vec2 screen);
+
+    // `rect` takes `portrait` on tall windows and what it has now on wide ones. A missing rectangle
+    // is logged under `what`.
+    void Place(eng::RectTransform* rect, const Placement& portrait, const std::string& what);
+    // The canvas's scaler is switched to the portrait canvas on tall windows and back on wide ones.
+    // A canvas whose widest panel needs more room is made `portraitWidth` units wide instead.
+    void AddScaler(eng::CanvasScaler* scaler, float portraitWidth = PORTRAIT_WIDTH);
+    // Arranges for the current screen now (also when it is the arrangement already there).
+    void Refit();
+    bool portrait() const { return portrait_; }
+
+    void Start() override { Refit(); }
+    void Update() override;
+
+private:
+    struct Entry {
+        eng::Weak<eng::RectTransform> rect;
+        Placement landscape, portrait;
+    };
+    struct ScalerEntry {
+        eng::Weak<eng::CanvasScaler> scaler;
+        eng::Vec2 reference{};
+        float match = 0.5f;
+        float portraitWidth = PORTRAIT_WIDTH;
+    };
+    void Apply(bool portrait);
+    std::vector<Entry> entries_;
+    std::vector<ScalerEntry> scalers_;
+    bool applied_ = false;
+    bool portrait_ = false;
+    bool narrow_ = false;
+};
