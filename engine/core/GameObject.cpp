@@ -10,6 +10,7 @@ GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)),
 
 GameObject::~GameObject() {
     MarkDead();
+    StructureChanged();
     // Children first, then our components: nothing points upwards after this.
     children_.clear();
     components_.clear();
@@ -22,6 +23,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
         raw->parent_ = parent;
         raw->activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(std::move(obj));
+        StructureChanged();
         return raw;
     }
     Engine& e = Engine::Get();
@@ -35,6 +37,7 @@ GameObject* GameObject::CreateIn(Scene& scene, std::string name) {
     auto obj = std::unique_ptr<GameObject>(new GameObject(std::move(name), &scene));
     GameObject* raw = obj.get();
     scene.roots_.push_back(std::move(obj));
+    StructureChanged();
     return raw;
 }
 

@@ -92,9 +92,9 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    // Counts changes of structure anywhere: a component added or gone, an object moved to another
-    // parent. What a component keeps about its parents (the rectangle above it, its canvas) stays
-    // good while this number is unchanged.
+    // Counts changes of structure anywhere: an object or a component added or gone, an object moved
+    // to another parent or to another place among its siblings. What a component keeps about its parents (the rectangle above it, its canvas) and
+    // what a canvas lists of its tree stay good while this number is unchanged.
     static uint64_t StructureVersion() { return structureVersion_; }
     static void StructureChanged() { ++structureVersion_; }
 

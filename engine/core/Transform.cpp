@@ -79,6 +79,8 @@ void Transform::SetSiblingIndex(int index) {
     list->erase(list->begin() + cur);
     index = std::clamp(index, 0, static_cast<int>(list->size()));
     list->insert(list->begin() + index, std::move(moving));
+    // The order of siblings is the order they are drawn and laid out in.
+    GameObject::StructureChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -122,5 +124,11 @@ Vec2 Transform::lossyScale() const {
 Vec2 Transform::TransformPoint(Vec2 local) const { return World(*this).Apply(local); }
 Vec2 Transform::InverseTransformPoint(Vec2 world) const { return World(*this).Inverse().Apply(world); }
 Vec2 Transform::TransformVector(Vec2 local) const { return World(*this).ApplyVector(local); }
+void Transform::WorldAxes(Vec2& origin, Vec2& axisX, Vec2& axisY) const {
+    const Affine m = World(*this);
+    origin = m.Apply({0, 0});
+    axisX = m.ApplyVector({1, 0});
+    axisY = m.ApplyVector({0, 1});
+}
 
 }  // namespace eng

@@ -37,6 +37,10 @@ public:
     Vec2 InverseTransformPoint(Vec2 world) const;
     // Maps a local vector (no translation).
     Vec2 TransformVector(Vec2 local) const;
+    // The world position of the local origin and the world images of the local x and y unit
+    // vectors, from one walk up the parents (what TransformPoint({0, 0}) and TransformVector of
+    // each axis give).
+    void WorldAxes(Vec2& origin, Vec2& axisX, Vec2& axisY) const;
 
 private:
     GameObject* owner_;

@@ -20,6 +20,7 @@ struct RenderPipeline::SortEntry {
     int innerLayer, innerOrder;
     uint64_t id;
     Renderer* renderer;
+    SortingGroup* group;
     bool operator<(const SortEntry& o) const {
         if (layer != o.layer) return layer < o.layer;
         if (order != o.order) return order < o.order;
@@ -43,7 +44,7 @@ std::unique_ptr<RenderPipeline>& Slot() {
 SortingGroup* GroupOf(const Renderer* r) {
     for (const GameObject* g = r->gameObject(); g; g = g->parent()) {
         for (auto& c : g->components())
-            if (auto* sg = dynamic_cast<SortingGroup*>(c.get()))
+            if (auto* sg = GameObject::As<SortingGroup>(c.get()))
                 if (sg->enabled()) return sg;
     }
     return nullptr;
@@ -142,29 +143,53 @@ void RenderPipeline::RenderFrame(Color clear) {
     graphics_->EndFrame();
 }
 
-void RenderPipeline::SortWorld() {
+void RenderPipeline::RebuildSortKeys() {
     keys_.clear();
     for (Renderer* r : renderers_) {
         if (r->IsMarkedForDestroy()) continue;
         SortEntry e;
         e.id = r->InstanceId();
         e.renderer = r;
-        if (SortingGroup* g = GroupOf(r)) {
-            e.layer = g->sortingLayer;
-            e.order = g->sortingOrder;
-            e.place = g->InstanceId();
-            e.innerLayer = r->sortingLayer;
-            e.innerOrder = r->sortingOrder;
+        e.group = GroupOf(r);
+        if (e.group) {
+            e.place = e.group->InstanceId();
         } else {
-            e.layer = r->sortingLayer;
-            e.order = r->sortingOrder;
             e.place = e.id;
             e.innerLayer = 0;
             e.innerOrder = 0;
         }
         keys_.push_back(e);
     }
-    std::sort(keys_.begin(), keys_.end());
+    membershipChanged_ = false;
+    keysStructure_ = GameObject::StructureVersion();
+    keysSwitches_ = SortingGroup::Switches();
+}
+
+void RenderPipeline::SortWorld() {
+    const bool rebuild = membershipChanged_ || keysStructure_ != GameObject::StructureVersion() ||
+                         keysSwitches_ != SortingGroup::Switches();
+    if (rebuild) RebuildSortKeys();
+    // The sorting fields are plain values anyone may set: read them every frame.
+    bool ordered = true;
+    for (size_t i = 0; i < keys_.size(); ++i) {
+        SortEntry& e = keys_[i];
+        if (e.renderer->IsMarkedForDestroy()) {  // leaves the list: sort it anew without it
+            membershipChanged_ = true;
+            return SortWorld();
+        }
+        if (e.group) {
+            e.layer = e.group->sortingLayer;
+            e.order = e.group->sortingOrder;
+            e.innerLayer = e.renderer->sortingLayer;
+            e.innerOrder = e.renderer->sortingOrder;
+        } else {
+            e.layer = e.renderer->sortingLayer;
+            e.order = e.renderer->sortingOrder;
+        }
+        if (i > 0 && e < keys_[i - 1]) ordered = false;
+    }
+    if (ordered && !rebuild) return;
+    if (!ordered) std::sort(keys_.begin(), keys_.end());
     sorted_.clear();
     for (auto& k : keys_) sorted_.push_back(k.renderer);
 }
@@ -196,11 +221,13 @@ void RenderPipeline::DrawScreenEffects(RenderContext& ctx) {
 
 void RenderPipeline::Register(Renderer* r) {
     if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end()) renderers_.push_back(r);
+    membershipChanged_ = true;
 }
 
 void RenderPipeline::Unregister(Renderer* r) {
     std::erase(renderers_, r);
     std::erase(sorted_, r);
+    membershipChanged_ = true;
 }
 
 void RenderPipeline::Register(Camera* c) {

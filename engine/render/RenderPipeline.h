@@ -87,7 +87,11 @@ private:
     explicit RenderPipeline(IGraphics& graphics);
     void DrawWorld(RenderContext& context);
     void DrawScreenEffects(RenderContext& context);
+    // The renderers by (layer, order, creation), into sorted_. The keys of the last frame are kept in
+    // their order: a frame in which no renderer came or went and nothing changed structure only
+    // reads the sorting fields again and sorts only when they are no longer in order.
     void SortWorld();
+    void RebuildSortKeys();
 
     IGraphics* graphics_;
     uint64_t generation_;
@@ -97,6 +101,8 @@ private:
     std::vector<Renderer*> sorted_;
     struct SortEntry;
     std::vector<SortEntry> keys_;
+    bool membershipChanged_ = true;
+    uint64_t keysStructure_ = 0, keysSwitches_ = 0;
     std::vector<Camera*> cameras_;
     std::vector<ScreenEffect*> effects_;
     std::vector<ScreenEffect*> sortedEffects_;

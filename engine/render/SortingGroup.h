@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -12,6 +13,15 @@ public:
     int sortingLayer = 0;
     int sortingOrder = 0;
     void SetSortingLayer(std::string_view name);
+
+    // Counts groups switched on or off: the world's draw order keeps which group each renderer
+    // sorts in until this or the structure of the objects changes.
+    static uint64_t Switches() { return switches_; }
+    void OnEnable() override { ++switches_; }
+    void OnDisable() override { ++switches_; }
+
+private:
+    static inline uint64_t switches_ = 0;
 };
 
 }  // namespace eng

@@ -18,7 +18,9 @@ struct Frame {
 };
 
 Frame FrameOf(const Transform& t) {
-    return {t.TransformPoint({0, 0}), t.TransformVector({1, 0}), t.TransformVector({0, 1})};
+    Frame f;
+    t.WorldAxes(f.origin, f.ax, f.ay);
+    return f;
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UIRenderer.h"
@@ -24,16 +25,6 @@ std::vector<Weak<Canvas>>& Registry() {
 }
 uint64_t g_canvasCounter = 0;
 
-void CollectInto(GameObject* g, std::vector<Graphic*>& out, bool inlineNested) {
-    if (!g->activeInHierarchy()) return;
-    for (auto& c : g->components())
-        if (auto* gr = GameObject::As<Graphic>(c.get()); gr && gr->enabled()) out.push_back(gr);
-    for (auto& ch : g->children()) {
-        // A nested overlay canvas draws itself at its own order; in a world canvas it draws in place.
-        if (!inlineNested && ch->GetComponent<Canvas>()) continue;
-        CollectInto(ch.get(), out, inlineNested);
-    }
-}
 }  // namespace
 
 void Canvas::Awake() {
@@ -131,14 +122,83 @@ Vec2 Canvas::CanvasToScreen(Vec2 canvas) const {
     return {canvas.x * s, ScreenSize().y - canvas.y * s};
 }
 
+namespace {
+// The masks on `g`: what clips its graphics and everything below it.
+template <class Ref>
+void AddMask(GameObject* g, std::vector<Ref>& chain) {
+    if (auto* m = g->GetComponent<RectMask>())
+        if (auto* rt = g->GetComponent<RectTransform>()) chain.push_back({m, rt});
+}
+
+// The graphics of `g` and its subtree in draw order, inactive ones included: one entry per graphic,
+// and one without a graphic for an object that has none of its own but has some below it (it holds
+// the subtree's end, so a hidden panel is stepped over in one go). `chain`: the masks above.
+template <class Node, class Ref>
+void ListGraphics(GameObject* g, std::vector<Node>& out, std::vector<Ref>& masks, std::vector<Ref>& chain,
+                  bool inlineNested) {
+    const size_t chainBefore = chain.size();
+    AddMask(g, chain);
+    const auto firstMask = static_cast<uint32_t>(masks.size());
+    const auto maskCount = static_cast<uint32_t>(chain.size());
+    masks.insert(masks.end(), chain.begin(), chain.end());
+    const size_t first = out.size();
+    for (auto& c : g->components())
+        if (auto* gr = GameObject::As<Graphic>(c.get())) out.push_back({g, 0, gr, firstMask, maskCount});
+    if (out.size() == first) out.push_back({g, 0, nullptr, firstMask, maskCount});
+    const size_t own = out.size();
+    for (auto& ch : g->children()) {
+        if (!inlineNested && ch->GetComponent<Canvas>()) continue;
+        ListGraphics(ch.get(), out, masks, chain, inlineNested);
+    }
+    chain.resize(chainBefore);
+    if (out.size() == own && out[first].graphic == nullptr) {
+        out.pop_back();  // nothing to draw here or below
+        masks.resize(firstMask);
+        return;
+    }
+    for (size_t i = first; i < own; ++i) out[i].end = static_cast<uint32_t>(out.size());
+}
+}  // namespace
+
 const std::vector<Graphic*>& Canvas::CollectGraphics() {
     graphics_.clear();
-    if (gameObject()) CollectInto(gameObject(), graphics_, IsWorldSpace());
+    GameObject* root = gameObject();
+    if (!root) return graphics_;
+    const bool world = IsWorldSpace();
+    if (graphicsVersion_ != GameObject::StructureVersion() || graphicsWorld_ != world) {
+        graphicsVersion_ = GameObject::StructureVersion();
+        graphicsWorld_ = world;
+        graphicNodes_.clear();
+        maskRefs_.clear();
+        std::vector<MaskRef> chain;
+        for (GameObject* p = root->parent(); p; p = p->parent()) AddMask(p, chain);
+        ListGraphics(root, graphicNodes_, maskRefs_, chain, world);
+    }
+    collected_.clear();
+    if (!root->activeInHierarchy()) return graphics_;
+    for (uint32_t i = 0; i < graphicNodes_.size();) {
+        const GraphicNode& n = graphicNodes_[i];
+        if (!n.object->activeInHierarchy()) {
+            i = n.end;  // the object's other graphics and its subtree
+            continue;
+        }
+        if (n.graphic && n.graphic->enabled()) {
+            graphics_.push_back(n.graphic);
+            collected_.push_back(i);
+        }
+        ++i;
+    }
     return graphics_;
 }
 
+std::span<const Canvas::MaskRef> Canvas::MasksOf(size_t i) const {
+    if (i >= collected_.size()) return {};
+    const GraphicNode& n = graphicNodes_[collected_[i]];
+    return {maskRefs_.data() + n.firstMask, n.maskCount};
+}
+
 void Canvas::UpdateLayout() {
-    if (gameObject()) UILayout::LayoutTree(gameObject());
+    layout_.Run(gameObject());
 }
 
 std::vector<Canvas*> Canvas::AllSorted() {
@@ -148,28 +208,36 @@ std::vector<Canvas*> Canvas::AllSorted() {
 }
 
 void Canvas::GetSorted(std::vector<Canvas*>& out) {
-    out.clear();
-    for (auto& w : Registry())
-        if (Canvas* c = w.Get(); c && c->isActiveAndEnabled()) out.push_back(c);
     // World canvases under the overlay ones, each kind in its own drawing order; the creation order
-    // breaks ties, so a plain sort is stable and needs no scratch buffer (this runs every frame).
-    auto key = [](Canvas* c, int& layer, int& order) {
-        layer = 0;
-        order = c->sortingOrder;
-        if (c->IsWorldSpace())
-            if (auto* r = c->gameObject()->GetComponent<WorldCanvasRenderer>()) {
-                layer = r->sortingLayer;
-                order = r->sortingOrder;
-            }
+    // breaks ties. This runs several times a frame: each canvas's key is read once, then sorted.
+    struct Key {
+        bool overlay;
+        int layer, order;
+        uint64_t created;
+        Canvas* canvas;
+        bool operator<(const Key& o) const {
+            if (overlay != o.overlay) return !overlay;
+            if (layer != o.layer) return layer < o.layer;
+            return order != o.order ? order < o.order : created < o.created;
+        }
     };
-    std::sort(out.begin(), out.end(), [&](Canvas* a, Canvas* b) {
-        if (a->IsWorldSpace() != b->IsWorldSpace()) return a->IsWorldSpace();
-        int la, oa, lb, ob;
-        key(a, la, oa);
-        key(b, lb, ob);
-        if (la != lb) return la < lb;
-        return oa != ob ? oa < ob : a->order_ < b->order_;
-    });
+    static std::vector<Key> keys;
+    keys.clear();
+    for (auto& w : Registry())
+        if (Canvas* c = w.Get(); c && c->isActiveAndEnabled()) {
+            Key k{true, 0, c->sortingOrder, c->order_, c};
+            if (c->IsWorldSpace()) {
+                k.overlay = false;
+                if (auto* r = c->gameObject()->GetComponent<WorldCanvasRenderer>()) {
+                    k.layer = r->sortingLayer;
+                    k.order = r->sortingOrder;
+                }
+            }
+            keys.push_back(k);
+        }
+    std::sort(keys.begin(), keys.end());
+    out.clear();
+    for (const Key& k : keys) out.push_back(k.canvas);
 }
 
 void Canvas::UpdateAllLayouts() {

@@ -1,13 +1,16 @@
 #pragma once
+#include <span>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UILayout.h"
 
 namespace eng {
 
 class CanvasScaler;
 class Graphic;
+class RectMask;
 class RectTransform;
 
 // The root of a UI tree.
@@ -53,6 +56,13 @@ public:
     // The graphics under this canvas in draw order (depth first, parents before children,
     // siblings in order), active ones only. The buffer is reused between calls.
     const std::vector<Graphic*>& CollectGraphics();
+    // The masks above the i-th graphic of the last CollectGraphics (on its object or any above,
+    // up to the scene's root; enabled or not): what clips it where they are enabled.
+    struct MaskRef {
+        const RectMask* mask;
+        const RectTransform* rect;
+    };
+    std::span<const MaskRef> MasksOf(size_t i) const;
     // Lays out every layout group and size fitter below the canvas and refreshes the rectangles.
     void UpdateLayout();
 
@@ -74,6 +84,21 @@ private:
     mutable Canvas* root_ = nullptr;
     mutable CanvasScaler* scaler_ = nullptr;
     std::vector<Graphic*> graphics_;
+    // Every graphic under the canvas in draw order, active or not, with the object it is on and
+    // where that object's subtree ends: listed again only when the structure or the render mode
+    // has changed, filtered by activity and enabled flags on each call.
+    struct GraphicNode {
+        GameObject* object;
+        uint32_t end;  // one past the last entry of the object's subtree
+        Graphic* graphic;  // null for an object without graphics that has some below it
+        uint32_t firstMask, maskCount;  // into maskRefs_
+    };
+    std::vector<GraphicNode> graphicNodes_;
+    std::vector<MaskRef> maskRefs_;
+    std::vector<uint32_t> collected_;  // the node of each graphic in graphics_
+    uint64_t graphicsVersion_ = 0;
+    bool graphicsWorld_ = false;
+    UILayout::Plan layout_;
     uint64_t order_ = 0;
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
 };

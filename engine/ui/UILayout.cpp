@@ -32,6 +32,47 @@ void UILayout::LayoutTree(GameObject* root) {
     PlaceChildren(root);
 }
 
+void UILayout::Plan::Add(GameObject* g) {
+    const auto at = static_cast<uint32_t>(nodes_.size());
+    nodes_.push_back({g, 0, g->GetComponent<RectTransform>(), static_cast<uint32_t>(groups_.size()), 0});
+    for (auto& c : g->components())
+        if (auto* group = GameObject::As<UILayoutGroup>(c.get())) groups_.push_back(group);
+    nodes_[at].groupCount = static_cast<uint32_t>(groups_.size()) - nodes_[at].firstGroup;
+    for (auto& ch : g->children()) Add(ch.get());
+    nodes_[at].end = static_cast<uint32_t>(nodes_.size());
+    if (auto* f = g->GetComponent<ContentSizeFitter>()) fitters_.emplace_back(f, at);
+}
+
+void UILayout::Plan::Build(GameObject* root) {
+    nodes_.clear();
+    groups_.clear();
+    fitters_.clear();
+    root_ = root;
+    version_ = GameObject::StructureVersion();
+    if (root) Add(root);
+}
+
+void UILayout::Plan::Run(GameObject* root) {
+    if (!root) return;
+    if (root != root_ || version_ != GameObject::StructureVersion()) Build(root);
+    // An object is reached by the walk when it and every object above it up to the root are
+    // active: its activeInHierarchy, since the root is checked first.
+    if (!root->activeInHierarchy()) return;
+    for (auto [fitter, node] : fitters_)
+        if (fitter->enabled() && nodes_[node].object->activeInHierarchy()) fitter->Fit();
+    for (uint32_t i = 0; i < nodes_.size();) {
+        const Node& n = nodes_[i];
+        if (!n.object->activeInHierarchy()) {
+            i = n.end;
+            continue;
+        }
+        for (uint32_t k = 0; k < n.groupCount; ++k)
+            if (UILayoutGroup* group = groups_[n.firstGroup + k]; group->enabled()) group->SetLayout();
+        if (n.rect) n.rect->Refresh();
+        ++i;
+    }
+}
+
 Vec2 UILayout::PreferredSize(const RectTransform& rt) {
     GameObject* g = rt.gameObject();
     Vec2 size = rt.size();

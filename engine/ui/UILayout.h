@@ -1,10 +1,15 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Math.h"
 
 namespace eng {
 
+class ContentSizeFitter;
 class GameObject;
 class RectTransform;
+class UILayoutGroup;
 
 // The layout pass: sizes bottom-up (size fitters), then positions top-down (layout groups), then
 // every rectangle refreshed into its Transform.
@@ -16,6 +21,31 @@ public:
     static Vec2 PreferredSize(const RectTransform& rt);
     static Vec2 MinSize(const RectTransform& rt);
     static Vec2 FlexibleSize(const RectTransform& rt);
+
+    // The same pass as LayoutTree over a tree whose shape is kept between calls: the objects, their
+    // rectangles, size fitters and layout groups are listed once and walked again from the list
+    // while no object or component has been added, removed or moved (GameObject::StructureVersion).
+    // Activity and enabled flags are read on every run, so hiding or showing a panel costs nothing.
+    class Plan {
+    public:
+        void Run(GameObject* root);
+
+    private:
+        void Build(GameObject* root);
+        void Add(GameObject* g);
+        struct Node {
+            GameObject* object;
+            uint32_t end;  // one past the last node of its subtree
+            RectTransform* rect;
+            uint32_t firstGroup, groupCount;
+        };
+        std::vector<Node> nodes_;  // depth first, parents before children
+        std::vector<UILayoutGroup*> groups_;
+        // Fitters in the order the sizes are fitted (children before parents), with their node.
+        std::vector<std::pair<ContentSizeFitter*, uint32_t>> fitters_;
+        GameObject* root_ = nullptr;
+        uint64_t version_ = 0;
+    };
 };
 
 }  // namespace eng

@@ -34,8 +34,9 @@ void UIRenderer::Ensure() {
 
 void UIRenderer::DrawAll(RenderContext& context) {
     UIRenderer& r = Instance();
-    Canvas::UpdateAllLayouts();
+    // Every canvas laid out first (world ones too), as Canvas::UpdateAllLayouts does, then drawn.
     Canvas::GetSorted(r.canvases_);
+    for (Canvas* c : r.canvases_) c->UpdateLayout();
     for (Canvas* c : r.canvases_)
         if (!c->IsWorldSpace()) r.DrawCanvas(*c, context);
     r.EndClip(context);
@@ -56,16 +57,13 @@ void UIRenderer::EndClip(RenderContext& context) {
 }
 
 namespace {
-// The screen rectangle the masks above `g` leave visible; false when nothing is masked.
-bool MaskRect(const Graphic& g, const UIDrawContext& ctx, IntRect& out) {
+// The screen rectangle the masks above a graphic leave visible; false when nothing is masked.
+bool MaskRect(std::span<const Canvas::MaskRef> masks, const UIDrawContext& ctx, IntRect& out) {
     bool any = false;
     float x0 = -1e9f, y0 = -1e9f, x1 = 1e9f, y1 = 1e9f;
-    for (const GameObject* p = g.gameObject(); p; p = p->parent()) {
-        auto* m = p->GetComponent<RectMask>();
-        if (!m || !m->enabled()) continue;
-        auto* rt = p->GetComponent<RectTransform>();
-        if (!rt) continue;
-        Rect w = rt->WorldRect();
+    for (const Canvas::MaskRef& m : masks) {
+        if (!m.mask->enabled()) continue;
+        Rect w = m.rect->WorldRect();
         Vec2 a = ctx.ToScreen({w.x, w.y + w.h}), b = ctx.ToScreen({w.x + w.w, w.y});
         x0 = std::max(x0, a.x);
         y0 = std::max(y0, a.y);
@@ -97,9 +95,11 @@ void UIRenderer::DrawCanvas(Canvas& canvas, RenderContext& context) {
     } else {
         ctx.scale = canvas.ScaleFactor();
     }
-    for (Graphic* g : canvas.CollectGraphics()) {
+    const std::vector<Graphic*>& graphics = canvas.CollectGraphics();
+    for (size_t i = 0; i < graphics.size(); ++i) {
+        Graphic* g = graphics[i];
         IntRect mask;
-        bool masked = MaskRect(*g, ctx, mask);
+        bool masked = MaskRect(canvas.MasksOf(i), ctx, mask);
         if (masked && mask.Empty()) continue;
         if (masked != clipping_ || (masked && !(mask == clip_))) {
             context.batch.Flush();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -132,4 +133,46 @@ TEST(UnchangedGameFrame, TheIdleTableIsNotRedrawn) {
     const uint64_t drawn = g->FramesDrawn();
     scene.Frames(120);
     EXPECT_EQ(g->FramesDrawn(), drawn) << "an idle table was drawn again";
+}
+
+// A new player's table: the tutorial's pointer animates over the shop and nothing else moves. Each
+// frame is drawn only around the pointer, onto the picture already there, and comes out pixel for
+// pixel as the same frame drawn whole.
+TEST(UnchangedGameFrame, ASmallChangeIsDrawnInPlaceAsTheWholeFrameWouldBe) {
+    SdlGameScene scene("scratch-table-partial-frame");
+    ASSERT_TRUE(scene.Ok());
+    auto* g = dynamic_cast<eng::SdlGraphics*>(&scene.Engine().Graphics());
+    ASSERT_NE(g, nullptr);
+    if (!g->IsSoftware()) GTEST_SKIP() << "only the software renderer redraws in part";
+    // Drawing a frame twice would make the second drawing blit triangles kept from the first
+    // (filled apart, then blended): both are filled the same way here.
+    g->SetTriangleCache(false);
+    scene.Frames(2);
+    const uint64_t partBefore = g->FramesDrawnInPart();
+    std::vector<uint8_t> inPart, whole;
+    int w = 0, h = 0;
+    int compared = 0, partial = 0;
+    for (int i = 0; i < 600; ++i) {
+        const uint64_t part = g->FramesDrawnInPart();
+        scene.Frames(1);
+        if (g->FramesDrawnInPart() == part) continue;
+        const eng::IntRect box = g->LastRedrawBox();
+        EXPECT_LT(box.w * box.h, 1280 * 720 / 4) << "frame " << i;
+        // Most partial frames draw onto partial frames; every fourth is compared.
+        if (++partial % 4 != 0) continue;
+        ASSERT_TRUE(g->ReadPixels(inPart, w, h));
+        // The same picture, drawn whole.
+        g->Invalidate();
+        eng::RenderPipeline::Get().RenderFrame();
+        ASSERT_TRUE(g->ReadPixels(whole, w, h));
+        ASSERT_EQ(inPart.size(), whole.size());
+        size_t differ = 0;
+        for (size_t p = 0; p < whole.size(); p += 4)
+            if (std::memcmp(&inPart[p], &whole[p], 4) != 0) ++differ;
+        EXPECT_EQ(differ, 0u) << "pixels differ in frame " << i << ", redrawn in " << box.x << "," << box.y << " "
+                              << box.w << "x" << box.h;
+        ++compared;
+    }
+    EXPECT_GT(g->FramesDrawnInPart(), partBefore) << "the pointer's frames were drawn whole";
+    EXPECT_GT(compared, 5);
 }

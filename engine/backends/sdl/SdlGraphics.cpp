@@ -124,16 +124,177 @@ bool SdlGraphics::SameAsShown() const {
                                                   frame_.vertices.size() * sizeof(SDL_Vertex)) == 0;
 }
 
+bool SdlGraphics::SameCommand(const Command& a, const FrameRecord& fa, const Command& b, const FrameRecord& fb) {
+    Command x = a, y = b;
+    x.firstVertex = y.firstVertex = x.firstIndex = y.firstIndex = 0;
+    if (!(x == y)) return false;
+    if (a.kind != Kind::Geometry) return true;
+    if (a.firstVertex + a.vertexCount > static_cast<int>(fa.vertices.size()) ||
+        b.firstVertex + b.vertexCount > static_cast<int>(fb.vertices.size()) ||
+        a.firstIndex + a.indexCount > static_cast<int>(fa.indices.size()) ||
+        b.firstIndex + b.indexCount > static_cast<int>(fb.indices.size()))
+        return false;
+    return std::memcmp(fa.vertices.data() + a.firstVertex, fb.vertices.data() + b.firstVertex,
+                       static_cast<size_t>(a.vertexCount) * sizeof(SDL_Vertex)) == 0 &&
+           std::equal(fa.indices.begin() + a.firstIndex, fa.indices.begin() + a.firstIndex + a.indexCount,
+                      fb.indices.begin() + b.firstIndex);
+}
+
+bool SdlGraphics::GrowBox(const Command& c, const FrameRecord& f, int box[4]) {
+    float x0, y0, x1, y1;
+    switch (c.kind) {
+        case Kind::Clip:
+        case Kind::NoClip:
+            return false;
+        case Kind::Fill:
+        case Kind::Copy:
+            if (c.kind == Kind::Copy && c.angle != 0) {
+                // Turned about its centre: inside the circle through its corners.
+                const float cx = c.x + c.w / 2, cy = c.y + c.h / 2, r = std::hypot(c.w, c.h) / 2;
+                x0 = cx - r, y0 = cy - r, x1 = cx + r, y1 = cy + r;
+            } else {
+                x0 = std::min(c.x, c.x + c.w), y0 = std::min(c.y, c.y + c.h);
+                x1 = std::max(c.x, c.x + c.w), y1 = std::max(c.y, c.y + c.h);
+            }
+            break;
+        case Kind::Geometry: {
+            if (c.vertexCount <= 0) return true;
+            if (c.firstVertex + c.vertexCount > static_cast<int>(f.vertices.size())) return false;
+            const SDL_Vertex* v = f.vertices.data() + c.firstVertex;
+            x0 = x1 = v[0].position.x;
+            y0 = y1 = v[0].position.y;
+            for (int i = 1; i < c.vertexCount; ++i) {
+                x0 = std::min(x0, v[i].position.x);
+                x1 = std::max(x1, v[i].position.x);
+                y0 = std::min(y0, v[i].position.y);
+                y1 = std::max(y1, v[i].position.y);
+            }
+            break;
+        }
+    }
+    // A pixel more on every side: filtering and rounding reach into the neighbours.
+    const int bx0 = static_cast<int>(std::floor(x0)) - 1, by0 = static_cast<int>(std::floor(y0)) - 1;
+    const int bx1 = static_cast<int>(std::ceil(x1)) + 1, by1 = static_cast<int>(std::ceil(y1)) + 1;
+    if (box[2] <= box[0] || box[3] <= box[1]) {
+        box[0] = bx0, box[1] = by0, box[2] = bx1, box[3] = by1;
+    } else {
+        box[0] = std::min(box[0], bx0), box[1] = std::min(box[1], by0);
+        box[2] = std::max(box[2], bx1), box[3] = std::max(box[3], by1);
+    }
+    return true;
+}
+
+bool SdlGraphics::FindRedrawBox(IntRect& out) const {
+    if (!software_ || !partialOn_) return false;
+    if (frame_.clear != shown_.clear || frame_.width != shown_.width || frame_.height != shown_.height)
+        return false;
+    const auto& before = shown_.commands;
+    const auto& now = frame_.commands;
+    const size_t n0 = before.size(), n1 = now.size();
+    // What the two frames share at the start and at the end; the rest differs.
+    size_t head = 0;
+    while (head < n0 && head < n1 && SameCommand(before[head], shown_, now[head], frame_)) ++head;
+    size_t tail = 0;
+    while (tail < n0 - head && tail < n1 - head &&
+           SameCommand(before[n0 - 1 - tail], shown_, now[n1 - 1 - tail], frame_))
+        ++tail;
+    int box[4] = {0, 0, 0, 0};
+    for (size_t i = head; i < n0 - tail; ++i)
+        if (!GrowBox(before[i], shown_, box)) return false;
+    for (size_t i = head; i < n1 - tail; ++i)
+        if (!GrowBox(now[i], frame_, box)) return false;
+    // Textures whose pixels or blending changed since the frame on screen was drawn.
+    if (frame_.textureVersion != shown_.textureVersion)
+        for (const Command& c : now) {
+            if (!c.texture || c.kind == Kind::Fill) continue;
+            auto it = textures_.find(c.texture);
+            if (it != textures_.end() && it->second.version > shown_.textureVersion && !GrowBox(c, frame_, box))
+                return false;
+        }
+    auto clampBox = [&] {
+        box[0] = std::max(box[0], 0), box[1] = std::max(box[1], 0);
+        box[2] = std::min(box[2], frame_.width), box[3] = std::min(box[3], frame_.height);
+    };
+    clampBox();
+    if (box[2] <= box[0] || box[3] <= box[1]) {
+        out = {};
+        return true;
+    }
+    // Triangles, and images drawn larger, smaller or turned, come out the same only when the edge
+    // of the clip does not cut them (a clipped stretch starts its steps elsewhere): the box takes
+    // in every such draw it touches. Only images copied pixel for pixel may be cut.
+    auto mayCut = [&](const Command& c) {
+        if (c.kind != Kind::Copy) return c.kind != Kind::Geometry;
+        if (c.angle != 0) return false;
+        int sw = c.sw, sh = c.sh;
+        if (sw <= 0 || sh <= 0) {
+            auto it = textures_.find(c.texture);
+            if (it == textures_.end()) return true;  // not drawn at all
+            sw = it->second.w, sh = it->second.h;
+        }
+        return std::fabs(c.w - static_cast<float>(sw)) < 0.01f && std::fabs(c.h - static_cast<float>(sh)) < 0.01f;
+    };
+    for (int pass = 0;; ++pass) {
+        if (pass == 4) return false;
+        bool grew = false;
+        for (const Command& c : now) {
+            if (mayCut(c)) continue;
+            int g[4] = {0, 0, 0, 0};
+            if (!GrowBox(c, frame_, g) || g[2] <= g[0] || g[3] <= g[1]) continue;
+            g[0] = std::max(g[0], 0), g[1] = std::max(g[1], 0);
+            g[2] = std::min(g[2], frame_.width), g[3] = std::min(g[3], frame_.height);
+            const bool touches = g[0] < box[2] && g[2] > box[0] && g[1] < box[3] && g[3] > box[1];
+            const bool inside = g[0] >= box[0] && g[1] >= box[1] && g[2] <= box[2] && g[3] <= box[3];
+            if (touches && !inside) {
+                box[0] = std::min(box[0], g[0]), box[1] = std::min(box[1], g[1]);
+                box[2] = std::max(box[2], g[2]), box[3] = std::max(box[3], g[3]);
+                grew = true;
+            }
+        }
+        if (!grew) break;
+    }
+    const int64_t area = static_cast<int64_t>(box[2] - box[0]) * (box[3] - box[1]);
+    // Past half the screen the whole frame costs about as much.
+    if (area * 2 > static_cast<int64_t>(frame_.width) * frame_.height) return false;
+    out = {box[0], box[1], box[2] - box[0], box[3] - box[1]};
+    return true;
+}
+
+bool SdlGraphics::OutsideRedrawBox(const Command& c) const {
+    if (!partial_ || c.kind == Kind::Clip || c.kind == Kind::NoClip) return false;
+    int b[4] = {0, 0, 0, 0};
+    if (!GrowBox(c, frame_, b) || b[2] <= b[0] || b[3] <= b[1]) return false;
+    return b[2] <= damage_.x || b[0] >= damage_.x + damage_.w || b[3] <= damage_.y ||
+           b[1] >= damage_.y + damage_.h;
+}
+
 void SdlGraphics::EndFrame() {
     if (!inFrame_) return;
     inFrame_ = false;
     frame_.textureVersion = textureVersion_;
-    if (!executing_ && skipUnchanged_ && !invalid_ && SameAsShown()) {
-        ++framesSkipped_;
-        lastPresented_ = false;
-        return;
+    if (!executing_ && skipUnchanged_ && !invalid_) {
+        if (SameAsShown()) {
+            ++framesSkipped_;
+            lastPresented_ = false;
+            return;
+        }
+        IntRect box;
+        if (FindRedrawBox(box)) {
+            if (box.Empty()) {
+                // Only textures nobody draws changed: the picture on screen is this frame's.
+                ++framesSkipped_;
+                lastPresented_ = false;
+                std::swap(frame_, shown_);
+                return;
+            }
+            partial_ = true;
+            damage_ = box;
+            ++framesPartial_;
+        }
     }
     Execute(frame_.commands.size());
+    partial_ = false;
+    clipEmpty_ = false;
     if (!cache_.empty() || !seen_.empty()) {
         if (cacheFrame_ % 60 == 0 || cacheBytes_ > cacheBudget_) TrimTriangleCache();
     }
@@ -165,12 +326,18 @@ void SdlGraphics::Execute(size_t end) {
             if (c.kind == Kind::NoClip) clipped = false;
             if (!clipped && CoversScreen(c)) cover = i;
         }
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        const SDL_Rect box{damage_.x, damage_.y, damage_.w, damage_.h};
+        SDL_RenderSetClipRect(renderer_, partial_ ? &box : nullptr);
         if (cover == SIZE_MAX) {
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, Channel(frame_.clear, 0), Channel(frame_.clear, 1),
                                    Channel(frame_.clear, 2), Channel(frame_.clear, 3));
-            SDL_RenderClear(renderer_);
+            if (partial_) {
+                // A clear ignores the clip: the box is filled the way a clear writes (no blending).
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_RenderFillRect(renderer_, &box);
+            }
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            if (!partial_) SDL_RenderClear(renderer_);
         } else {
             from = cover;
         }
@@ -178,6 +345,11 @@ void SdlGraphics::Execute(size_t end) {
     CullHidden(from, end);
     for (size_t i = from; i < end; ++i) {
         if (skip_[i - from]) continue;
+        if (partial_) {
+            const Command& c = frame_.commands[i];
+            const bool clipChange = c.kind == Kind::Clip || c.kind == Kind::NoClip;
+            if (!clipChange && (clipEmpty_ || OutsideRedrawBox(c))) continue;
+        }
         // Partly hidden: only what later opaque draws leave uncovered is drawn (the same pixels,
         // blended the same way).
         drawParts_ = partsOf_[i - from];
@@ -234,10 +406,25 @@ void SdlGraphics::Run(const Command& c) {
         }
         case Kind::Clip: {
             SDL_Rect r{c.sx, c.sy, c.sw, c.sh};
+            if (partial_) {
+                // Only the part of the clip inside the redraw box; none at all draws nothing
+                // (SDL takes an empty clip for no clip).
+                const SDL_Rect box{damage_.x, damage_.y, damage_.w, damage_.h};
+                SDL_Rect both;
+                clipEmpty_ = !SDL_IntersectRect(&r, &box, &both);
+                if (!clipEmpty_) SDL_RenderSetClipRect(renderer_, &both);
+                break;
+            }
             SDL_RenderSetClipRect(renderer_, &r);
             break;
         }
         case Kind::NoClip:
+            if (partial_) {
+                const SDL_Rect box{damage_.x, damage_.y, damage_.w, damage_.h};
+                clipEmpty_ = false;
+                SDL_RenderSetClipRect(renderer_, &box);
+                break;
+            }
             SDL_RenderSetClipRect(renderer_, nullptr);
             break;
     }
@@ -946,8 +1133,8 @@ bool SdlGraphics::UpdateTexture(TextureId id, const IntRect& d, const uint8_t* r
         Log::Error("Texture update outside the texture");
         return false;
     }
-    ++textureVersion_;
-    ++t.version;
+    // Versions come from one counter: a texture changed after a frame was recorded has a larger one.
+    t.version = ++textureVersion_;
     t.opaque = false;
     t.clear.clear();
     t.clear.shrink_to_fit();
@@ -992,8 +1179,7 @@ void SdlGraphics::SetTextureBlendMode(TextureId id, BlendMode mode) {
     auto it = textures_.find(id);
     if (it == textures_.end() || it->second.blend == mode) return;
     it->second.blend = mode;
-    ++it->second.version;
-    ++textureVersion_;
+    it->second.version = ++textureVersion_;
     SDL_SetTextureBlendMode(it->second.texture, ToSdl(mode));
 }
 

@@ -20,6 +20,9 @@ namespace eng {
 // (same commands, vertices and clear colour, no texture changed since, same output size, nothing
 // asked for a redraw) it is neither drawn nor presented: an idle table costs no pixels. Anything
 // drawn before the last opaque full-screen cover is skipped, and opaque draws go without blending.
+// With the software renderer a frame that differs from the one on screen in a small area (a hint
+// bobbing, a counter ticking) is drawn again only there: every command, clipped to the box around
+// what changed, onto the picture that is still on the surface.
 class SdlGraphics : public IGraphics {
 public:
     SdlGraphics(SDL_Window* window, SDL_Renderer* renderer);
@@ -56,8 +59,13 @@ public:
     void Invalidate() { invalid_ = true; }
     // Off: every frame is drawn, changed or not (benchmarks of the drawing itself).
     void SetSkipUnchanged(bool on) { skipUnchanged_ = on; }
+    // Off: a changed frame is always drawn whole (benchmarks, pixel comparisons).
+    void SetPartialRedraw(bool on) { partialOn_ = on; }
     // Frames handed to SDL, and frames left out because nothing had changed.
     uint64_t FramesDrawn() const { return framesDrawn_; }
+    // Of the frames drawn, those drawn only where they had changed, and the box of the last one.
+    uint64_t FramesDrawnInPart() const { return framesPartial_; }
+    IntRect LastRedrawBox() const { return damage_; }
     uint64_t FramesSkipped() const { return framesSkipped_; }
     // Whether the last EndFrame presented a picture (a skipped frame did not wait for the display).
     bool LastFramePresented() const { return lastPresented_; }
@@ -176,6 +184,15 @@ private:
     void TrimTriangleCache();
     void DropCachedTriangles(TextureId texture);
     bool SameAsShown() const;
+    // Whether command `a` of frame `fa` draws the same as `b` of `fb` (wherever their vertices are kept).
+    static bool SameCommand(const Command& a, const FrameRecord& fa, const Command& b, const FrameRecord& fb);
+    // The screen box a command may touch, grown into `box` (x0, y0, x1, y1); false for a clip change.
+    static bool GrowBox(const Command& c, const FrameRecord& f, int box[4]);
+    // The box around everything that differs between the frame and the one on screen, when drawing
+    // only that is worth it; false when the whole frame is to be drawn. An empty box: nothing differs.
+    bool FindRedrawBox(IntRect& out) const;
+    // Whether a command lies wholly outside the redraw box.
+    bool OutsideRedrawBox(const Command& c) const;
     void NoteTexture(TextureId id, const Tex& t, bool created);
 
     SDL_Window* window_;
@@ -197,7 +214,11 @@ private:
     bool clipOpen_ = false;
     bool lastPresented_ = false;
     uint64_t textureVersion_ = 0;
-    uint64_t framesDrawn_ = 0, framesSkipped_ = 0;
+    uint64_t framesDrawn_ = 0, framesSkipped_ = 0, framesPartial_ = 0;
+    bool partialOn_ = true;
+    bool partial_ = false;     // this frame is drawn inside damage_ only
+    bool clipEmpty_ = false;   // a clip of the frame leaves nothing of the redraw box
+    IntRect damage_{};
     size_t textureBytes_ = 0;
     FrameRecord frame_, shown_;
     bool cacheOn_ = true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,44 @@ TEST(RenderPipeline, SortingGroupSortsItsSubtreeAsOneItem) {
     EXPECT_EQ(Frame(w), (V{"B.shadow", "B.card", "loose", "A.shadow", "A.card"}));
     itemB->GetComponent<SortingGroup>()->sortingOrder = 3;
     EXPECT_EQ(Frame(w), (V{"loose", "A.shadow", "A.card", "B.shadow", "B.card"}));
+}
+
+// The order is kept from frame to frame and sorted again only when it has to be: each change
+// below comes after a frame that drew the old order.
+TEST(RenderPipeline, DrawOrderFollowsEveryChangeBetweenFrames) {
+    TestWorld w;
+    w.EmptyScene();
+    auto* item = GameObject::Create("item");
+    auto* group = item->AddComponent<SortingGroup>();
+    group->sortingOrder = 5;
+    group->SetEnabled(false);
+    Add("card", 0, 1, item);
+    auto* shadow = Add("shadow", 0, 0, item);
+    auto* a = Add("a", 0, 2);
+    auto* b = Add("b", 0, 3);
+    ASSERT_EQ(Frame(w), (V{"shadow", "card", "a", "b"}));
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        V order;
+    };
+    const Change changes[] = {
+        {"an order raised", [&] { a->sortingOrder = 10; }, V{"shadow", "card", "b", "a"}},
+        {"a layer lowered", [&] { b->sortingLayer = -1; }, V{"b", "shadow", "card", "a"}},
+        {"a group switched on", [&] { group->SetEnabled(true); }, V{"b", "shadow", "card", "a"}},
+        {"the group's order raised", [&] { group->sortingOrder = 20; }, V{"b", "a", "shadow", "card"}},
+        {"an order inside the group", [&] { shadow->sortingOrder = 2; }, V{"b", "a", "card", "shadow"}},
+        {"a renderer moved into the group", [&] { a->gameObject()->SetParent(item); }, V{"b", "card", "shadow", "a"}},
+        {"a renderer added", [&] { Add("c", 0, 15); }, V{"b", "c", "card", "shadow", "a"}},
+        {"the group switched off", [&] { group->SetEnabled(false); }, V{"b", "card", "shadow", "a", "c"}},
+        {"a renderer destroyed", [&] { GameObject::Destroy(shadow->gameObject()); }, V{"b", "card", "a", "c"}},
+        {"after the end of the frame", [&] { w.Step(); }, V{"b", "card", "a", "c"}},
+        {"a renderer hidden", [&] { b->gameObject()->SetActive(false); }, V{"card", "a", "c"}},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        EXPECT_EQ(Frame(w), c.order) << "after " << c.what;
+    }
 }
 
 TEST(RenderPipeline, NamedSortingLayersDrawInListedOrder) {

@@ -1,0 +1,168 @@
+// A canvas keeps the list of its graphics and the shape of its layout between frames; every change
+// of the tree must still show in the next draw list and the next layout.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "UITestKit.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
+using namespace eng;
+using namespace uitest;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+// What the canvas must draw, found by walking the tree as it stands (nested canvases draw on
+// their own; inactive objects and disabled graphics not at all).
+// Each name is followed by a "+" for every enabled mask that clips it.
+std::string Clipped(const std::string& name, int masks) {
+    return name + std::string(static_cast<size_t>(masks), '+');
+}
+
+int MasksAbove(GameObject* g) {
+    int n = 0;
+    for (GameObject* p = g; p; p = p->parent())
+        if (auto* m = p->GetComponent<RectMask>(); m && m->enabled() && p->GetComponent<RectTransform>()) ++n;
+    return n;
+}
+
+void Walk(GameObject* g, Names& out, bool root) {
+    if (!g->activeInHierarchy()) return;
+    if (!root && g->GetComponent<Canvas>()) return;
+    for (auto& c : g->components())
+        if (auto* gr = GameObject::As<Graphic>(c.get()); gr && gr->enabled())
+            out.push_back(Clipped(g->name(), MasksAbove(g)));
+    for (auto& ch : g->children()) Walk(ch.get(), out, false);
+}
+
+Names Expected(GameObject* canvas) {
+    Names out;
+    Walk(canvas, out, true);
+    return out;
+}
+
+Names Drawn(GameObject* canvas) {
+    Names out;
+    Canvas* c = canvas->GetComponent<Canvas>();
+    const std::vector<Graphic*>& graphics = c->CollectGraphics();
+    for (size_t i = 0; i < graphics.size(); ++i) {
+        int masks = 0;
+        for (const Canvas::MaskRef& m : c->MasksOf(i)) masks += m.mask->enabled() ? 1 : 0;
+        out.push_back(Clipped(graphics[i]->gameObject()->name(), masks));
+    }
+    return out;
+}
+
+TEST(CanvasTree, TheDrawListFollowsEveryChangeOfTheTree) {
+    TestWorld w;
+    w.EmptyScene();
+    GameObject* canvas = MakeCanvas();
+    GameObject* panel = MakeBox("Panel", canvas, {0, 0}, {400, 300})->gameObject();
+    MakeBox("Title", panel, {0, 100}, {300, 40});
+    GameObject* list = MakeRect("List", panel, {0, 0}, {300, 200})->gameObject();  // no graphic of its own
+    Graphic* row1 = MakeBox("Row1", list, {0, 50}, {280, 30});
+    Graphic* row2 = MakeBox("Row2", list, {0, 0}, {280, 30});
+    GameObject* popup = MakeBox("Popup", canvas, {0, 0}, {200, 100})->gameObject();
+    MakeBox("PopupText", popup, {0, 0}, {180, 40});
+    popup->SetActive(false);
+    GameObject* nested = MakeCanvas("Nested", 5);
+    nested->SetParent(panel, false);
+    MakeBox("InNested", nested, {0, 0}, {50, 50});
+    GameObject* spare = MakeBox("Spare", canvas, {300, 0}, {20, 20})->gameObject();
+    ASSERT_EQ(Drawn(canvas), (Names{"Panel", "Title", "Row1", "Row2", "Spare"}));
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a hidden popup shown", [&] { popup->SetActive(true); }},
+        {"a panel hidden", [&] { panel->SetActive(false); }},
+        {"the panel shown again", [&] { panel->SetActive(true); }},
+        {"a graphic switched off", [&] { row1->SetEnabled(false); }},
+        {"the graphic switched on", [&] { row1->SetEnabled(true); }},
+        {"rows swapped", [&] { row2->transform().SetAsFirstSibling(); }},
+        {"a row added", [&] { MakeBox("Row3", list, {0, -50}, {280, 30}); }},
+        {"an empty object added, then a box under it",
+         [&] {
+             GameObject* holder = GameObject::Create("Holder", list);
+             MakeBox("Held", holder, {0, 0}, {10, 10});
+         }},
+        {"a mask put on the list", [&] { list->AddComponent<RectMask>(); }},
+        {"a mask on the canvas's parent", [&] {
+             GameObject* frame = MakeRect("Frame", nullptr, {0, 0}, {500, 500})->gameObject();
+             frame->AddComponent<RectMask>();
+             canvas->SetParent(frame, false);
+         }},
+        {"the list's mask switched off", [&] { list->GetComponent<RectMask>()->SetEnabled(false); }},
+        {"and on again", [&] { list->GetComponent<RectMask>()->SetEnabled(true); }},
+        {"a box moved to another parent", [&] { spare->SetParent(popup, false); }},
+        {"a second graphic on one object", [&] { row2->gameObject()->AddComponent<Graphic>(); }},
+        {"the nested canvas's box moved out of it", [&] { nested->children()[0]->SetParent(list, false); }},
+        {"a panel destroyed",
+         [&] {
+             GameObject::Destroy(popup);
+             w.Step();
+         }},
+    };
+    for (const Change& c : changes) {
+        (void)Drawn(canvas);  // the list as it was, kept by the canvas
+        c.apply();
+        EXPECT_EQ(Drawn(canvas), Expected(canvas)) << "after " << c.what;
+    }
+}
+
+TEST(CanvasTree, LayoutAndFittersFollowChangesOfTheTree) {
+    TestWorld w;
+    w.EmptyScene();
+    GameObject* canvas = MakeCanvas();
+    RectTransform* content = MakeRect("Content", canvas, {0, 0}, {300, 10});
+    content->pivot = {0.5f, 1};
+    auto* v = content->gameObject()->AddComponent<VerticalLayoutGroup>();
+    v->spacing = 10;
+    content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
+    RectTransform* a = MakeRect("A", content->gameObject(), {0, 0}, {100, 40});
+    RectTransform* b = MakeRect("B", content->gameObject(), {0, 0}, {100, 60});
+    RectTransform* loose = MakeRect("Loose", canvas, {0, 0}, {100, 20});
+    auto top = [&](RectTransform* r) {
+        Rect c = content->WorldRect(), o = r->WorldRect();
+        return (c.y + c.h) - (o.y + o.h);
+    };
+    Canvas::UpdateAllLayouts();
+    ASSERT_NEAR(content->size().y, 110, 1e-3);
+    ASSERT_NEAR(top(b), 50, 1e-3);
+
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+        float height;          // of the fitted content
+        RectTransform* which;  // a child and where its top is
+        float top;
+    };
+    const Step steps[] = {
+        {"a child hidden", [&] { a->gameObject()->SetActive(false); }, 60, b, 0},
+        {"shown again", [&] { a->gameObject()->SetActive(true); }, 110, b, 50},
+        {"children swapped", [&] { b->transform().SetAsFirstSibling(); }, 110, a, 70},
+        {"a child moved in from elsewhere", [&] { loose->gameObject()->SetParent(content->gameObject(), false); },
+         140, loose, 120},
+        {"a child added", [&] { MakeRect("C", content->gameObject(), {0, 0}, {100, 30}); }, 180, loose, 120},
+        {"the group switched off: children stay, the fitter takes the current size",
+         [&] { v->SetEnabled(false); }, 180, loose, 120},
+    };
+    for (const Step& s : steps) {
+        Canvas::UpdateAllLayouts();  // the plan of the tree as it was
+        s.apply();
+        Canvas::UpdateAllLayouts();
+        EXPECT_NEAR(content->size().y, s.height, 1e-3) << "after " << s.what;
+        EXPECT_NEAR(top(s.which), s.top, 1e-3) << "after " << s.what;
+    }
+}
+
+}  // namespace
