@@ -79,6 +79,10 @@ float QuantizeUp(float s) {
 constexpr uint64_t MATCH_EVERY_FRAMES = 15;
 constexpr uint64_t SHRINK_AFTER_FRAMES = 600;
 constexpr float SHRINK_BELOW = 0.75f;
+// The first frames after launch (under the opening wipe) make sprites at their folder's scale, as
+// fast as can be; they are brought to their drawn size afterwards, a few a frame.
+constexpr uint64_t OPENING_FRAMES = 3;
+constexpr size_t MAX_RESIZES_PER_FRAME = 6;
 // After a scene change, what has not been drawn for this many frames is the old scene's art.
 constexpr uint64_t SCENE_RELEASE_FRAMES = 30;
 
@@ -153,7 +157,8 @@ std::function<TextureId()> Maker(IGraphics& g, Source src, std::shared_ptr<Raste
         float ppu = Sprite::DEFAULT_PIXELS_PER_UNIT;
         float scale = raster ? raster->scale : 1.0f;
         auto s = weak.lock();
-        if (raster && !raster->fixed && s && s->drawnScale > 0 && TheCache().followDrawnSizes) {
+        if (raster && !raster->fixed && s && s->drawnScale > 0 && TheCache().followDrawnSizes &&
+            Time::frameCount() >= OPENING_FRAMES) {
             scale = QuantizeUp(raster->scale * s->drawnScale);
             raster->scale = scale;
             raster->peakNeed = 0;
@@ -409,7 +414,11 @@ size_t SpriteAssets::MatchDrawnSizes() {
                 // Drawn larger than its pixels: sharp at once (a card zoomed in, a bigger window).
                 if (QuantizeUp(need) > r.scale + 1e-3f) {
                     Resize(g, folder, name, data, *sprite, it->second, QuantizeUp(need));
-                    ++resized;
+                    // A frame does a few; the rest wait for the next one (what they drew is kept).
+                    if (++resized >= MAX_RESIZES_PER_FRAME) {
+                        c.lastMatch = now + 1 - MATCH_EVERY_FRAMES;
+                        return resized;
+                    }
                     continue;
                 }
             }

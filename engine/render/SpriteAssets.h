@@ -48,8 +48,9 @@ public:
 
     // SVG sprites follow the size they are drawn at (draw code notes it on the Sprite): one drawn
     // larger than its pixels is rasterized again at that size (in quarter steps, up to 4x) when next
-    // drawn, one drawn at most three quarters of its pixels for ten seconds is made smaller, and a
-    // sprite first drawn is made at its drawn size at once. The render pipeline calls this every
+    // drawn (a few a frame), one drawn at most three quarters of its pixels for ten seconds is made
+    // smaller, and a sprite first drawn is made at its drawn size at once (but in the first frames
+    // after launch, at its folder's scale: the fastest first frame). The render pipeline calls this every
     // frame (it looks every 15 frames); how many sprites changed size. Half a second after another
     // scene becomes active, the pixels of sprites it has not drawn are given back.
     static size_t MatchDrawnSizes();

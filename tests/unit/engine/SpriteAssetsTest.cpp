@@ -235,6 +235,24 @@ TEST_F(SpriteAssetsTest, SvgSpritesAreRasterizedAtTheSizeTheyAreDrawnAt) {
         }
     };
 
+    // Right after launch, the fastest pixels (the folder's scale), brought to the drawn size soon.
+    Write("Things/early.svg", Svg(40, 40));
+    SpriteAssets::Clear();
+    card = SpriteAssets::Get("Things", "card");
+    icon = SpriteAssets::Get("Things", "icon");
+    photo = SpriteAssets::Get("Things", "photo");
+    badge = SpriteAssets::Get("Fixed", "badge");
+    auto early = SpriteAssets::Get("Things", "early");
+    ASSERT_TRUE(early);
+    EXPECT_NE(drawAt(*early, 80), 0u);
+    EXPECT_EQ(early->texture->Width(), 40);
+    for (int i = 0; i < 4; ++i) {
+        drawAt(*early, 80);
+        settle(5);
+    }
+    EXPECT_NE(drawAt(*early, 80), 0u);
+    EXPECT_EQ(early->texture->Width(), 80);
+
     // First drawn 1.6x its authored size (a 720p table): made at the quarter step above, at once.
     EXPECT_NE(drawAt(*card, 320), 0u);
     EXPECT_EQ(card->texture->Width(), 350);
@@ -252,7 +270,7 @@ TEST_F(SpriteAssetsTest, SvgSpritesAreRasterizedAtTheSizeTheyAreDrawnAt) {
     EXPECT_NE(drawAt(*card, 640), 0u);
     EXPECT_EQ(card->texture->Width(), 650);
     EXPECT_FLOAT_EQ(card->WorldSize().x, 2.0f);
-    EXPECT_EQ(w.backend().NullGfx().LiveTextures(), 4u) << "the smaller pixels were given back";
+    EXPECT_EQ(w.backend().NullGfx().LiveTextures(), 5u) << "the smaller pixels were given back";
 
     // Back to the table: a little smaller is kept, much smaller is made smaller after a while.
     for (int i = 0; i < 130; ++i) {  // ten seconds and a bit
