@@ -197,7 +197,7 @@ void CameraZoomToFit::OnTicketOpened(Ticket* ticket) {
     if (portrait_ && top + bottom > 0) {
         // A tall window: the card fills the space between the top rows and the shop (the strip above
         // the shop is the card's too), the card's centre in the middle of it.
-        const float shop = TableScreenLayout::PORTRAIT_SHOP_SHARE;
+        const float shop = TableScreenLayout::ShopShare(ScreenSize());
         const float band = std::max(0.2f, 1 - top - shop);
         const float middle = shop + band / 2;
         targetPosition.y = -targetOrthoSize * (2 * middle - 1);

@@ -248,8 +248,7 @@ void ArrangeForTallWindows(eng::Scene& scene) {
     constexpr float EDGE = 30;
     constexpr float MENUS_PORTRAIT_WIDTH = 1160;
     constexpr float PAUSE = PauseMenuBuilder::PAUSE_BUTTON_SIZE;
-    constexpr float SHOP = TableScreenLayout::PORTRAIT_SHOP_SHARE;
-    constexpr eng::Vec2 TOP_LEFT{0, 1}, TOP_RIGHT{1, 1}, TOP_MIDDLE{0.5f, 1}, ABOVE_SHOP{0, SHOP};
+    constexpr eng::Vec2 TOP_LEFT{0, 1}, TOP_RIGHT{1, 1}, TOP_MIDDLE{0.5f, 1};
     auto at = [](eng::Vec2 anchor, eng::Vec2 offset, eng::Vec2 size) {
         return Placement{anchor, anchor, anchor, offset, size};
     };
@@ -276,13 +275,16 @@ void ArrangeForTallWindows(eng::Scene& scene) {
                   "skill tree button");
     layout->Place(rectOf(loans, "Loans Button"), at(TOP_RIGHT, {-EDGE, -260}, {280, 100}), "loans button");
     // The shop along the bottom, the whole width.
-    layout->Place(rectOf(hud, "ShopPanel"), Placement{{0, 0}, {1, SHOP}, {0, 0}, {12, 12}, {-24, -12}},
-                  "shop");
+    Placement sheet{{0, 0}, {1, 1}, {0, 0}, {12, 12}, {-24, -12}};
+    sheet.shopSheet = true;
+    layout->Place(rectOf(hud, "ShopPanel"), sheet, "shop");
     // The strip above the shop.
-    layout->Place(rectOf(hud, "Prestige Button"),
-                  Placement{ABOVE_SHOP, ABOVE_SHOP, {0, 0}, {EDGE, 20}, {380, 100}}, "prestige button");
-    layout->Place(rectOf(hud, "Active Challenge"),
-                  Placement{ABOVE_SHOP, ABOVE_SHOP, {0, 0}, {430, 12}, {380, 150}}, "active challenge");
+    Placement prestige{{0, 0}, {0, 0}, {0, 0}, {EDGE, 20}, {380, 100}};
+    prestige.onShop = true;
+    layout->Place(rectOf(hud, "Prestige Button"), prestige, "prestige button");
+    Placement challenge{{0, 0}, {0, 0}, {0, 0}, {430, 12}, {380, 150}};
+    challenge.onShop = true;
+    layout->Place(rectOf(hud, "Active Challenge"), challenge, "active challenge");
     // A call's speech bubble across the bottom, over the shop.
     Placement bubble;
     bubble.anchorMin = {0.02f, 0};

@@ -1,5 +1,7 @@
 #include "UI/TableScreenLayout.h"
 
+#include <algorithm>
+
 #include "General/CameraZoomToFit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -33,7 +35,15 @@ float TableScreenLayout::TopInset(eng::Vec2 screen) {
 
 float TableScreenLayout::BottomInset(eng::Vec2 screen) {
     if (!IsPortrait(screen)) return 0;
-    return PORTRAIT_SHOP_SHARE + (PORTRAIT_SHOP_MARGIN + PORTRAIT_STRIP) / PortraitHeight(screen);
+    return ShopShare(screen) + (PORTRAIT_SHOP_MARGIN + PORTRAIT_STRIP) / PortraitHeight(screen);
+}
+
+float TableScreenLayout::ShopShare(eng::Vec2 screen) {
+    if (!IsPortrait(screen)) return 0;
+    const float height = PortraitHeight(screen);
+    const float left = height - PORTRAIT_TOP_BAND - PORTRAIT_SHOP_MARGIN - PORTRAIT_STRIP - PORTRAIT_TABLE_BAND;
+    const float shop = std::clamp(left, PORTRAIT_MIN_SHOP, PORTRAIT_MAX_SHOP_SHARE * height);
+    return std::min(shop / height, PORTRAIT_MAX_SHOP_SHARE);
 }
 
 void TableScreenLayout::Place(eng::RectTransform* rect, const Placement& portrait, const std::string& what) {
@@ -47,15 +57,7 @@ void TableScreenLayout::Place(eng::RectTransform* rect, const Placement& portrai
                        rect->anchoredPosition, rect->sizeDelta, portrait.anchorsOnly};
     entry.portrait = portrait;
     // Placed while already arranged for a tall window: takes its place at once.
-    if (applied_ && portrait_) {
-        rect->anchorMin = portrait.anchorMin;
-        rect->anchorMax = portrait.anchorMax;
-        if (!portrait.anchorsOnly) {
-            rect->pivot = portrait.pivot;
-            rect->anchoredPosition = portrait.anchoredPosition;
-            rect->sizeDelta = portrait.sizeDelta;
-        }
-    }
+    if (applied_ && portrait_) Put(rect, portrait, shopShare_);
     entries_.push_back(entry);
 }
 
@@ -69,11 +71,23 @@ void TableScreenLayout::AddScaler(eng::CanvasScaler* scaler, float portraitWidth
     if (applied_) Apply(portrait_);
 }
 
+void TableScreenLayout::Put(eng::RectTransform* rect, const Placement& p, float shopShare) {
+    rect->anchorMin = p.anchorMin;
+    rect->anchorMax = p.anchorMax;
+    if (p.shopSheet) rect->anchorMax.y = shopShare;
+    if (p.onShop) rect->anchorMin.y = rect->anchorMax.y = shopShare;
+    if (p.anchorsOnly) return;
+    rect->pivot = p.pivot;
+    rect->anchoredPosition = p.anchoredPosition;
+    rect->sizeDelta = p.sizeDelta;
+}
+
 void TableScreenLayout::Update() {
     const eng::Vec2 screen = Screen();
     // A minimised window has no shape: whatever was there stays.
     if (!(screen.x > 0 && screen.y > 0)) return;
-    if (!applied_ || IsPortrait(screen) != portrait_ || (!portrait_ && NarrowerThanDesign(screen) != narrow_))
+    if (!applied_ || IsPortrait(screen) != portrait_ || (!portrait_ && NarrowerThanDesign(screen) != narrow_) ||
+        (portrait_ && ShopShare(screen) != shopShare_))
         Apply(IsPortrait(screen));
 }
 
@@ -88,17 +102,10 @@ void TableScreenLayout::Apply(bool portrait) {
     portrait_ = portrait;
     const eng::Vec2 screen = Screen();
     narrow_ = !portrait && NarrowerThanDesign(screen);
-    for (const Entry& entry : entries_) {
-        eng::RectTransform* rect = entry.rect.Get();
-        if (!rect) continue;
-        const Placement& p = portrait ? entry.portrait : entry.landscape;
-        rect->anchorMin = p.anchorMin;
-        rect->anchorMax = p.anchorMax;
-        if (p.anchorsOnly) continue;
-        rect->pivot = p.pivot;
-        rect->anchoredPosition = p.anchoredPosition;
-        rect->sizeDelta = p.sizeDelta;
-    }
+    shopShare_ = ShopShare(screen);
+    for (const Entry& entry : entries_)
+        if (eng::RectTransform* rect = entry.rect.Get())
+            Put(rect, portrait ? entry.portrait : entry.landscape, shopShare_);
     for (const ScalerEntry& entry : scalers_) {
         eng::CanvasScaler* scaler = entry.scaler.Get();
         if (!scaler) continue;

@@ -23,11 +23,14 @@ public:
     static constexpr float PORTRAIT_WIDTH = 1080;
     // The three rows along the top: money, the goal bar, the scratch mode and side buttons.
     static constexpr float PORTRAIT_TOP_BAND = 380;
-    // The shop sheet's share of the height, and the strip above it kept for the prestige button and
-    // an active challenge.
-    static constexpr float PORTRAIT_SHOP_SHARE = 0.36f;
+    // The strip above the shop kept for the prestige button and an active challenge, and the band
+    // the table wants to fill the width (its rim and gadgets across 1080 units).
     static constexpr float PORTRAIT_SHOP_MARGIN = 12;
     static constexpr float PORTRAIT_STRIP = 160;
+    static constexpr float PORTRAIT_TABLE_BAND = 740;
+    // The shop sheet takes what the table leaves, within these bounds.
+    static constexpr float PORTRAIT_MIN_SHOP = 420;
+    static constexpr float PORTRAIT_MAX_SHOP_SHARE = 0.42f;
 
     // Where a rectangle sits: what the builders set on a rectangle.
     struct Placement {
@@ -38,6 +41,10 @@ public:
         eng::Vec2 sizeDelta{100, 100};
         // Only the anchors are moved (a panel that slides keeps its own positions).
         bool anchorsOnly = false;
+        // On a tall window: the top anchor is the shop sheet's top (the sheet itself), or both
+        // anchors sit on it (what stands on the strip above the sheet).
+        bool shopSheet = false;
+        bool onShop = false;
     };
 
     // True on a window taller than it is wide.
@@ -47,6 +54,9 @@ public:
     // The shares of the screen's height that the top rows and the shop (with the strip above it)
     // take in portrait; the table fills what lies between. Zero on a wide screen.
     static float TopInset(eng::Vec2 screen);
+    // The shop sheet's share of the screen's height on a tall window (0 on a wide one): the table
+    // gets its band first, the sheet what is left, at least PORTRAIT_MIN_SHOP units.
+    static float ShopShare(eng::Vec2 screen);
     static float BottomInset(eng::Vec2 screen);
 
     // `rect` takes `portrait` on tall windows and what it has now on wide ones. A missing rectangle
@@ -74,9 +84,11 @@ private:
         float portraitWidth = PORTRAIT_WIDTH;
     };
     void Apply(bool portrait);
+    static void Put(eng::RectTransform* rect, const Placement& placement, float shopShare);
     std::vector<Entry> entries_;
     std::vector<ScalerEntry> scalers_;
     bool applied_ = false;
     bool portrait_ = false;
     bool narrow_ = false;
+    float shopShare_ = 0;
 };

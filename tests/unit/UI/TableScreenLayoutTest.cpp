@@ -87,7 +87,7 @@ TEST_F(TableScreenLayoutTest, EveryControlThePhoneAndTheRimStayOnScreenAndApartI
     ASSERT_NE(phone, nullptr);
     std::vector<Control> firstWide;
     const Vec2 shapes[] = {{1920, 1080}, {1280, 720},  {1560, 720},  {2340, 1080}, {1440, 1080},
-                           {720, 1280},  {1080, 1920}, {1080, 2340}, {1920, 1080}};
+                           {720, 1280},  {1080, 1920}, {1080, 2340}, {768, 1024},  {1920, 1080}};
     for (size_t i = 0; i < std::size(shapes); ++i) {
         const Vec2 screen = shapes[i];
         SCOPED_TRACE(Name(screen));
@@ -123,6 +123,10 @@ TEST_F(TableScreenLayoutTest, EveryControlThePhoneAndTheRimStayOnScreenAndApartI
         }
 
         if (TableScreenLayout::IsPortrait(screen)) {
+            // The felt as wide as its rim and gadgets allow on a phone; a tablet's shorter band
+            // still shows it at a good size.
+            const Rect felt = OnScreen(Object("Table")->GetComponent<SpriteRenderer>()->Bounds());
+            EXPECT_GE(felt.w, screen.x * (screen.y >= screen.x * 16 / 9 ? 0.72f : 0.45f)) << at;
             // One canvas width on every tall phone: the text keeps its size from 9:16 to 9:19.5.
             Canvas* hud = Object("Table HUD")->GetComponent<Canvas>();
             EXPECT_NEAR(hud->CanvasSize().x, TableScreenLayout::PORTRAIT_WIDTH, 1);
