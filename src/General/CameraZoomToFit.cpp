@@ -155,13 +155,11 @@ void CameraZoomToFit::FitBackground() {
     eng::Camera* cam = mainCamera.Get();
     if (!bg || !cam) return;
     const float aspect = aspectRatio > 0 ? aspectRatio : cam->Aspect();
-    // A tall window's view is off the origin (the table sits between the top rows and the shop) and
-    // zooms about another spot: the room follows the view and reaches past it.
+    // The view is off the origin (the table sits between the shop, the buttons and, on a tall window,
+    // the top rows) and zooms about another spot: the room follows the view; a tall one reaches past it.
     const float grow = portrait_ ? PORTRAIT_BACKGROUND_GROW : 1.0f;
-    if (portrait_)
-        bg->transform().SetPosition(eng::Vec3{cameraOffset.x, cameraOffset.y, 0});
-    else
-        bg->transform().SetPosition(eng::Vec3{0, 0, 0});
+    // A wide window's view is off the origin too when the table keeps clear of the buttons.
+    bg->transform().SetPosition(eng::Vec3{cameraOffset.x, cameraOffset.y, 0});
     bg->transform().localScale = {grow * targetOrthoSize * 2 * aspect / BACKGROUND_W,
                                   grow * targetOrthoSize * 2 / BACKGROUND_H};
 }
