@@ -103,6 +103,8 @@ Subscription RenderPipeline::AddLayer(int order, std::string name, std::function
 void RenderPipeline::Render() {
     // Art nobody has drawn for half a minute gives its pixels back (a left scene's, a closed panel's).
     if (Time::frameCount() % RELEASE_CHECK_FRAMES == 0) SpriteAssets::ReleaseUnused(RELEASE_AFTER_FRAMES);
+    // Sprites drawn larger or much smaller than their pixels are rasterized again (this frame).
+    SpriteAssets::MatchDrawnSizes();
     auto& st = *state_;
     if (st.dirty) {
         std::erase_if(st.layers, [](const Layer& l) { return l.removed; });

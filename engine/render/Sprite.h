@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,18 @@ public:
     // uv rectangle of `rect` in the texture (0..1, y down).
     Rect UvRect() const;
     TextureId TextureHandle() const { return texture ? texture->Id() : 0; }
+
+    // Draw code says how large it draws the sprite, before asking for its texture: screen pixels
+    // per texture pixel, or the screen size of the whole sprite. SpriteAssets rasterizes SVG sprites
+    // at the largest size they were drawn at (and reads the note back, 0 then).
+    void NoteDrawnScale(float screenPixelsPerTexel) const {
+        if (screenPixelsPerTexel > drawnScale) drawnScale = screenPixelsPerTexel;
+    }
+    void NoteDrawnSize(float screenWidth, float screenHeight) const {
+        if (rect.w > 0 && rect.h > 0)
+            NoteDrawnScale(std::max(screenWidth / static_cast<float>(rect.w), screenHeight / static_cast<float>(rect.h)));
+    }
+    mutable float drawnScale = 0;
 };
 
 }  // namespace eng

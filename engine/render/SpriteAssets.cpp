@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/ImageHeader.h"
@@ -28,9 +29,18 @@ struct Source {
     SpriteBorder authoredBorder;
 };
 
+// One SVG sprite's resolution, shared with the maker of its pixels.
+struct Raster {
+    float scale = 1;      // of the pixels made, or to be made next
+    float peakNeed = 0;   // the largest scale its draws needed since `since`
+    uint64_t since = 0;   // frame
+    bool fixed = false;   // a folder scale of its own: drawn sizes are not followed
+};
+
 struct FolderData {
     SpriteAssets::Folder sprites;
     std::unordered_map<std::string, Source> sources;
+    std::unordered_map<std::string, std::shared_ptr<Raster>> rasters;  // SVG sprites
     float ownScale = 0;  // 0: the global render scale
     float renderedScale = 1;
 };
@@ -42,6 +52,10 @@ struct Cache {
     std::unordered_map<std::string, float> folderScales;
     std::unordered_map<std::string, FolderData> folders;
     std::unordered_set<std::string> reported;
+    bool followDrawnSizes = true;
+    uint64_t lastMatch = 0;
+    const void* lastScene = nullptr;  // the active scene seen last
+    uint64_t releaseAt = 0;           // frame: give back what the scene before drew
 };
 
 Cache& TheCache() {
@@ -53,6 +67,24 @@ float Quantize(float s) {
     if (!std::isfinite(s)) return 1.0f;
     return std::clamp(std::round(s * 4.0f) / 4.0f, 0.25f, 4.0f);
 }
+
+// The quarter step at or above `s` (a hair over a step stays on it: float noise is not a size).
+float QuantizeUp(float s) {
+    if (!std::isfinite(s) || s <= 0) return 1.0f;
+    return std::clamp(std::ceil(s * 4.0f - 0.02f) / 4.0f, 0.25f, 4.0f);
+}
+
+// Drawn sizes are looked at every this many frames; a sprite drawn smaller than its pixels for
+// SHRINK_AFTER_FRAMES (at most three quarters of them) is made smaller.
+constexpr uint64_t MATCH_EVERY_FRAMES = 15;
+constexpr uint64_t SHRINK_AFTER_FRAMES = 600;
+constexpr float SHRINK_BELOW = 0.75f;
+// The first frames after launch (under the opening wipe) make sprites at their folder's scale, as
+// fast as can be; they are brought to their drawn size afterwards, a few a frame.
+constexpr uint64_t OPENING_FRAMES = 3;
+constexpr size_t MAX_RESIZES_PER_FRAME = 6;
+// After a scene change, what has not been drawn for this many frames is the old scene's art.
+constexpr uint64_t SCENE_RELEASE_FRAMES = 30;
 
 // Folder names come from code; still refuse anything that would leave the sprites folder.
 bool SafeFolder(const std::string& f) {
@@ -115,19 +147,30 @@ void Expect(Sprite& s, const Source& src, float scale) {
 }
 
 // Rasterizes the file when the sprite is first drawn; the real size may differ from the expected
-// one by a pixel, and the sprite follows it.
-std::function<TextureId()> Maker(IGraphics& g, Source src, float scale, const std::shared_ptr<Sprite>& sprite,
-                                 std::string label) {
+// one by a pixel, and the sprite follows it. An SVG drawn before its pixels exist is made at the
+// size it is drawn at (the draw noted it just before), not at the folder's scale and then again.
+std::function<TextureId()> Maker(IGraphics& g, Source src, std::shared_ptr<Raster> raster,
+                                 const std::shared_ptr<Sprite>& sprite, std::string label) {
     std::weak_ptr<Sprite> weak = sprite;
-    return [&g, src = std::move(src), scale, weak, label = std::move(label)]() -> TextureId {
+    return [&g, src = std::move(src), raster = std::move(raster), weak, label = std::move(label)]() -> TextureId {
         int w = 0, h = 0;
         float ppu = Sprite::DEFAULT_PIXELS_PER_UNIT;
+        float scale = raster ? raster->scale : 1.0f;
+        auto s = weak.lock();
+        if (raster && !raster->fixed && s && s->drawnScale > 0 && TheCache().followDrawnSizes &&
+            Time::frameCount() >= OPENING_FRAMES) {
+            scale = QuantizeUp(raster->scale * s->drawnScale);
+            raster->scale = scale;
+            raster->peakNeed = 0;
+            raster->since = Time::frameCount();
+            s->drawnScale = 0;  // noted against the old size
+        }
         TextureId id = Render(g, src, scale, w, h, ppu);
         if (!id) {
             Log::Error("Could not load sprite " + label);
             return 0;
         }
-        if (auto s = weak.lock()) {
+        if (s) {
             s->rect = {0, 0, w, h};
             s->pixelsPerUnit = ppu;
             ApplyScaleToBorder(*s, src, ppu);
@@ -233,28 +276,49 @@ FolderData& LoadFolder(const std::string& folder) {
         auto sprite = std::make_shared<Sprite>();
         sprite->name = name;
         if (auto pv = pivots.find(name); pv != pivots.end()) sprite->pivot = pv->second;
+        std::shared_ptr<Raster> raster;
+        if (src.format == ImageFormat::Svg) {
+            raster = std::make_shared<Raster>();
+            raster->scale = data.renderedScale;
+            raster->fixed = data.ownScale > 0;
+            data.rasters[name] = raster;
+        }
         // Nothing is rasterized yet: only what gets drawn ever is.
         Expect(*sprite, src, data.renderedScale);
         sprite->texture = Texture::Lazy(g, sprite->rect.w, sprite->rect.h,
-                                        Maker(g, src, data.renderedScale, sprite, folder + "/" + name),
-                                        folder + "/" + name);
+                                        Maker(g, src, raster, sprite, folder + "/" + name), folder + "/" + name);
         data.sprites[name] = sprite;
     }
     return data;
 }
 
+// New pixels for one SVG sprite at `scale`, made when it is next drawn.
+void Resize(IGraphics& g, const std::string& folder, const std::string& name, FolderData& data, Sprite& sprite,
+            const std::shared_ptr<Raster>& raster, float scale) {
+    auto src = data.sources.find(name);
+    if (src == data.sources.end() || !sprite.texture) return;
+    raster->scale = scale;
+    raster->peakNeed = 0;
+    raster->since = Time::frameCount();
+    Expect(sprite, src->second, scale);
+    sprite.drawnScale = 0;
+    auto self = data.sprites.find(name);
+    if (self == data.sprites.end()) return;
+    sprite.texture->Remake(sprite.rect.w, sprite.rect.h,
+                           Maker(g, src->second, raster, self->second, folder + "/" + name));
+}
+
 void Rerender(const std::string& folder, FolderData& data, float scale) {
+    for (auto& [name, raster] : data.rasters) raster->fixed = data.ownScale > 0;
     if (std::fabs(data.renderedScale - scale) < 1e-4f) return;
     Engine* engine = Engine::Instance();
     if (!engine) return;
     IGraphics& g = engine->Graphics();
     for (auto& [name, sprite] : data.sprites) {
-        auto src = data.sources.find(name);
-        if (src == data.sources.end() || src->second.format != ImageFormat::Svg || !sprite->texture) continue;
+        auto raster = data.rasters.find(name);
+        if (raster == data.rasters.end()) continue;
         // Drawn sprites are rasterized again at the new size when next drawn.
-        Expect(*sprite, src->second, scale);
-        sprite->texture->Remake(sprite->rect.w, sprite->rect.h,
-                                Maker(g, src->second, scale, sprite, folder + "/" + name));
+        Resize(g, folder, name, data, *sprite, raster->second, scale);
     }
     data.renderedScale = scale;
 }
@@ -311,6 +375,66 @@ void SpriteAssets::SetFolderScale(const std::string& folder, float scale) {
         it->second.ownScale = s;
         Rerender(folder, it->second, s);
     }
+}
+
+void SpriteAssets::FollowDrawnSizes(bool follow) {
+    TheCache().followDrawnSizes = follow;
+}
+
+size_t SpriteAssets::MatchDrawnSizes() {
+    Cache& c = TheCache();
+    const uint64_t now = Time::frameCount();
+    Engine* engine = Engine::Instance();
+    if (!engine) return 0;
+    // A scene loaded in place of another: the art only the old one drew goes soon, not in half a minute.
+    if (const void* active = engine->Scenes().GetActiveScene(); active != c.lastScene) {
+        if (c.lastScene) c.releaseAt = now + SCENE_RELEASE_FRAMES;
+        c.lastScene = active;
+    }
+    if (c.releaseAt && now >= c.releaseAt) {
+        c.releaseAt = 0;
+        ReleaseUnused(SCENE_RELEASE_FRAMES);
+    }
+    if (!c.followDrawnSizes || now - c.lastMatch < MATCH_EVERY_FRAMES) return 0;
+    c.lastMatch = now;
+    CheckGeneration();
+    IGraphics& g = engine->Graphics();
+    size_t resized = 0;
+    for (auto& [folder, data] : c.folders)
+        for (auto& [name, sprite] : data.sprites) {
+            auto it = data.rasters.find(name);
+            if (it == data.rasters.end() || it->second->fixed || !sprite->texture || !sprite->texture->IsMade())
+                continue;
+            Raster& r = *it->second;
+            const float drawn = sprite->drawnScale;
+            sprite->drawnScale = 0;
+            if (drawn > 0) {
+                const float need = r.scale * drawn;
+                r.peakNeed = std::max(r.peakNeed, need);
+                // Drawn larger than its pixels: sharp at once (a card zoomed in, a bigger window).
+                if (QuantizeUp(need) > r.scale + 1e-3f) {
+                    Resize(g, folder, name, data, *sprite, it->second, QuantizeUp(need));
+                    // A frame does a few; the rest wait for the next one (what they drew is kept).
+                    if (++resized >= MAX_RESIZES_PER_FRAME) {
+                        c.lastMatch = now + 1 - MATCH_EVERY_FRAMES;
+                        return resized;
+                    }
+                    continue;
+                }
+            }
+            if (now - r.since < SHRINK_AFTER_FRAMES) continue;
+            // Drawn well below its pixels for a while (a smaller window, a card put back): smaller
+            // pixels. Sprites not drawn at all are left to ReleaseUnused.
+            const float want = QuantizeUp(r.peakNeed);
+            if (r.peakNeed > 0 && want <= r.scale * SHRINK_BELOW) {
+                Resize(g, folder, name, data, *sprite, it->second, want);
+                ++resized;
+            } else {
+                r.peakNeed = 0;
+                r.since = now;
+            }
+        }
+    return resized;
 }
 
 size_t SpriteAssets::ReleaseUnused(uint64_t unusedFrames) {

@@ -18,9 +18,10 @@ namespace eng {
 // Files are rasterized when a sprite is first drawn (Texture::Lazy), not when the folder loads, and
 // ReleaseUnused gives back the pixels of sprites nobody drew for a while (they come back when drawn).
 //
-// SVGs are rendered at renderScale x their authored size (100 px per world unit), with
-// pixelsPerUnit raised to match, so a sprite's world size does not depend on the scale. Changing
-// the scale re-renders loaded SVGs in place: Sprite objects already handed out stay valid.
+// SVGs are rendered at a scale x their authored size (100 px per world unit), with pixelsPerUnit
+// raised to match, so a sprite's world size does not depend on the scale: by default the size
+// they are drawn at on screen (MatchDrawnSizes), else the render scale or their folder's. A new
+// scale re-renders loaded SVGs in place: Sprite objects already handed out stay valid.
 // Headless, textures keep the sizes the files declare (SVG width/height/viewBox, PNG header).
 class SpriteAssets {
 public:
@@ -44,6 +45,17 @@ public:
     static float ScaleForView(float screenHeight, float orthographicSize);
     // A folder rendered at its own scale (cards seen close up); call before or after loading.
     static void SetFolderScale(const std::string& folder, float scale);
+
+    // SVG sprites follow the size they are drawn at (draw code notes it on the Sprite): one drawn
+    // larger than its pixels is rasterized again at that size (in quarter steps, up to 4x) when next
+    // drawn (a few a frame), one drawn at most three quarters of its pixels for ten seconds is made
+    // smaller, and a sprite first drawn is made at its drawn size at once (but in the first frames
+    // after launch, at its folder's scale: the fastest first frame). The render pipeline calls this every
+    // frame (it looks every 15 frames); how many sprites changed size. Half a second after another
+    // scene becomes active, the pixels of sprites it has not drawn are given back.
+    static size_t MatchDrawnSizes();
+    // On by default; off keeps every sprite at its folder's scale (tests of fixed sizes).
+    static void FollowDrawnSizes(bool follow);
 
     // Gives back the pixels of sprites not drawn in the last `unusedFrames` frames; how many.
     static size_t ReleaseUnused(uint64_t unusedFrames);

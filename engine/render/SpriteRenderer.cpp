@@ -58,6 +58,8 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
         Vec2 s0 = ctx.WorldToScreen(f.origin);
         Vec2 sx = ctx.WorldToScreen(f.origin + f.ax) - s0, sy = ctx.WorldToScreen(f.origin + f.ay) - s0;
         Vec2 origin = s0 + sx * (-sprite->pivot.x * size.x) + sy * (-sprite->pivot.y * size.y);
+        // The borders keep their texture pixels' size: one world unit is pixelsPerUnit of them.
+        sprite->NoteDrawnScale(std::max(sx.Length(), sy.Length()) / sprite->pixelsPerUnit);
         SpriteGeometry::AddSliced(ctx.batch, *sprite, origin, sx, sy, size, 1.0f / sprite->pixelsPerUnit,
                                   color, flipX, flipY);
         return;
@@ -66,6 +68,7 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
     if (!WorldCorners(w)) return;
     Vec2 c[4] = {ctx.WorldToScreen(w[0]), ctx.WorldToScreen(w[1]), ctx.WorldToScreen(w[2]),
                  ctx.WorldToScreen(w[3])};
+    sprite->NoteDrawnSize((c[1] - c[0]).Length(), (c[3] - c[0]).Length());
     if (material && material->effect) {
         EffectQuad q;
         for (int i = 0; i < 4; ++i) q.corners[i] = c[i];

@@ -109,9 +109,20 @@ void Image::Draw(UIDrawContext& ctx) {
         }
     }
     UIMatrix m = rt->LocalToCanvas();
+    auto toScreen = [&](Vec2 local) { return ctx.ToScreen(m.Apply(local)); };
+    if (sprite) {
+        // How large the sprite shows (its borders, when sliced), before its pixels are asked for.
+        const Vec2 o = toScreen({r.x, r.y});
+        if (type == Type::Sliced && !sprite->border.IsZero() && sprite->pixelsPerUnit > 0) {
+            const float perUnit = std::max((toScreen({r.x + 1, r.y}) - o).Length(), (toScreen({r.x, r.y + 1}) - o).Length());
+            sprite->NoteDrawnScale(perUnit * Sprite::DEFAULT_PIXELS_PER_UNIT / sprite->pixelsPerUnit *
+                                   std::max(pixelsPerUnitMultiplier, 1e-3f));
+        } else {
+            sprite->NoteDrawnSize((toScreen({r.x + r.w, r.y}) - o).Length(), (toScreen({r.x, r.y + r.h}) - o).Length());
+        }
+    }
     TextureId tex = sprite ? sprite->TextureHandle() : 0;
     Rect uv = sprite ? sprite->UvRect() : Rect{0, 0, 1, 1};
-    auto toScreen = [&](Vec2 local) { return ctx.ToScreen(m.Apply(local)); };
     // uv in the texture for a point in 0..1 of the sprite (y up).
     auto uvAt = [&](Vec2 n) { return Vec2{uv.x + n.x * uv.w, uv.y + (1 - n.y) * uv.h}; };
 

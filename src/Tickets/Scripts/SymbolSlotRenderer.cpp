@@ -88,6 +88,7 @@ void SymbolSlotRenderer::Draw(eng::RenderContext& ctx) {
             }
             QuadCorners(iconHalf, w);
             toScreen();
+            iconSprite->NoteDrawnSize((c[1] - c[0]).Length(), (c[3] - c[0]).Length());
             ctx.batch.AddQuad(iconSprite->TextureHandle(), c, iconSprite->UvRect(), eng::Color::White());
         } else {
             QuadCorners(iconHalf * 0.7f, w);

@@ -206,3 +206,119 @@ TEST(ImageHeader, ReadsDeclaredSizes) {
 }
 
 }  // namespace
+
+// SVG sprites follow the size they are drawn at: made at it when first drawn, made again larger at
+// once when drawn larger (a card zoomed in), smaller only after a while well below their pixels,
+// always with the same world size. PNGs, folders with a scale of their own and a switched-off
+// follow keep their pixels.
+TEST_F(SpriteAssetsTest, SvgSpritesAreRasterizedAtTheSizeTheyAreDrawnAt) {
+    TestWorld w;
+    Write("Things/card.svg", Svg(200, 100));
+    Write("Things/icon.svg", Svg(40, 40));
+    WritePng("Things/photo.png", 20, 10);
+    fs::create_directories(root_ / "sprites" / "Fixed");
+    Write("Fixed/badge.svg", Svg(50, 50));
+    SpriteAssets::SetFolderScale("Fixed", 1);
+    auto card = SpriteAssets::Get("Things", "card");
+    auto icon = SpriteAssets::Get("Things", "icon");
+    auto photo = SpriteAssets::Get("Things", "photo");
+    auto badge = SpriteAssets::Get("Fixed", "badge");
+    ASSERT_TRUE(card && icon && photo && badge);
+    auto drawAt = [&](const Sprite& s, float screenWidth) {
+        s.NoteDrawnSize(screenWidth, screenWidth * s.rect.h / s.rect.w);
+        return s.TextureHandle();
+    };
+    auto settle = [&](uint64_t frames) {
+        for (uint64_t i = 0; i < frames; i += 5) {
+            w.Step(5);
+            SpriteAssets::MatchDrawnSizes();
+        }
+    };
+
+    // Right after launch, the fastest pixels (the folder's scale), brought to the drawn size soon.
+    Write("Things/early.svg", Svg(40, 40));
+    SpriteAssets::Clear();
+    card = SpriteAssets::Get("Things", "card");
+    icon = SpriteAssets::Get("Things", "icon");
+    photo = SpriteAssets::Get("Things", "photo");
+    badge = SpriteAssets::Get("Fixed", "badge");
+    auto early = SpriteAssets::Get("Things", "early");
+    ASSERT_TRUE(early);
+    EXPECT_NE(drawAt(*early, 80), 0u);
+    EXPECT_EQ(early->texture->Width(), 40);
+    for (int i = 0; i < 4; ++i) {
+        drawAt(*early, 80);
+        settle(5);
+    }
+    EXPECT_NE(drawAt(*early, 80), 0u);
+    EXPECT_EQ(early->texture->Width(), 80);
+
+    // First drawn 1.6x its authored size (a 720p table): made at the quarter step above, at once.
+    EXPECT_NE(drawAt(*card, 320), 0u);
+    EXPECT_EQ(card->texture->Width(), 350);
+    EXPECT_FLOAT_EQ(card->WorldSize().x, 2.0f);
+    EXPECT_NE(drawAt(*icon, 20), 0u) << "UI art shown at half size";
+    EXPECT_EQ(icon->texture->Width(), 20);
+    EXPECT_NE(drawAt(*photo, 40), 0u);
+    EXPECT_NE(drawAt(*badge, 100), 0u);
+    EXPECT_EQ(photo->texture->Width(), 20) << "a PNG has the pixels it has";
+    EXPECT_EQ(badge->texture->Width(), 50) << "its folder has its own scale";
+
+    // Zoomed in: sharp again within a few frames; the world size stays.
+    drawAt(*card, 640);
+    settle(20);
+    EXPECT_NE(drawAt(*card, 640), 0u);
+    EXPECT_EQ(card->texture->Width(), 650);
+    EXPECT_FLOAT_EQ(card->WorldSize().x, 2.0f);
+    EXPECT_EQ(w.backend().NullGfx().LiveTextures(), 5u) << "the smaller pixels were given back";
+
+    // Back to the table: a little smaller is kept, much smaller is made smaller after a while.
+    for (int i = 0; i < 130; ++i) {  // ten seconds and a bit
+        drawAt(*card, 330);
+        settle(5);
+    }
+    EXPECT_NE(drawAt(*card, 330), 0u);
+    EXPECT_EQ(card->texture->Width(), 350);
+    EXPECT_FLOAT_EQ(card->WorldSize().x, 2.0f);
+    for (int i = 0; i < 130; ++i) {
+        drawAt(*icon, 18);
+        settle(5);
+    }
+    EXPECT_EQ(icon->texture->Width(), 20) << "within a quarter step: kept";
+
+    // Not followed when switched off.
+    SpriteAssets::FollowDrawnSizes(false);
+    drawAt(*icon, 160);
+    settle(20);
+    EXPECT_NE(drawAt(*icon, 160), 0u);
+    EXPECT_EQ(icon->texture->Width(), 20);
+    SpriteAssets::FollowDrawnSizes(true);
+}
+
+// Another scene made active: half a second on, the pixels of what only the scene before drew are
+// given back (and made again if drawn again); what the new scene draws stays.
+TEST_F(SpriteAssetsTest, ArtTheLastSceneDrewIsGivenBackSoonAfterASceneChange) {
+    TestWorld w;
+    Write("Things/menu.svg", Svg(40, 40));
+    Write("Things/table.svg", Svg(40, 40));
+    auto menu = SpriteAssets::Get("Things", "menu");
+    auto table = SpriteAssets::Get("Things", "table");
+    ASSERT_TRUE(menu && table);
+    auto frames = [&](int n, bool drawTable) {
+        for (int i = 0; i < n; ++i) {
+            if (drawTable) table->TextureHandle();
+            w.Step(1);
+            SpriteAssets::MatchDrawnSizes();
+        }
+    };
+    w.scenes().CreateScene("Menu");
+    menu->TextureHandle();
+    frames(5, false);
+    w.scenes().CreateScene("Next");
+    frames(20, true);
+    EXPECT_TRUE(menu->texture->IsMade()) << "not at once: the wipe is still over it";
+    frames(20, true);
+    EXPECT_FALSE(menu->texture->IsMade());
+    EXPECT_TRUE(table->texture->IsMade());
+    EXPECT_NE(menu->TextureHandle(), 0u);
+}
