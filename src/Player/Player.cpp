@@ -13,6 +13,7 @@
 #include "General/GlobalEvents.h"
 #include "General/Helper.h"
 #include "General/ItemSpawner.h"
+#include "General/StaticData.h"
 #include "General/SuperJackpotManager.h"
 #include "General/WristProtectionManager.h"
 #include "Ending/EndingManager.h"
@@ -540,18 +541,35 @@ void Player::DropTableItemInTrash(TableItem* tableItem, bool autoTrashed) {
 
 // ---- bankruptcy ----
 
+bool Player::CanBeScratched(const std::string& id) const {
+    if (id == "Loan") return true;
+    StaticData* registry = StaticData::Current();
+    const TicketData* data = registry ? registry->ticketData.Find(id) : nullptr;
+    if (!data) return true;
+    const PlayerScratching* scratcher = Scratching();
+    if (!scratcher || !scratcher->IsCoinTooWeakFor(*data)) return true;
+    // The scratch bot takes what it is at most two steps too weak for.
+    ScratchBot* bot = ScratchBot::Current();
+    return bot && bot->gameObject()->activeInHierarchy() &&
+           bot->Strength() - ScratchBot::GetTicketHardness(id) >= -2;
+}
+
 int Player::ItemsOnTableForBankruptcy() const {
-    // Only what can still bring money back counts: a catalog or the badge collection cannot, and a
-    // broke table holding nothing else must get the lender's Loan card, not a wait for nothing.
+    // Only what can still bring money back counts: a catalog or the badge collection cannot, nor a
+    // card neither the coin nor the scratch bot can scratch (a broke player cannot buy a better
+    // coin). A broke table holding nothing else must get the lender's Loan card, not a wait for
+    // nothing.
     int n = 0;
-    for (const auto& weak : tableItems)
-        if (TableItem* item = weak.Get();
-            item && !item->IsMarkedForDestroy() && !ProgressionManager::IsCustomTableItem(item->Id()))
-            ++n;
+    for (const auto& weak : tableItems) {
+        TableItem* item = weak.Get();
+        if (!item || item->IsMarkedForDestroy() || ProgressionManager::IsCustomTableItem(item->Id())) continue;
+        // Finished by the bot or in its tray: the bot scratches it, the hand only cashes it.
+        if (item->AutoScratched || !item->col.enabled || CanBeScratched(item->Id())) ++n;
+    }
     // Saved items still falling back in are on the table as far as the run is concerned.
     if (SaveManager* saves = SaveManager::Current())
         for (const TableItemSave& save : saves->PendingTableItemSaves())
-            if (!ProgressionManager::IsCustomTableItem(save.id)) ++n;
+            if (!ProgressionManager::IsCustomTableItem(save.id) && CanBeScratched(save.id)) ++n;
     return n;
 }
 

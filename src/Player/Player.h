@@ -128,6 +128,9 @@ public:
     // Items that can still bring money back (tickets and Loan cards, not catalogs or the badge
     // collection), lying on the table or saved and still waiting to fall back in.
     int ItemsOnTableForBankruptcy() const;
+    // Whether the coin or the scratch bot can scratch a card of this id (ids that are no ticket,
+    // and Loan cards, always can).
+    bool CanBeScratched(const std::string& id) const;
     void LoadData();
     void ResetGame();
     void ShowJackpotPopup(Ticket* ticket);

@@ -123,7 +123,11 @@ const BrushImage* PlayerScratching::GetBrushTexture() {
 
 bool PlayerScratching::IsCoinTooWeakFor(const Ticket& ticket) const {
     const TicketData* data = ticket.Data();
-    if (!data) return false;
+    return data && IsCoinTooWeakFor(*data);
+}
+
+bool PlayerScratching::IsCoinTooWeakFor(const TicketData& ticket) const {
+    const TicketData* data = &ticket;
     const PlayerScratchTool* tool = scratchTool.Get();
     if ((tool ? tool->Strength : 0) - data->hardness >= -2) return false;
     const std::string* key = Ticket::IsSuperJackpotTicket(data->id) ? &KEY_SUPER : &data->id;

@@ -12,6 +12,7 @@ namespace eng {
 class AudioSource;
 }
 class Ticket;
+struct TicketData;
 class PlayerScratchTool;
 class PlayerClickAndHoldScratch;
 
@@ -77,6 +78,7 @@ public:
     // The rule behind the coin-too-weak label: a ticket without brushes of its own that the coin is
     // more than two steps too weak for. Answers without a stroke (the label shows only after one).
     bool IsCoinTooWeakFor(const Ticket& ticket) const;
+    bool IsCoinTooWeakFor(const TicketData& data) const;
     void UpdateScratchAudio();
     void SetScratchVolume(float volume, bool instant);
 

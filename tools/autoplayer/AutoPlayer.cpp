@@ -441,7 +441,10 @@ bool AutoPlayer::TryCustomItem(TableItem* item) {
 bool AutoPlayer::TryTicketItem(TableItem* item) {
     const eng::Weak<TableItem> weak(item);
     if (OpenItem(item)) return true;
-    if (weak.Get()) skipped_.push_back(weak);
+    // Tried again a little later: the card may have gone into the scratch bot (it comes out
+    // finished), or lie under something that moves on. A broke player has nothing else to play.
+    std::erase_if(retryLater_, [&](const auto& entry) { return !entry.first.Get() || entry.second <= frames_; });
+    if (weak.Get()) retryLater_.emplace_back(weak, frames_ + 10 * FPS);
     return false;
 }
 
@@ -514,7 +517,15 @@ TableItem* AutoPlayer::PickTicketItem() const {
 
 bool AutoPlayer::Drag(TableItem* item) {
     const eng::Vec2 world = item->transform().position().xy();
-    return DragTo(item, Player::ClampToTable(world + eng::Vec2{0.15f, -0.1f}));
+    // A nudge, never onto the scratch bot: a card let go over its intake is fed to it.
+    ScratchBot* bot = ScratchBot::Current();
+    const eng::Vec2 grip = UncoveredPointOn(item) - world;
+    for (const eng::Vec2 nudge : {eng::Vec2{0.15f, -0.1f}, eng::Vec2{-0.15f, 0.1f}, eng::Vec2{0.15f, 0.1f},
+                                  eng::Vec2{-0.15f, -0.1f}}) {
+        const eng::Vec2 target = Player::ClampToTable(world + nudge);
+        if (!bot || !bot->CheckHover(target + grip)) return DragTo(item, target);
+    }
+    return true;  // no nudge keeps clear of the bot: the card is clicked where it lies
 }
 
 bool AutoPlayer::DragTo(TableItem* item, eng::Vec2 target) {
@@ -771,11 +782,31 @@ bool AutoPlayer::CastSpell(Ticket* ticket) {
 
 bool AutoPlayer::OpenItem(TableItem* item) {
     eng::Weak<TableItem> weak(item);
-    if (!Drag(item) || !weak.Get()) return false;
-    Log("dragged " + item->Data.id);
-    Click(WorldToScreen(UncoveredPointOn(weak.Get())));
+    // A card the scratch bot finished opens on the press itself: a drag would open it, and the click
+    // after it would put it back.
+    if (!item->AutoScratched) {
+        if (!Drag(item) || !weak.Get()) return false;
+        Log("dragged " + item->Data.id);
+    }
+    const eng::Vec2 at = WorldToScreen(UncoveredPointOn(weak.Get()));
+    Click(at);
     if (!WaitFor([] { return OpenTicket() != nullptr; }, FPS / 2)) {
-        Log("the click did not open " + (weak.Get() ? weak.Get()->Data.id : std::string("?")));
+        std::string why = "the click did not open " + (weak.Get() ? weak.Get()->Data.id : std::string("?"));
+        if (verbose_) {
+            // What took the press: a control over the card, or the player in another state.
+            eng::GameObject* over = eng::EventSystem::Get().Raycast(at);
+            char where[256];
+            const TableItem* card = weak.Get();
+            const eng::Vec2 p = card ? card->transform().position().xy() : eng::Vec2{};
+            std::snprintf(where, sizeof where,
+                          " at (%.0f, %.0f); under the pointer: %s; player state %d; the card at (%.2f, %.2f), "
+                          "pick box %s, %s",
+                          at.x, at.y, over ? over->name().c_str() : "nothing of the interface",
+                          Player::Current() ? static_cast<int>(Player::Current()->State) : -1, p.x, p.y,
+                          card && card->col.enabled ? "on" : "off", card && card->isMoving ? "moving" : "still");
+            why += where;
+        }
+        Log(why);
         return false;
     }
     // Let the camera zoom settle before aiming at the windows.
@@ -1297,19 +1328,23 @@ void AutoPlayer::Observe() {
         panelSince_ = -1;
     }
     Player* player = Player::Current();
-    const bool rescueComing = (player && player->rescuePending) ||
-                              DialogueManager::IsQueuedOrPlaying("bankrupt") ||
+    // Only a call on its way counts: the game's own rescue flag stays up after the lender hung up.
+    const bool rescueComing = DialogueManager::IsQueuedOrPlaying("bankrupt") ||
                               DialogueManager::IsQueuedOrPlaying("totalBankruptcy");
-    bool loanOnTable = false;
-    if (player)
-        for (auto& weak : player->TableItems())
-            if (TableItem* item = weak.Get(); item && item->Data.id == "Loan") loanOnTable = true;
-    // Empty as far as money goes: a catalog or the badge collection brings none back.
-    if (money <= 0 && player && player->ItemsOnTableForBankruptcy() == 0 && !rescueComing && !loanOnTable &&
-        !dying) {
+    // Broke: no money, or money that buys no card (loans raise every price, the Day Job's too).
+    double cheapest = -1;
+    if (TicketShop* shop = TicketShop::Current())
+        for (auto& weak : shop->shopPanelList)
+            if (ShopPanel* row = weak.Get();
+                row && !row->IsLocked && row->IsTicketRow() && !IsFinalChanceRow(row->Data.id)) {
+                const double price = row->CalculatePrice();
+                if (cheapest < 0 || price < cheapest) cheapest = price;
+            }
+    const bool broke = std::round(money) <= 0 || (cheapest > 0 && money < cheapest);
+    if (broke && player && !rescueComing && !dying && !CanEarnFromTable()) {
         if (brokeSince_ < 0) brokeSince_ = frames_;
         if (frames_ - brokeSince_ > BROKE_WITHOUT_RESCUE * FPS)
-            Fault(softLocks_, "broke with an empty table and no Loan card coming");
+            Fault(softLocks_, "broke with nothing on the table that can bring money back and no Loan card coming");
     } else {
         brokeSince_ = -1;
     }
@@ -1324,6 +1359,30 @@ void AutoPlayer::Observe() {
         Fault(softLocks_, "10 game minutes with no change");
         unchangedSince_ = frames_;
     }
+}
+
+bool AutoPlayer::CanEarnFromTable() const {
+    Player* player = Player::Current();
+    if (!player) return true;
+    // Cards still flying back in after a load: not judged yet.
+    if (SaveManager* saves = SaveManager::Current(); saves && !saves->PendingTableItemSaves().empty()) return true;
+    StaticData* registry = StaticData::Current();
+    PlayerScratching* scratching = player->Scratching();
+    ScratchBot* bot = ScratchBot::Current();
+    const bool botShown = bot && bot->gameObject()->activeInHierarchy();
+    for (auto& weak : player->TableItems()) {
+        TableItem* item = weak.Get();
+        if (!item || item->IsMarkedForDestroy()) continue;
+        const std::string& id = item->Data.id;
+        if (id == "Loan" || item->AutoScratched || !item->col.enabled) return true;
+        // A catalog or the badge collection brings no money back.
+        const TicketData* data = registry ? registry->ticketData.Find(id) : nullptr;
+        if (!data) continue;
+        // A broke player buys no better coin: the card is played by this coin or by the scratch bot.
+        if (!scratching || !scratching->IsCoinTooWeakFor(*data)) return true;
+        if (botShown && bot->Strength() - ScratchBot::GetTicketHardness(id) >= -2) return true;
+    }
+    return false;
 }
 
 void AutoPlayer::ClickThroughCall() {

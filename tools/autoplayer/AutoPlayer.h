@@ -170,9 +170,8 @@ public:
     static TableState Capture();
     static std::string Compare(const TableState& before, const TableState& after);
 
-    // One try at an item on the table: dragged a little, clicked open. A ticket item the click did
-    // not open is not tried again; a catalog or other custom item is tried again a few seconds
-    // later. The try steps frames, in which the item may go (fed to the machine, taken by the
+    // One try at an item on the table: dragged a little (a card the scratch bot finished only
+    // pressed), clicked open. An item the click did not open is tried again a few seconds later. The try steps frames, in which the item may go (fed to the machine, taken by the
     // scratch bot, cashed by the cat): from then on only a weak reference to it is used. True when
     // the item opened.
     bool TryTicketItem(TableItem* item);
@@ -239,6 +238,9 @@ private:
     // Per game second: the invariants, the soft-lock detectors and the act statistics.
     void Observe();
     void Fault(std::vector<std::string>& into, const std::string& text);
+    // Whether anything on the table can still bring money back: a Loan card, a card the scratch bot
+    // finished or holds, a card the coin or the bot can scratch.
+    bool CanEarnFromTable() const;
     ActStats& CurrentAct();
     // Clicks through the lines of a call already picked up.
     void ClickThroughCall();

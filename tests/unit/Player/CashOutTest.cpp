@@ -195,6 +195,9 @@ TEST_F(TableFixture, TheBankruptcyLadder) {
         std::vector<std::string> calls;
         int loanItems;
         int deaths;
+        // What lies on the table, and the coin's strength (Gold Vein needs 1 to be scratched).
+        std::string item = "Pocket Change";
+        int coin = 0;
     } cases[] = {
         {1, 0, 0, false, false, false, {}, 0, 0},
         {0, 0, 0, false, false, true, {"bankrupt"}, 1, 0},
@@ -204,6 +207,12 @@ TEST_F(TableFixture, TheBankruptcyLadder) {
         {0, 0, 2, true, false, true, {"bankrupt"}, 1, 0},
         {0, 3, 3, false, false, true, {"totalBankruptcy"}, 0, 1},
         {0, 0, 4, true, false, true, {"totalBankruptcy"}, 0, 1},
+        // A card the coin is too weak for (and no scratch bot) brings no money back: the lender comes.
+        {-3, 1, 0, false, false, true, {"bankrupt"}, 1, 0, "Gold Vein"},
+        {-3, 1, 0, false, false, true, {"moneyTrouble"}, 0, 0, "Gold Vein", 1},
+        {0, 1, 3, true, false, true, {"totalBankruptcy"}, 0, 1, "Gold Vein"},
+        // Money that buys a Day Job is no bankruptcy, with or without a card to play.
+        {1, 1, 0, false, false, false, {}, 0, 0, "Gold Vein"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -219,7 +228,8 @@ TEST_F(TableFixture, TheBankruptcyLadder) {
         save->dialoguesPlayed.clear();
         progression->boughtFinalChance = c.finalChanceBought;
         player->rescuePending = false;
-        for (int i = 0; i < c.items; ++i) Put("Pocket Change", {0, 0});
+        scratching->scratchTool.Get()->Strength = c.coin;
+        for (int i = 0; i < c.items; ++i) ASSERT_NE(Put(c.item, {0, 0}), nullptr);
         dialogue->ClearQueue(true);
         dialogue->ResetDialogueCooldown();
 

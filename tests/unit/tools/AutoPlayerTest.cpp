@@ -9,6 +9,7 @@
 #include "Player/Player.h"
 #include "Player/PlayerScratching.h"
 #include "Save System/SaveData.h"
+#include "Table Objects/Scratch Bot/ScratchBot.h"
 #include "Scenes/GameScenes.h"
 #include "Tickets/Scripts/TableItem.h"
 #include "engine/backends/null/TestWorld.h"
@@ -60,6 +61,33 @@ TEST_F(AutoPlayerItems, ATicketItemLyingStillIsOpened) {
     AutoPlayer player(w, 60, false, kScreen);
     EXPECT_TRUE(player.TryTicketItem(item));
     EXPECT_TRUE(CardOpen());
+}
+
+// A card the scratch bot finished opens on the press alone, and a card lying where the usual nudge
+// would let go of it over the bot's intake is opened, not fed to the bot.
+TEST_F(AutoPlayerItems, AFinishedCardAndACardBesideTheBotAreOpened) {
+    ScratchBot* bot = ScratchBot::Current();
+    ASSERT_NE(bot, nullptr);
+    bot->gameObject()->SetActive(true);
+    for (const bool finished : {true, false}) {
+        SCOPED_TRACE(finished ? "finished by the bot" : "beside the bot");
+        TableItem* item = Lay("Day Job");
+        ASSERT_NE(item, nullptr);
+        if (finished) {
+            item->AutoScratched = true;
+        } else {
+            // Where a nudge of (0.15, -0.1) ends in the middle of the intake.
+            const eng::Vec2 intake = bot->boxCollider.WorldRect(bot->transform()).Center();
+            item->transform().SetPosition(eng::Vec3{intake - eng::Vec2{0.15f, -0.1f}, 0});
+            w.Step();
+        }
+        AutoPlayer player(w, 60, false, kScreen);
+        EXPECT_TRUE(player.TryTicketItem(item));
+        EXPECT_TRUE(CardOpen());
+        EXPECT_EQ(bot->GetCurrentTicketCount(), 0);
+        if (Player* p = Player::Current()) p->HideTicket();
+        w.Step();
+    }
 }
 
 // Under the address sanitizer a read of the item after it went fails the test.

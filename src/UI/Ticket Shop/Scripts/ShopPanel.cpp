@@ -22,6 +22,7 @@
 #include "engine/ui/UITweens.h"
 
 namespace {
+constexpr const char* DAY_JOB_ID = "Day Job";
 bool Contains(const std::vector<std::string>& list, const std::string& id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
@@ -82,7 +83,9 @@ void ShopPanel::UpdatePanel(const ShopItemData& data) {
 double ShopPanel::CalculatePrice() {
     double price = Data.basePrice;
     if (IsTicketRow()) {
-        price = price * LoanPanel::GetTicketPriceMult();
+        // The Day Job is the work a broke player can always take: loans raise every other ticket.
+        // At 1 any money buys it (1 x 1.5 would round to 2, out of reach of a run that starts with 1).
+        if (Data.id != DAY_JOB_ID) price = price * LoanPanel::GetTicketPriceMult();
         price = price * MultiBuyPanel::MultiBuyCount();
     } else if (IsUpgradeRow()) {
         SaveData* save = SaveData::Current();
