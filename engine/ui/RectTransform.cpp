@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -70,16 +71,24 @@ bool RectTransform::IsCanvasRoot() const {
     return ownCanvas_ && !parentRect_;
 }
 
-Rect RectTransform::rect() const {
-    Vec2 size;
-    if (IsCanvasRoot()) {
-        size = ownCanvas_->CanvasSize();  // sizeDelta for world canvases
-    } else {
-        Rect parent = ParentRectLocal();
-        size = {parent.w * (anchorMax.x - anchorMin.x) + sizeDelta.x,
-                parent.h * (anchorMax.y - anchorMin.y) + sizeDelta.y};
-    }
+Rect RectTransform::RectWithin(const Rect& parent) const {
+    Vec2 size{parent.w * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+              parent.h * (anchorMax.y - anchorMin.y) + sizeDelta.y};
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+Rect RectTransform::rect() const {
+    if (IsCanvasRoot()) {
+        Vec2 size = ownCanvas_->CanvasSize();  // sizeDelta for world canvases
+        return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    }
+    return RectWithin(ParentRectLocal());
+}
+
+Vec2 RectTransform::PivotWithin(const Rect& p) const {
+    Vec2 ref{p.x + p.w * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
+             p.y + p.h * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
+    return ref + anchoredPosition;
 }
 
 Vec2 RectTransform::LocalPivotPosition() const {
@@ -87,15 +96,30 @@ Vec2 RectTransform::LocalPivotPosition() const {
         Vec2 s = ownCanvas_->CanvasSize();
         return {s.x * pivot.x, s.y * pivot.y};
     }
-    Rect p = ParentRectLocal();
-    Vec2 ref{p.x + p.w * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
-             p.y + p.h * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
-    return ref + anchoredPosition;
+    return PivotWithin(ParentRectLocal());
 }
 
-UIMatrix RectTransform::LocalToCanvas() const {
+UIMatrix RectTransform::ToCanvas(Rect* ownRect) const {
+    // The rectangles up to the canvas root, each level's rectangle and pivot then worked out once
+    // from the top down (asking each level on its own would walk up again from every level).
+    thread_local std::vector<const RectTransform*> chain;
+    thread_local std::vector<Rect> rects;
+    thread_local std::vector<Vec2> pivots;
+    chain.clear();
+    for (const RectTransform* r = this; r; r = r->ParentRect()) chain.push_back(r);
+    const size_t n = chain.size();
+    rects.resize(n);
+    pivots.resize(n);
+    rects[n - 1] = chain[n - 1]->rect();
+    pivots[n - 1] = chain[n - 1]->LocalPivotPosition();
+    for (size_t k = n - 1; k-- > 0;) {
+        rects[k] = chain[k]->RectWithin(rects[k + 1]);
+        pivots[k] = chain[k]->PivotWithin(rects[k + 1]);
+    }
+    if (ownRect) *ownRect = rects[0];
     UIMatrix m;
-    for (const RectTransform* r = this; r; r = r->ParentRect()) {
+    for (size_t k = 0; k < n; ++k) {
+        const RectTransform* r = chain[k];
         const Transform& t = r->gameObject()->transform();
         if (r->IsCanvasRoot() && r->ownCanvas_->IsWorldSpace()) {
             // A world canvas sits where its Transform puts it: canvas space is world space.
@@ -105,7 +129,7 @@ UIMatrix RectTransform::LocalToCanvas() const {
             UIMatrix world{cs * sc.x, sn * sc.x, -sn * sc.y, cs * sc.y, pos.x, pos.y};
             return world * m;
         }
-        Vec2 pos = r->LocalPivotPosition();
+        Vec2 pos = pivots[k];
         float rad = t.localRotation * math::DEG2RAD;
         float cs = std::cos(rad), sn = std::sin(rad);
         UIMatrix local{cs * t.localScale.x,
@@ -119,9 +143,13 @@ UIMatrix RectTransform::LocalToCanvas() const {
     return m;
 }
 
+UIMatrix RectTransform::LocalToCanvas() const {
+    return ToCanvas(nullptr);
+}
+
 void RectTransform::GetWorldCorners(Vec2 out[4]) const {
-    Rect r = rect();
-    UIMatrix m = LocalToCanvas();
+    Rect r;
+    UIMatrix m = ToCanvas(&r);
     out[0] = m.Apply({r.x, r.y});
     out[1] = m.Apply({r.x, r.y + r.h});
     out[2] = m.Apply({r.x + r.w, r.y + r.h});
@@ -190,6 +218,13 @@ void RectTransform::Refresh() {
     // A world canvas's root is placed by its Transform, not the other way round.
     if (IsCanvasRoot() && ownCanvas_->IsWorldSpace()) return;
     Vec2 p = LocalPivotPosition();
+    Transform& t = gameObject()->transform();
+    t.localPosition.x = p.x;
+    t.localPosition.y = p.y;
+}
+
+void RectTransform::RefreshWithin(const Rect& parentRect) {
+    Vec2 p = PivotWithin(parentRect);
     Transform& t = gameObject()->transform();
     t.localPosition.x = p.x;
     t.localPosition.y = p.y;

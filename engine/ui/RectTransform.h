@@ -77,6 +77,10 @@ public:
     // Writes the pivot position into the Transform's localPosition (keeps world queries on the
     // Transform true).
     void Refresh();
+    // The same two for a rectangle under another one whose rect() the caller already holds (the
+    // layout pass works the rectangles out top-down once instead of walking up from each).
+    Rect RectWithin(const Rect& parentRect) const;
+    void RefreshWithin(const Rect& parentRect);
 
     static RectTransform* Of(GameObject* obj);
     // Adds one when missing.
@@ -84,6 +88,9 @@ public:
 
 private:
     Rect ParentRectLocal() const;
+    Vec2 PivotWithin(const Rect& parentRect) const;
+    // LocalToCanvas, and the own rect() found on the way when asked for.
+    UIMatrix ToCanvas(Rect* ownRect) const;
     // The rectangle above, the canvas on this object and the nearest canvas: asked many times a
     // frame by the layout and the drawing, found again only when the structure has changed.
     void Links() const;

@@ -32,13 +32,14 @@ void UILayout::LayoutTree(GameObject* root) {
     PlaceChildren(root);
 }
 
-void UILayout::Plan::Add(GameObject* g) {
+void UILayout::Plan::Add(GameObject* g, uint32_t aboveRect) {
     const auto at = static_cast<uint32_t>(nodes_.size());
-    nodes_.push_back({g, 0, g->GetComponent<RectTransform>(), static_cast<uint32_t>(groups_.size()), 0});
+    auto* rt = g->GetComponent<RectTransform>();
+    nodes_.push_back({g, 0, rt, static_cast<uint32_t>(groups_.size()), 0, aboveRect});
     for (auto& c : g->components())
         if (auto* group = GameObject::As<UILayoutGroup>(c.get())) groups_.push_back(group);
     nodes_[at].groupCount = static_cast<uint32_t>(groups_.size()) - nodes_[at].firstGroup;
-    for (auto& ch : g->children()) Add(ch.get());
+    for (auto& ch : g->children()) Add(ch.get(), rt ? at : aboveRect);
     nodes_[at].end = static_cast<uint32_t>(nodes_.size());
     if (auto* f = g->GetComponent<ContentSizeFitter>()) fitters_.emplace_back(f, at);
 }
@@ -49,7 +50,8 @@ void UILayout::Plan::Build(GameObject* root) {
     fitters_.clear();
     root_ = root;
     version_ = GameObject::StructureVersion();
-    if (root) Add(root);
+    if (root) Add(root, kNone);
+    rects_.assign(nodes_.size(), Rect{});
 }
 
 void UILayout::Plan::Run(GameObject* root) {
@@ -68,7 +70,19 @@ void UILayout::Plan::Run(GameObject* root) {
         }
         for (uint32_t k = 0; k < n.groupCount; ++k)
             if (UILayoutGroup* group = groups_[n.firstGroup + k]; group->enabled()) group->SetLayout();
-        if (n.rect) n.rect->Refresh();
+        // The rectangles above this one were refreshed earlier in the walk and no group placed
+        // later moves them (a group places only its own children), so the rect kept for the
+        // parent is what the parent's rect() gives now.
+        if (n.rect) {
+            if (n.parentRect != kNone) {
+                const Rect& parent = rects_[n.parentRect];
+                n.rect->RefreshWithin(parent);
+                rects_[i] = n.rect->RectWithin(parent);
+            } else {
+                n.rect->Refresh();
+                rects_[i] = n.rect->rect();
+            }
+        }
         ++i;
     }
 }

@@ -32,14 +32,18 @@ public:
 
     private:
         void Build(GameObject* root);
-        void Add(GameObject* g);
+        void Add(GameObject* g, uint32_t aboveRect);
+        static constexpr uint32_t kNone = ~0u;
         struct Node {
             GameObject* object;
             uint32_t end;  // one past the last node of its subtree
             RectTransform* rect;
             uint32_t firstGroup, groupCount;
+            uint32_t parentRect;  // the node of the rectangle above (its ParentRect), or kNone
         };
         std::vector<Node> nodes_;  // depth first, parents before children
+        // Each rectangle's rect() as the walk leaves it: its children are placed inside it.
+        std::vector<Rect> rects_;
         std::vector<UILayoutGroup*> groups_;
         // Fitters in the order the sizes are fitted (children before parents), with their node.
         std::vector<std::pair<ContentSizeFitter*, uint32_t>> fitters_;

@@ -64,6 +64,20 @@ eng::Vec2 CameraZoomToFit::PortraitPosition(eng::Rect region, float size, float 
     return {region.x + region.w / 2, region.y + region.h / 2 - size * (2 * middle - 1)};
 }
 
+float CameraZoomToFit::LandscapeOrthoSize(eng::Rect region, eng::Rect area, eng::Vec2 screen, float size) {
+    if (!(area.w > 0 && area.h > 0 && screen.y > 0)) return size;
+    // Pixels per unit are H / (2 * size): the region's width and height each fit their side of the area.
+    return std::max({size, region.w * screen.y / (2 * area.w), region.h * screen.y / (2 * area.h)});
+}
+
+eng::Vec2 CameraZoomToFit::LandscapePosition(eng::Rect region, eng::Rect area, eng::Vec2 screen, float size) {
+    if (!(screen.y > 0)) return {};
+    const float unitsPerPixel = 2 * size / screen.y;
+    // Screen y runs down, world y up.
+    return {region.x + region.w / 2 - (area.x + area.w / 2 - screen.x / 2) * unitsPerPixel,
+            region.y + region.h / 2 + (area.y + area.h / 2 - screen.y / 2) * unitsPerPixel};
+}
+
 void CameraZoomToFit::Insets(float& top, float& bottom) const {
     top = bottom = 0;
     if (!portrait_ || !TableScreenLayout::Current()) return;
@@ -73,7 +87,7 @@ void CameraZoomToFit::Insets(float& top, float& bottom) const {
 }
 
 float CameraZoomToFit::SpawnTop() const {
-    if (!portrait_) return baseOrthoSize;
+    if (!portrait_) return cameraOffset.y + baseOrthoSize;
     float top, bottom;
     Insets(top, bottom);
     return cameraOffset.y + baseOrthoSize * (1 - 2 * top);
@@ -115,6 +129,15 @@ void CameraZoomToFit::UpdateBaseZoom() {
         Insets(top, bottom);
         size = PortraitOrthoSize(portraitRegion, aspectRatio, top, bottom, portraitMargin);
         offset = PortraitPosition(portraitRegion, size, top, bottom);
+    } else if (TableScreenLayout* layout = TableScreenLayout::Current()) {
+        // A wide window: the table and its gadgets between the shop and the buttons on the edges,
+        // within the safe area, never closer than the fit above.
+        eng::Rect area = TableScreenLayout::LandscapeTableArea(screen, layout->HudScale(screen));
+        const float x0 = std::max(area.x, safe.x), y0 = std::max(area.y, safe.y);
+        const float x1 = std::min(area.x + area.w, safe.x + w), y1 = std::min(area.y + area.h, safe.y + h);
+        if (x1 > x0 && y1 > y0) area = {x0, y0, x1 - x0, y1 - y0};
+        size = LandscapeOrthoSize(landscapeRegion, area, screen, size);
+        offset = LandscapePosition(landscapeRegion, area, screen, size);
     }
     cameraOffset.x = offset.x;
     cameraOffset.y = offset.y;
@@ -132,13 +155,11 @@ void CameraZoomToFit::FitBackground() {
     eng::Camera* cam = mainCamera.Get();
     if (!bg || !cam) return;
     const float aspect = aspectRatio > 0 ? aspectRatio : cam->Aspect();
-    // A tall window's view is off the origin (the table sits between the top rows and the shop) and
-    // zooms about another spot: the room follows the view and reaches past it.
+    // The view is off the origin (the table sits between the shop, the buttons and, on a tall window,
+    // the top rows) and zooms about another spot: the room follows the view; a tall one reaches past it.
     const float grow = portrait_ ? PORTRAIT_BACKGROUND_GROW : 1.0f;
-    if (portrait_)
-        bg->transform().SetPosition(eng::Vec3{cameraOffset.x, cameraOffset.y, 0});
-    else
-        bg->transform().SetPosition(eng::Vec3{0, 0, 0});
+    // A wide window's view is off the origin too when the table keeps clear of the buttons.
+    bg->transform().SetPosition(eng::Vec3{cameraOffset.x, cameraOffset.y, 0});
     bg->transform().localScale = {grow * targetOrthoSize * 2 * aspect / BACKGROUND_W,
                                   grow * targetOrthoSize * 2 / BACKGROUND_H};
 }

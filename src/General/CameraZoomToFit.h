@@ -31,6 +31,9 @@ public:
     // rim, world units), fitted across the width between the screen's top rows and its shop.
     eng::Rect portraitRegion{-2.45f, -2.05f, 6.1f, 4.1f};
     float portraitMargin = 1.03f;
+    // On a wide window: the felt with its rim and the gadgets on the right rim, kept clear of the
+    // shop and the buttons along the screen's edges.
+    eng::Rect landscapeRegion{-2.45f, -2.05f, 5.9f, 4.1f};
     eng::Vec3 cameraOffset{};
     eng::Vec3 targetPosition{};
     eng::Vec2 baseAnchoredPosition{};
@@ -65,6 +68,10 @@ public:
     // in that band.
     static float PortraitOrthoSize(eng::Rect region, float aspect, float topInset, float bottomInset,
                                    float margin);
+    // On a wide window: the half height at least `size` that shows `region` whole inside `area`
+    // (screen pixels, y down), and the position that centres the region in the area.
+    static float LandscapeOrthoSize(eng::Rect region, eng::Rect area, eng::Vec2 screen, float size);
+    static eng::Vec2 LandscapePosition(eng::Rect region, eng::Rect area, eng::Vec2 screen, float size);
     static eng::Vec2 PortraitPosition(eng::Rect region, float size, float topInset, float bottomInset);
 
 private:

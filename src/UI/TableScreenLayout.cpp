@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "General/CameraZoomToFit.h"
+#include "UI/Ticket Shop/Scripts/ShopRowBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
@@ -44,6 +45,24 @@ float TableScreenLayout::ShopShare(eng::Vec2 screen) {
     const float left = height - PORTRAIT_TOP_BAND - PORTRAIT_SHOP_MARGIN - PORTRAIT_STRIP - PORTRAIT_TABLE_BAND;
     const float shop = std::clamp(left, PORTRAIT_MIN_SHOP, PORTRAIT_MAX_SHOP_SHARE * height);
     return std::min(shop / height, PORTRAIT_MAX_SHOP_SHARE);
+}
+
+eng::Rect TableScreenLayout::LandscapeTableArea(eng::Vec2 screen, float hudScale) {
+    if (IsPortrait(screen) || !(screen.x > 0 && screen.y > 0)) return {};
+    const float k = hudScale > 0 ? hudScale : 1;
+    const float left = ShopRowBuilder::SIDE_SHARE * screen.x + LANDSCAPE_SHOP_GAP * k;
+    const float right = screen.x - LANDSCAPE_RIGHT_COLUMN * k;
+    const float top = LANDSCAPE_TOP_ROW * k;
+    const float bottom = screen.y - LANDSCAPE_BOTTOM_ROW * k;
+    // A window too small for the rows still leaves the table a band in the middle.
+    const float w = std::max(screen.x * 0.3f, right - left), h = std::max(screen.y * 0.3f, bottom - top);
+    return {right - left >= w ? left : (screen.x - w) / 2, bottom - top >= h ? top : (screen.y - h) / 2, w, h};
+}
+
+float TableScreenLayout::HudScale(eng::Vec2 screen) const {
+    for (const ScalerEntry& entry : scalers_)
+        if (const eng::CanvasScaler* scaler = entry.scaler.Get()) return scaler->ScaleFactorFor(screen);
+    return 1;
 }
 
 void TableScreenLayout::Place(eng::RectTransform* rect, const Placement& portrait, const std::string& what) {

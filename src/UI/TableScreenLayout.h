@@ -47,6 +47,15 @@ public:
         bool onShop = false;
     };
 
+    // Wide windows: canvas units (of the HUD's 1920 x 1080 reference) along the screen's edges that the
+    // buttons take: the column right of the table (loans, skill tree), the row along the top (pause,
+    // scratch mode, goal bar) and the one along the bottom (prestige). The table and the gadgets on its
+    // rim are fitted between them and the shop's left fifth.
+    static constexpr float LANDSCAPE_RIGHT_COLUMN = 320;
+    static constexpr float LANDSCAPE_TOP_ROW = 150;
+    static constexpr float LANDSCAPE_BOTTOM_ROW = 140;
+    static constexpr float LANDSCAPE_SHOP_GAP = 10;
+
     // True on a window taller than it is wide.
     static bool IsPortrait(eng::Vec2 screen) { return screen.y > screen.x && screen.x > 0; }
     // True on a wide window narrower than the design's 16:9 (a 4:3 tablet).
@@ -58,6 +67,12 @@ public:
     // gets its band first, the sheet what is left, at least PORTRAIT_MIN_SHOP units.
     static float ShopShare(eng::Vec2 screen);
     static float BottomInset(eng::Vec2 screen);
+
+    // On a wide window: the part of the screen (pixels, y down) clear of the shop and the buttons,
+    // for a HUD canvas drawn at `hudScale` pixels per unit. Empty on a tall window.
+    static eng::Rect LandscapeTableArea(eng::Vec2 screen, float hudScale);
+    // The HUD canvas's scale on `screen` (its scaler's own answer; 1 without one).
+    float HudScale(eng::Vec2 screen) const;
 
     // `rect` takes `portrait` on tall windows and what it has now on wide ones. A missing rectangle
     // is logged under `what`.

@@ -241,6 +241,7 @@ TEST_F(TrashCanScene, OnceTheEndingRunsNeitherTheCanNorTheHotkeyTakesTheOpenTick
 
     ending->isEnding = false;
     if (!PlayerScratching::Current()->CurrentTicket.Get()) {
+        w.StepSeconds(1);  // the view settles back onto the table first
         ASSERT_EQ(Open(itemW.Get()), card);
     }
     w.PressKey(eng::Key::X);

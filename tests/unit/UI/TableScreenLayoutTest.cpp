@@ -27,6 +27,11 @@ std::string Name(Vec2 screen) {
     return std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
 }
 
+std::string Describe(const Rect& r) {
+    return "(" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " + std::to_string(int(r.w)) + "x" +
+           std::to_string(int(r.h)) + ")";
+}
+
 bool Overlap(const Rect& a, const Rect& b) {
     // A pixel of touching edges is not an overlap.
     return a.x + 1 < b.x + b.w && b.x + 1 < a.x + a.w && a.y + 1 < b.y + b.h && b.y + 1 < a.y + a.h;
@@ -107,9 +112,22 @@ TEST_F(TableScreenLayoutTest, EveryControlThePhoneAndTheRimStayOnScreenAndApartI
         GameObject* overPhone = UiAt(Screen({2.95f, -0.72f}));
         EXPECT_EQ(overPhone, nullptr)
             << "a control covers the phone: " << (overPhone ? overPhone->name() : "") << at;
-        if (TableScreenLayout::IsPortrait(screen)) {
-            // A tall window's rows and shop keep off the gadgets on the right rim and the items'
-            // part of the felt.
+        // The gadgets on the right rim, drawn whole, lie under no control: a card dropped on any
+        // part of them lands on the gadget, not on a button.
+        for (const char* gadget : {"Trash Can", "The Machine", "Subscription Bot"}) {
+            GameObject* obj = Object(gadget);
+            ASSERT_NE(obj, nullptr) << gadget;
+            SpriteRenderer* body = obj->GetComponent<SpriteRenderer>();
+            ASSERT_NE(body, nullptr) << gadget;
+            const Rect drawn = OnScreen(body->Bounds());
+            EXPECT_TRUE(Inside(drawn, screen)) << gadget << " leaves the screen" << at;
+            for (const Control& control : controls)
+                EXPECT_FALSE(Overlap(drawn, control.rect))
+                    << control.name << " " << Describe(control.rect) << " covers the " << gadget << " "
+                    << Describe(drawn) << at;
+        }
+        {
+            // The rim's gadgets and the items' part of the felt, corners included, take the press.
             for (const Vec2 spot :
                  {Vec2{2.95f, -1.45f}, Vec2{2.95f, 0.27f}, Vec2{2.95f, 1.52f}, Vec2{-2.1f, -1.8f},
                   Vec2{-2.1f, 1.6f}, Vec2{2.2f, 1.6f}, Vec2{2.2f, -1.8f}, Vec2{}}) {
@@ -122,6 +140,11 @@ TEST_F(TableScreenLayoutTest, EveryControlThePhoneAndTheRimStayOnScreenAndApartI
             }
         }
 
+        if (!TableScreenLayout::IsPortrait(screen)) {
+            // Kept clear of the buttons, the felt still takes more than half the screen's height.
+            const Rect felt = OnScreen(Object("Table")->GetComponent<SpriteRenderer>()->Bounds());
+            EXPECT_GE(felt.h, screen.y * 0.55f) << at;
+        }
         if (TableScreenLayout::IsPortrait(screen)) {
             // The felt as wide as its rim and gadgets allow on a phone; a tablet's shorter band
             // still shows it at a good size.

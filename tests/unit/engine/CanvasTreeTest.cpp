@@ -2,6 +2,7 @@
 // of the tree must still show in the next draw list and the next layout.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -162,6 +163,82 @@ TEST(CanvasTree, LayoutAndFittersFollowChangesOfTheTree) {
         Canvas::UpdateAllLayouts();
         EXPECT_NEAR(content->size().y, s.height, 1e-3) << "after " << s.what;
         EXPECT_NEAR(top(s.which), s.top, 1e-3) << "after " << s.what;
+    }
+}
+
+// Every rectangle's canvas corners as its own Transforms put them: the layout pass works the
+// rectangles out top-down in one go, and the drawing composes the chain from the top, so both are
+// checked against each rectangle asked on its own.
+void ExpectPlacedAsAskedAlone(GameObject* g, const char* after) {
+    if (!g->activeInHierarchy()) return;
+    if (auto* rt = g->GetComponent<RectTransform>()) {
+        const Vec3 placed = g->transform().localPosition;
+        rt->Refresh();
+        EXPECT_EQ(g->transform().localPosition.x, placed.x) << g->name() << " after " << after;
+        EXPECT_EQ(g->transform().localPosition.y, placed.y) << g->name() << " after " << after;
+        Rect r = rt->rect();
+        Vec2 corners[4];
+        rt->GetWorldCorners(corners);
+        const Vec2 local[4] = {{r.x, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}, {r.x + r.w, r.y}};
+        for (int k = 0; k < 4; ++k) {
+            Vec2 p = local[k];
+            for (RectTransform* up = rt; up; up = up->ParentRect()) {
+                const Transform& t = up->gameObject()->transform();
+                float rad = t.localRotation * math::DEG2RAD;
+                Vec2 s{p.x * t.localScale.x, p.y * t.localScale.y};
+                p = {s.x * std::cos(rad) - s.y * std::sin(rad) + t.localPosition.x,
+                     s.x * std::sin(rad) + s.y * std::cos(rad) + t.localPosition.y};
+            }
+            EXPECT_NEAR(corners[k].x, p.x, 1e-2) << g->name() << " corner " << k << " after " << after;
+            EXPECT_NEAR(corners[k].y, p.y, 1e-2) << g->name() << " corner " << k << " after " << after;
+        }
+    }
+    for (auto& ch : g->children()) ExpectPlacedAsAskedAlone(ch.get(), after);
+}
+
+TEST(CanvasTree, TheLayoutPassPlacesEveryRectangleAsItWouldAlone) {
+    TestWorld w;
+    w.EmptyScene();
+    GameObject* canvas = MakeCanvas();
+    RectTransform* panel = MakeRect("Panel", canvas, {40, -20}, {-200, -100});
+    panel->SetAnchors({0, 0}, {1, 1});
+    panel->pivot = {0.25f, 0.75f};
+    RectTransform* tilted = MakeRect("Tilted", panel->gameObject(), {30, 10}, {300, 200}, {1, 0});
+    tilted->transform().localRotation = 20;
+    tilted->transform().localScale = {1.5f, 0.5f};
+    // A plain object between two rectangles: the lower one sits in the upper one.
+    GameObject* holder = GameObject::Create("Holder", tilted->gameObject());
+    RectTransform* inner = MakeRect("Inner", holder, {-10, 5}, {-20, -40});
+    inner->SetAnchors({0.1f, 0.2f}, {0.9f, 0.7f});
+    RectTransform* list = MakeRect("List", inner->gameObject(), {0, 0}, {160, 10}, {0, 1});
+    list->gameObject()->AddComponent<VerticalLayoutGroup>()->spacing = 4;
+    list->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    RectTransform* row = MakeRect("Row", list->gameObject(), {0, 0}, {100, 30});
+    MakeRect("RowLabel", row->gameObject(), {5, 0}, {-10, 0})->SetAnchors({0, 0}, {1, 1});
+    MakeRect("Row2", list->gameObject(), {0, 0}, {100, 20});
+    GameObject* nested = MakeCanvas("Nested", 3);
+    nested->SetParent(inner->gameObject(), false);
+    MakeRect("InNested", nested, {8, 8}, {40, 40}, {0, 0});
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"the panel resized", [&] { panel->sizeDelta = {-400, -50}; }},
+        {"the panel's pivot moved", [&] { panel->pivot = {1, 0}; }},
+        {"the tilted box's anchors changed", [&] { tilted->SetAnchors({0.2f, 0.2f}, {0.6f, 0.9f}); }},
+        {"the tilted box moved", [&] { tilted->anchoredPosition = {-60, 25}; }},
+        {"a row grown", [&] { row->sizeDelta = {100, 70}; }},
+        {"a row added", [&] { MakeRect("Row3", list->gameObject(), {0, 0}, {50, 15}); }},
+        {"the holder moved under the panel", [&] { holder->SetParent(panel->gameObject(), false); }},
+        {"the tilted box hidden", [&] { tilted->gameObject()->SetActive(false); }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        Canvas::UpdateAllLayouts();
+        ExpectPlacedAsAskedAlone(canvas, c.what);
     }
 }
 
