@@ -62,6 +62,56 @@ struct StreamSource {
     }
 };
 
+// A clip in memory read at its own rate: every frame is a whole frame of the clip, nothing to blend.
+void RunWholeFrames(SampleLoop& s, const int16_t* data, int ch, float* out) {
+    constexpr uint64_t ONE = uint64_t{1} << 32;
+    int64_t idx = static_cast<int64_t>(s.pos >> 32);
+    const int64_t length = s.length;
+    for (int i = s.first; i < s.n; ++i) {
+        if (idx >= length) {
+            if (!s.loop) {
+                s.finished = true;
+                s.pos = static_cast<uint64_t>(idx) << 32;
+                return;
+            }
+            s.loops += static_cast<uint64_t>(idx / length);
+            idx %= length;
+        }
+        const float g = s.dg == 0.0f ? s.g0 : s.g0 + s.dg * static_cast<float>(i - s.first + 1);
+        const int16_t* frame = ch == 2 ? data + idx * 2 : data + idx;
+        const float l = frame[0] * PCM, r = frame[ch == 2 ? 1 : 0] * PCM;
+        out[2 * i] += l * g;
+        out[2 * i + 1] += r * g;
+        ++idx;
+    }
+    s.pos = static_cast<uint64_t>(idx) * ONE;
+}
+
+// A voice that is silent from the start of the block to its end: its reading position moves on as
+// mixing it would have moved it (the step ramping to a new pitch), with nothing added.
+void SkipSilently(SampleLoop& s) {
+    if (s.pos >= s.end) {
+        if (!s.loop) {
+            s.finished = true;
+            return;
+        }
+        s.loops += s.pos / s.end;
+        s.pos %= s.end;
+    }
+    const auto count = static_cast<int64_t>(s.n - s.first);
+    const int64_t moved =
+        static_cast<int64_t>(s.step) * count + s.stepDelta * (count * (count - 1) / 2);
+    s.pos += static_cast<uint64_t>(std::max<int64_t>(moved, 0));
+    if (s.pos >= s.end) {
+        if (!s.loop) {
+            s.finished = true;
+            return;
+        }
+        s.loops += s.pos / s.end;
+        s.pos %= s.end;
+    }
+}
+
 // Mixes the frames [first, n) of one voice into `out`; true when frames were missing (silence).
 template <class Source>
 bool RunSampleLoop(SampleLoop& s, const Source& src, float* out) {
@@ -279,6 +329,11 @@ void AudioMixer::MixVoice(Voice& v, float* out, int n, int64_t blockStart, const
         if (RunSampleLoop(loopState, src, out)) stream->CountUnderrun();
         // Everything before the frame to be read next may be written over.
         stream->Release(loopState.loops * static_cast<uint64_t>(length) + (loopState.pos >> 32));
+    } else if (loopState.g0 == 0.0f && target == 0.0f) {
+        SkipSilently(loopState);  // turned all the way down: nothing to hear, only time passing
+    } else if (loopState.step == (uint64_t{1} << 32) && loopState.stepDelta == 0 &&
+               (loopState.pos & 0xffffffffu) == 0) {
+        RunWholeFrames(loopState, clip->pcm_.data(), clip->channels_, out);
     } else {
         MemorySource src{clip->pcm_.data(), clip->channels_};
         RunSampleLoop(loopState, src, out);

@@ -18,6 +18,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && g
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    GameObject::ActivityChanged();
     if (!gameObject_ || !gameObject_->activeInHierarchy() || markedForDestroy_) return;
     if (value) {
         if (!awoken_) return;  // Awake not yet run: the activation walk will enable it

@@ -72,6 +72,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive, std::vector<GameObj
     bool now = parentActive && activeSelf_;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        ActivityChanged();
         changed.push_back(this);
     }
     for (auto& ch : children_) ch->RefreshActiveInHierarchy(now, changed);

@@ -97,6 +97,11 @@ public:
     // what a canvas lists of its tree stay good while this number is unchanged.
     static uint64_t StructureVersion() { return structureVersion_; }
     static void StructureChanged() { ++structureVersion_; }
+    // Counts changes of activity anywhere: an object becoming active or inactive in the hierarchy, a
+    // component enabled or disabled. With the structure unchanged too, what a canvas found of its
+    // visible graphics and how its layout was placed still hold.
+    static uint64_t ActivityVersion() { return activityVersion_; }
+    static void ActivityChanged() { ++activityVersion_; }
 
     // Whether a component is a T. A dynamic_cast compares type names one by one, and the UI and the
     // layout ask for components many times a frame, so the answer is kept per class of component,
@@ -160,6 +165,7 @@ private:
     void SetSceneRecursive(Scene* scene);
 
     static inline uint64_t structureVersion_ = 1;
+    static inline uint64_t activityVersion_ = 1;
     std::string name_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

@@ -103,7 +103,7 @@ float Canvas::ScaleFactor() const {
 Vec2 Canvas::CanvasSize() const {
     if (IsWorldSpace()) {
         auto* rt = gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr;
-        return rt ? rt->sizeDelta : Vec2{};
+        return rt ? rt->sizeDelta.Get() : Vec2{};
     }
     return ScreenSize() / ScaleFactor();
 }
@@ -161,10 +161,21 @@ void ListGraphics(GameObject* g, std::vector<Node>& out, std::vector<Ref>& masks
 }  // namespace
 
 const std::vector<Graphic*>& Canvas::CollectGraphics() {
-    graphics_.clear();
     GameObject* root = gameObject();
-    if (!root) return graphics_;
+    if (!root) {
+        graphics_.clear();
+        collectedValid_ = false;
+        return graphics_;
+    }
     const bool world = IsWorldSpace();
+    // The event system and the drawing both ask each frame; while nothing was added, removed,
+    // moved, shown, hidden, enabled or disabled, the last answer stands.
+    if (collectedValid_ && graphicsVersion_ == GameObject::StructureVersion() && graphicsWorld_ == world &&
+        collectedActivity_ == GameObject::ActivityVersion())
+        return graphics_;
+    graphics_.clear();
+    collectedValid_ = true;
+    collectedActivity_ = GameObject::ActivityVersion();
     if (graphicsVersion_ != GameObject::StructureVersion() || graphicsWorld_ != world) {
         graphicsVersion_ = GameObject::StructureVersion();
         graphicsWorld_ = world;

@@ -97,6 +97,8 @@ private:
     std::vector<MaskRef> maskRefs_;
     std::vector<uint32_t> collected_;  // the node of each graphic in graphics_
     uint64_t graphicsVersion_ = 0;
+    uint64_t collectedActivity_ = 0;
+    bool collectedValid_ = false;
     bool graphicsWorld_ = false;
     UILayout::Plan layout_;
     uint64_t order_ = 0;

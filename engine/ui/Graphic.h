@@ -1,10 +1,15 @@
 #pragma once
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace eng {
 
 class Canvas;
+class CanvasGroup;
 class RectTransform;
 struct UIDrawContext;
 
@@ -28,6 +33,15 @@ public:
     virtual void Draw(UIDrawContext& context) { (void)context; }
 
     void Awake() override;
+
+private:
+    // The rectangle on this object and the canvas groups on it and above (with how many objects up
+    // each sits): asked for every graphic drawn each frame, found again only when the structure has
+    // changed.
+    void Links() const;
+    mutable uint64_t linksVersion_ = 0;
+    mutable RectTransform* rect_ = nullptr;
+    mutable std::vector<std::pair<const CanvasGroup*, uint32_t>> groupsAbove_;
 };
 
 }  // namespace eng

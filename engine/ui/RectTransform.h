@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/LayoutVec2.h"
 
 namespace eng {
 
@@ -28,11 +29,12 @@ struct UIMatrix {
 // localPosition is kept in step with the anchors by Refresh.
 class RectTransform : public Component {
 public:
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchoredPosition{};
-    Vec2 sizeDelta{100, 100};
+    // Layout values: a change to any of them is seen by the layout pass (LayoutVec2).
+    LayoutVec2 anchorMin{Vec2{0.5f, 0.5f}};
+    LayoutVec2 anchorMax{Vec2{0.5f, 0.5f}};
+    LayoutVec2 pivot{Vec2{0.5f, 0.5f}};
+    LayoutVec2 anchoredPosition{};
+    LayoutVec2 sizeDelta{Vec2{100, 100}};
 
     // Own rectangle relative to the pivot (x, y = bottom left).
     Rect rect() const;

@@ -39,6 +39,7 @@ void UILayout::Plan::Add(GameObject* g, uint32_t aboveRect) {
     for (auto& c : g->components())
         if (auto* group = GameObject::As<UILayoutGroup>(c.get())) groups_.push_back(group);
     nodes_[at].groupCount = static_cast<uint32_t>(groups_.size()) - nodes_[at].firstGroup;
+    if (nodes_[at].groupCount > 0) groupNodes_.push_back(at);
     for (auto& ch : g->children()) Add(ch.get(), rt ? at : aboveRect);
     nodes_[at].end = static_cast<uint32_t>(nodes_.size());
     if (auto* f = g->GetComponent<ContentSizeFitter>()) fitters_.emplace_back(f, at);
@@ -47,7 +48,9 @@ void UILayout::Plan::Add(GameObject* g, uint32_t aboveRect) {
 void UILayout::Plan::Build(GameObject* root) {
     nodes_.clear();
     groups_.clear();
+    groupNodes_.clear();
     fitters_.clear();
+    placedValid_ = false;
     root_ = root;
     version_ = GameObject::StructureVersion();
     if (root) Add(root, kNone);
@@ -62,17 +65,26 @@ void UILayout::Plan::Run(GameObject* root) {
     if (!root->activeInHierarchy()) return;
     for (auto [fitter, node] : fitters_)
         if (fitter->enabled() && nodes_[node].object->activeInHierarchy()) fitter->Fit();
+    // Groups top down: a group sizes its children from rectangles worked out from the layout values
+    // alone (rect() never reads a Transform), so placing the Transforms can wait for the walk below.
+    for (uint32_t i : groupNodes_) {
+        const Node& n = nodes_[i];
+        if (!n.object->activeInHierarchy()) continue;
+        for (uint32_t k = 0; k < n.groupCount; ++k)
+            if (UILayoutGroup* group = groups_[n.firstGroup + k]; group->enabled()) group->SetLayout();
+    }
+    // A fitter or group that changed anything has counted it, so this is taken after them.
+    Placed now{LayoutVec2::Changes(), GameObject::ActivityVersion(),
+               !nodes_.empty() && nodes_[0].rect ? nodes_[0].rect->rect() : Rect{}};
+    if (placedValid_ && now == placed_) return;
     for (uint32_t i = 0; i < nodes_.size();) {
         const Node& n = nodes_[i];
         if (!n.object->activeInHierarchy()) {
             i = n.end;
             continue;
         }
-        for (uint32_t k = 0; k < n.groupCount; ++k)
-            if (UILayoutGroup* group = groups_[n.firstGroup + k]; group->enabled()) group->SetLayout();
-        // The rectangles above this one were refreshed earlier in the walk and no group placed
-        // later moves them (a group places only its own children), so the rect kept for the
-        // parent is what the parent's rect() gives now.
+        // The rectangles above this one were refreshed earlier in the walk, so the rect kept for
+        // the parent is what the parent's rect() gives now.
         if (n.rect) {
             if (n.parentRect != kNone) {
                 const Rect& parent = rects_[n.parentRect];
@@ -85,6 +97,8 @@ void UILayout::Plan::Run(GameObject* root) {
         }
         ++i;
     }
+    placed_ = now;
+    placedValid_ = true;
 }
 
 Vec2 UILayout::PreferredSize(const RectTransform& rt) {

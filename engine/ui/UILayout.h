@@ -26,6 +26,10 @@ public:
     // rectangles, size fitters and layout groups are listed once and walked again from the list
     // while no object or component has been added, removed or moved (GameObject::StructureVersion).
     // Activity and enabled flags are read on every run, so hiding or showing a panel costs nothing.
+    // The size fitters and layout groups run every time (what they read is open-ended: texts,
+    // sprites, layout elements); the walk that places every rectangle's Transform runs only when
+    // something it reads has changed since it last ran: a layout value (LayoutVec2), the activity of
+    // any object or component, the structure, or the rectangle of the root (the canvas size).
     class Plan {
     public:
         void Run(GameObject* root);
@@ -45,10 +49,22 @@ public:
         // Each rectangle's rect() as the walk leaves it: its children are placed inside it.
         std::vector<Rect> rects_;
         std::vector<UILayoutGroup*> groups_;
+        std::vector<uint32_t> groupNodes_;  // the nodes with layout groups, depth first
         // Fitters in the order the sizes are fitted (children before parents), with their node.
         std::vector<std::pair<ContentSizeFitter*, uint32_t>> fitters_;
         GameObject* root_ = nullptr;
         uint64_t version_ = 0;
+        // What the last placing walk was made from.
+        struct Placed {
+            uint64_t changes = 0, activity = 0;
+            Rect root{};
+            bool operator==(const Placed& o) const {
+                return changes == o.changes && activity == o.activity && root.x == o.root.x &&
+                       root.y == o.root.y && root.w == o.root.w && root.h == o.root.h;
+            }
+        };
+        Placed placed_;
+        bool placedValid_ = false;
     };
 };
 

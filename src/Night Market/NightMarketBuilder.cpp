@@ -114,8 +114,8 @@ NightMarket* BuildNightMarket(eng::GameObject* hudCanvas, eng::RectTransform* mo
     eng::RectTransform* rt = open->rectTransform();
     rt->SetAnchors({0, 1}, {0, 1});
     rt->pivot = {0, 1};
-    const eng::Vec2 money = moneyGroup ? moneyGroup->anchoredPosition : eng::Vec2{40, -30};
-    const float moneyWidth = moneyGroup ? moneyGroup->sizeDelta.x : 520;
+    const eng::Vec2 money = moneyGroup ? moneyGroup->anchoredPosition.Get() : eng::Vec2{40, -30};
+    const float moneyWidth = moneyGroup ? moneyGroup->sizeDelta.Get().x : 520.0f;
     rt->anchoredPosition = {money.x + moneyWidth + 2, money.y - 4};
     if (eng::Image* face = open->GetComponent<eng::Image>()) face->preserveAspect = true;
     if (eng::Label* l = open->gameObject()->GetComponentInChildren<eng::Label>(true)) {

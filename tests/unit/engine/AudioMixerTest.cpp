@@ -394,3 +394,57 @@ TEST(AudioSource, OneShotsOverlapVolumeReachesPlayingVoicesAndDisablingStops) {
     w.Step(2);
     EXPECT_FALSE(src->isPlaying());
 }
+
+// A voice turned all the way down is not mixed, but it keeps its place: turned up again, it plays
+// on exactly where a voice left at full volume is (at its own pitch or another, looping or not), and
+// it ends when that one ends.
+TEST(AudioMixer, AVoiceTurnedDownKeepsItsPlaceAndEndsOnTime) {
+    struct Case {
+        const char* what;
+        float pitch;
+        bool loop;
+        int frames;      // of the clip
+        int newPitchAt;  // frames into the silence at which the pitch changes (-1: never)
+    };
+    const Case cases[] = {
+        {"at its own pitch", 1.0f, false, 48000, -1},
+        {"faster, looping", 1.37f, true, 5000, -1},
+        {"slower", 0.61f, false, 48000, -1},
+        {"gliding to a new pitch while silent", 1.0f, true, 7000, 2000},
+        {"looping round many times while silent", 1.0f, true, 900, -1},
+    };
+    for (const Case& c : cases) {
+        AudioMixer loud, quiet;
+        auto clip = Ramp("r", c.frames, -0.9f, 1.8f / static_cast<float>(c.frames));
+        auto a = std::make_shared<Voice>(clip, AudioBus::SFX, 1.0f, c.pitch, c.loop, -1);
+        auto b = std::make_shared<Voice>(clip, AudioBus::SFX, 1.0f, c.pitch, c.loop, -1);
+        loud.Submit(a);
+        quiet.Submit(b);
+        auto both = [&](int frames) {
+            RenderLeft(loud, frames, 250);
+            return RenderLeft(quiet, frames, 250);
+        };
+        both(1000);
+        b->SetVolume(0);
+        auto down = both(1000);  // the fade down, then silence
+        for (size_t i = 250; i < down.size(); ++i) ASSERT_EQ(down[i], 0.0f) << c.what << " frame " << i;
+        if (c.newPitchAt >= 0) {
+            both(c.newPitchAt);
+            a->SetPitch(1.5f);
+            b->SetPitch(1.5f);
+        }
+        both(5000);
+        b->SetVolume(1);
+        both(250);  // the fade up
+        auto expected = RenderLeft(loud, 2000, 250);
+        auto heard = RenderLeft(quiet, 2000, 250);
+        for (size_t i = 0; i < heard.size(); ++i) ASSERT_EQ(heard[i], expected[i]) << c.what << " frame " << i;
+        b->SetVolume(0);
+        for (int k = 0; k < 400; ++k) {
+            both(250);
+            ASSERT_EQ(a->IsFinished(), b->IsFinished()) << c.what << " block " << k;
+        }
+        EXPECT_EQ(a->IsFinished(), !c.loop) << c.what;
+        EXPECT_EQ(b->IsFinished(), !c.loop) << c.what;
+    }
+}

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "UITestKit.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
@@ -239,6 +242,133 @@ TEST(CanvasTree, TheLayoutPassPlacesEveryRectangleAsItWouldAlone) {
         c.apply();
         Canvas::UpdateAllLayouts();
         ExpectPlacedAsAskedAlone(canvas, c.what);
+    }
+}
+
+// The layout pass places the Transforms again only when something it reads has changed since it
+// last ran; every kind of change, made after a run, must still move what it moves.
+TEST(CanvasTree, EveryKindOfChangeAfterARunIsPlacedByTheNext) {
+    TestWorld w;
+    w.EmptyScene();
+    GameObject* canvas = MakeCanvas();
+    RectTransform* panel = MakeRect("Panel", canvas, {40, -20}, {-200, -100});
+    panel->SetAnchors({0, 0}, {1, 1});
+    RectTransform* box = MakeRect("Box", panel->gameObject(), {30, 10}, {300, 200}, {1, 0});
+    RectTransform* corner = MakeRect("Corner", box->gameObject(), {0, 0}, {20, 20}, {1, 1});
+    RectTransform* list = MakeRect("List", panel->gameObject(), {0, 0}, {200, 10}, {0, 1});
+    list->pivot = {0, 1};
+    auto* group = list->gameObject()->AddComponent<VerticalLayoutGroup>();
+    list->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    RectTransform* first = MakeRect("First", list->gameObject(), {0, 0}, {200, 30});
+    RectTransform* second = MakeRect("Second", list->gameObject(), {0, 0}, {200, 30});
+    RectTransform* labelRect = MakeRect("Text", list->gameObject(), {0, 0}, {200, 40});
+    labelRect->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
+    auto* label = labelRect->gameObject()->AddComponent<Label>();
+    label->fontSize = 30;
+    label->text = "Short";
+    RectTransform* below = MakeRect("Below", list->gameObject(), {0, 0}, {200, 20});
+    RectTransform* other = MakeRect("Other", canvas, {0, 0}, {50, 50});
+    auto height = [&] { return list->size().y; };
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"a size", [&] { box->sizeDelta = {120, 80}; }},
+        {"one axis of a size", [&] { box->sizeDelta.y = 140; }},
+        {"a position nudged", [&] { box->anchoredPosition += Vec2{-15, 5}; }},
+        {"one axis of a position", [&] { box->anchoredPosition.x -= 7; }},
+        {"a pivot", [&] { box->pivot = {0, 1}; }},
+        {"anchors", [&] { box->SetAnchors({0.2f, 0.1f}, {0.6f, 0.5f}); }},
+        {"one axis of an anchor", [&] { corner->anchorMin.x = 0; }},
+        {"the panel's inset", [&] { panel->Stretch(25); }},
+        {"a box moved by its canvas point", [&] { other->SetPosition({300, 200}); }},
+        {"a box moved to another parent", [&] { other->gameObject()->SetParent(box->gameObject(), false); }},
+        {"a row hidden", [&] { first->gameObject()->SetActive(false); }},
+        {"the row shown", [&] { first->gameObject()->SetActive(true); }},
+        {"a row grown", [&] { second->sizeDelta = {200, 55}; }},
+        {"the group's spacing", [&] { group->spacing = 12; }},
+        {"a row's preferred height", [&] {
+             auto* le = first->gameObject()->AddComponent<LayoutElement>();
+             w.Step();
+             le->preferredHeight = 44;
+         }},
+        {"the text of a fitted label",
+         [&] { label->text = "A much longer line of text that has to wrap at least once in two hundred units"; }},
+        {"the group switched off", [&] { group->SetEnabled(false); }},
+        {"and on", [&] { group->SetEnabled(true); }},
+        {"the window resized", [&] { w.backend().NullGfx().SetScreenSize({1280, 1024}); }},
+        {"the canvas scaler's reference", [&] {
+             canvas->GetComponent<CanvasScaler>()->referenceResolution = {1280, 720};
+         }},
+    };
+    Canvas::UpdateAllLayouts();
+    float lastHeight = height();
+    for (const Change& c : changes) {
+        Canvas::UpdateAllLayouts();  // placed as the tree stands: the next run has nothing new
+        c.apply();
+        Canvas::UpdateAllLayouts();
+        ExpectPlacedAsAskedAlone(canvas, c.what);
+        // The rows of the list stack from its top, the label's fitted height included.
+        const Rect top = list->WorldRect();
+        float y = top.y + top.h;
+        for (RectTransform* row : {first, second, labelRect, below}) {
+            if (!row->gameObject()->activeInHierarchy()) continue;
+            const Rect r = row->WorldRect();
+            if (group->enabled()) EXPECT_NEAR(r.y + r.h, y, 0.05f) << row->gameObject()->name() << " after " << c.what;
+            y = r.y - group->spacing;
+        }
+        if (std::string(c.what) == "the text of a fitted label") EXPECT_GT(height(), lastHeight + 20);
+        lastHeight = height();
+    }
+}
+
+// A graphic keeps its rectangle and the canvas groups above it between frames; the alpha it draws
+// with must still be what the groups above give after every change.
+TEST(CanvasTree, TheDrawnAlphaFollowsTheGroupsAbove) {
+    TestWorld w;
+    w.EmptyScene();
+    GameObject* canvas = MakeCanvas();
+    GameObject* panel = MakeBox("Panel", canvas, {0, 0}, {400, 300})->gameObject();
+    GameObject* inner = MakeRect("Inner", panel, {0, 0}, {200, 100})->gameObject();
+    Graphic* text = MakeBox("Text", inner, {0, 0}, {100, 40});
+    GameObject* elsewhere = MakeRect("Elsewhere", canvas, {0, 0}, {50, 50})->gameObject();
+    elsewhere->AddComponent<CanvasGroup>()->alpha = 0.2f;
+    CanvasGroup* outer = nullptr;
+    CanvasGroup* own = nullptr;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        float alpha;
+    };
+    const Change changes[] = {
+        {"no groups", [] {}, 1},
+        {"a group on the panel", [&] { (outer = panel->AddComponent<CanvasGroup>())->alpha = 0.5f; }, 0.5f},
+        {"its alpha lowered", [&] { outer->alpha = 0.25f; }, 0.25f},
+        {"a group on the graphic's own object",
+         [&] { (own = text->gameObject()->AddComponent<CanvasGroup>())->alpha = 0.5f; }, 0.125f},
+        {"the panel's group switched off", [&] { outer->SetEnabled(false); }, 0.5f},
+        {"and on", [&] { outer->SetEnabled(true); }, 0.125f},
+        {"the own group ignores its parents", [&] { own->ignoreParentGroups = true; }, 0.5f},
+        {"and heeds them again", [&] { own->ignoreParentGroups = false; }, 0.125f},
+        {"an alpha out of range", [&] { outer->alpha = 3; }, 0.5f},
+        {"the inner box moved under a faded box", [&] { inner->SetParent(elsewhere, false); }, 0.1f},
+        {"the own group destroyed",
+         [&] {
+             GameObject::Destroy(own);
+             w.Step();
+         },
+         0.2f},
+    };
+    for (const Change& c : changes) {
+        (void)text->DrawColor();  // what the graphic kept, from the tree as it was
+        c.apply();
+        EXPECT_NEAR(text->DrawColor().a, c.alpha, 1e-5) << "after " << c.what;
+        EXPECT_NEAR(text->DrawColor().a, CanvasGroup::AlphaFor(text->gameObject()), 1e-5) << "after " << c.what;
+        EXPECT_EQ(text->rectTransform(), text->gameObject()->GetComponent<RectTransform>());
     }
 }
 
