@@ -134,12 +134,27 @@ void CameraZoomToFit::UpdateBaseZoom() {
         offset = view.position;
     } else if (TableScreenLayout* layout = TableScreenLayout::Current()) {
         // A wide window: the table and its gadgets between the shop and the buttons on the edges,
-        // within the safe area, never closer than the fit above.
-        eng::Rect area = TableScreenLayout::LandscapeTableArea(screen, layout->HudScale(screen));
-        const float x0 = std::max(area.x, safe.x), y0 = std::max(area.y, safe.y);
-        const float x1 = std::min(area.x + area.w, safe.x + w), y1 = std::min(area.y + area.h, safe.y + h);
-        if (x1 > x0 && y1 > y0) area = {x0, y0, x1 - x0, y1 - y0};
-        size = LandscapeOrthoSize(landscapeRegion, area, screen, size);
+        // within the safe area, never closer than the fit above. Beside the right column of buttons
+        // or under it, wherever the table comes out larger (under it on a near-square window).
+        const float hudScale = layout->HudScale(screen);
+        auto inSafeArea = [&](eng::Rect area) {
+            const float x0 = std::max(area.x, safe.x), y0 = std::max(area.y, safe.y);
+            const float x1 = std::min(area.x + area.w, safe.x + w), y1 = std::min(area.y + area.h, safe.y + h);
+            return x1 > x0 && y1 > y0 ? eng::Rect{x0, y0, x1 - x0, y1 - y0} : area;
+        };
+        eng::Rect area = inSafeArea(TableScreenLayout::LandscapeTableArea(screen, hudScale));
+        const eng::Rect below = inSafeArea(TableScreenLayout::LandscapeTableAreaBelowButtons(screen, hudScale));
+        const float fitted = size;
+        size = LandscapeOrthoSize(landscapeRegion, area, screen, fitted);
+        if (const float belowSize = LandscapeOrthoSize(landscapeRegion, below, screen, fitted); belowSize < size) {
+            // Held back by the width, the table need not fill the height under the buttons: it sits
+            // as near the middle between the top and bottom rows as keeps its right rim under them.
+            size = belowSize;
+            const float tall = std::min(below.h, landscapeRegion.h * H / (2 * size));
+            const float middle =
+                std::min(std::max(area.y + area.h / 2, below.y + tall / 2), below.y + below.h - tall / 2);
+            area = {below.x, middle - tall / 2, below.w, tall};
+        }
         offset = LandscapePosition(landscapeRegion, area, screen, size);
     }
     cameraOffset.x = offset.x;
