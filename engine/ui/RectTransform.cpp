@@ -130,8 +130,8 @@ UIMatrix RectTransform::ToCanvas(Rect* ownRect) const {
             return world * m;
         }
         Vec2 pos = pivots[k];
-        float rad = t.localRotation * math::DEG2RAD;
-        float cs = std::cos(rad), sn = std::sin(rad);
+        float cs, sn;
+        t.LocalCosSin(cs, sn);
         UIMatrix local{cs * t.localScale.x,
                        sn * t.localScale.x,
                        -sn * t.localScale.y,
