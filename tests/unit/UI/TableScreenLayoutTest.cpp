@@ -1,4 +1,5 @@
-// The table screen in every window shape: desktop monitors, landscape phones and portrait phones.
+// The table screen in every window shape: desktop monitors, near-square windows, landscape phones
+// and portrait phones.
 // Every control a player presses stays on the screen and clear of the others, the phone and the
 // gadgets on the table's rim stay pressable, and an opened card fits between the top rows and the
 // shop.
@@ -91,8 +92,9 @@ TEST_F(TableScreenLayoutTest, EveryControlThePhoneAndTheRimStayOnScreenAndApartI
     Phone* phone = Phone::Current();
     ASSERT_NE(phone, nullptr);
     std::vector<Control> firstWide;
-    const Vec2 shapes[] = {{1920, 1080}, {1280, 720},  {1560, 720},  {2340, 1080}, {1440, 1080},
-                           {720, 1280},  {1080, 1920}, {1080, 2340}, {768, 1024},  {1920, 1080}};
+    const Vec2 shapes[] = {{1920, 1080}, {1280, 720},  {1560, 720},  {2340, 1080}, {1440, 1080}, {1100, 1000},
+                           {1024, 1024}, {1000, 1100}, {720, 1280},  {1080, 1920}, {1080, 2340}, {768, 1024},
+                           {1920, 1080}};
     for (size_t i = 0; i < std::size(shapes); ++i) {
         const Vec2 screen = shapes[i];
         SCOPED_TRACE(Name(screen));
@@ -141,9 +143,13 @@ TEST_F(TableScreenLayoutTest, EveryControlThePhoneAndTheRimStayOnScreenAndApartI
         }
 
         if (!TableScreenLayout::IsPortrait(screen)) {
-            // Kept clear of the buttons, the felt still takes more than half the screen's height.
+            // Kept clear of the buttons, the felt still takes more than half the screen's height; on
+            // a near-square window, where the width holds it back, most of the width.
             const Rect felt = OnScreen(Object("Table")->GetComponent<SpriteRenderer>()->Bounds());
-            EXPECT_GE(felt.h, screen.y * 0.55f) << at;
+            if (screen.x * 3 >= screen.y * 4)
+                EXPECT_GE(felt.h, screen.y * 0.55f) << at;
+            else
+                EXPECT_GE(felt.w, screen.x * 0.6f) << at;
         }
         if (TableScreenLayout::IsPortrait(screen)) {
             // The felt as wide as its rim and gadgets allow on a phone; a tablet's shorter band
