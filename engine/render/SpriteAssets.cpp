@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/ImageHeader.h"
+#include "engine/render/SpriteAtlas.h"
 
 namespace eng {
 
@@ -43,6 +44,9 @@ struct FolderData {
     std::unordered_map<std::string, std::shared_ptr<Raster>> rasters;  // SVG sprites
     float ownScale = 0;  // 0: the global render scale
     float renderedScale = 1;
+    // The folder's small sprites share its pages (declared last: destroyed first, while the sprites
+    // giving their places back still exist; the pages outlive it as long as a sprite holds one).
+    std::shared_ptr<SpriteAtlas> atlas;
 };
 
 struct Cache {
@@ -53,6 +57,7 @@ struct Cache {
     std::unordered_map<std::string, FolderData> folders;
     std::unordered_set<std::string> reported;
     bool followDrawnSizes = true;
+    bool useAtlases = true;
     uint64_t lastMatch = 0;
     const void* lastScene = nullptr;  // the active scene seen last
     uint64_t releaseAt = 0;           // frame: give back what the scene before drew
@@ -126,6 +131,45 @@ TextureId Render(IGraphics& g, const Source& src, float scale, int& w, int& h, f
     return id;
 }
 
+bool AllOpaque(const std::vector<uint8_t>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return true;
+}
+
+// A small image goes into the folder's atlas, its sprite's texture borrowing the page; a wholly
+// opaque one keeps a texture of its own made from the same pixels (the software renderer leaves out
+// what such textures hide). 0 when the file is not for the atlas or the back end cannot decode to
+// pixels: the caller makes a texture of its own. Not for the atlas: images too large at this size,
+// and nine-slice panels (few and large on screen; the software renderer rounds the texel rectangle
+// of each cell from its uv, which in a page would move a panel's edges by a texel).
+TextureId RenderShared(IGraphics& g, const Source& src, float scale, SpriteAtlas& atlas,
+                       const std::shared_ptr<Sprite>& sprite, IntRect& rect, float& ppu) {
+    const bool svg = src.format == ImageFormat::Svg;
+    const int ew = svg ? std::max(1, static_cast<int>(std::lround(src.authoredW * scale))) : src.authoredW;
+    const int eh = svg ? std::max(1, static_cast<int>(std::lround(src.authoredH * scale))) : src.authoredH;
+    if (ew > SpriteAtlas::MAX_SIDE || eh > SpriteAtlas::MAX_SIDE || !src.authoredBorder.IsZero() ||
+        !sprite->texture)
+        return 0;
+    std::vector<uint8_t> bytes, pixels;
+    int w = 0, h = 0;
+    if (!ReadBytes(src.path, bytes) || !g.DecodeImage(bytes, src.format, svg ? ew : 0, svg ? eh : 0, pixels, w, h))
+        return 0;
+    ppu = svg ? Sprite::DEFAULT_PIXELS_PER_UNIT * static_cast<float>(w) / static_cast<float>(src.authoredW)
+              : Sprite::DEFAULT_PIXELS_PER_UNIT;
+    rect = {0, 0, w, h};
+    if (w > SpriteAtlas::MAX_SIDE || h > SpriteAtlas::MAX_SIDE || AllOpaque(pixels))
+        return g.CreateTexture(w, h, pixels.data(), TextureAccess::Static);
+    std::weak_ptr<Sprite> weak = sprite;
+    auto placed = atlas.Place(pixels.data(), w, h, [weak] {
+        if (auto s = weak.lock(); s && s->texture) s->texture->Release();
+    });
+    if (!placed.texture) return g.CreateTexture(w, h, pixels.data(), TextureAccess::Static);
+    sprite->texture->Borrow(std::move(placed.giveBack));
+    rect = placed.rect;
+    return placed.texture;
+}
+
 void ApplyScaleToBorder(Sprite& s, const Source& src, float ppu) {
     float k = ppu / Sprite::DEFAULT_PIXELS_PER_UNIT;
     s.border = {src.authoredBorder.left * k, src.authoredBorder.bottom * k, src.authoredBorder.right * k,
@@ -150,9 +194,11 @@ void Expect(Sprite& s, const Source& src, float scale) {
 // one by a pixel, and the sprite follows it. An SVG drawn before its pixels exist is made at the
 // size it is drawn at (the draw noted it just before), not at the folder's scale and then again.
 std::function<TextureId()> Maker(IGraphics& g, Source src, std::shared_ptr<Raster> raster,
-                                 const std::shared_ptr<Sprite>& sprite, std::string label) {
+                                 const std::shared_ptr<Sprite>& sprite, std::string label,
+                                 std::weak_ptr<SpriteAtlas> atlas) {
     std::weak_ptr<Sprite> weak = sprite;
-    return [&g, src = std::move(src), raster = std::move(raster), weak, label = std::move(label)]() -> TextureId {
+    return [&g, src = std::move(src), raster = std::move(raster), weak, label = std::move(label),
+            atlas = std::move(atlas)]() -> TextureId {
         int w = 0, h = 0;
         float ppu = Sprite::DEFAULT_PIXELS_PER_UNIT;
         float scale = raster ? raster->scale : 1.0f;
@@ -165,13 +211,20 @@ std::function<TextureId()> Maker(IGraphics& g, Source src, std::shared_ptr<Raste
             raster->since = Time::frameCount();
             s->drawnScale = 0;  // noted against the old size
         }
-        TextureId id = Render(g, src, scale, w, h, ppu);
+        IntRect rect;
+        TextureId id = 0;
+        if (auto shared = atlas.lock(); shared && s && TheCache().useAtlases)
+            id = RenderShared(g, src, scale, *shared, s, rect, ppu);
+        if (!id) {
+            id = Render(g, src, scale, w, h, ppu);
+            rect = {0, 0, w, h};
+        }
         if (!id) {
             Log::Error("Could not load sprite " + label);
             return 0;
         }
         if (s) {
-            s->rect = {0, 0, w, h};
+            s->rect = rect;
             s->pixelsPerUnit = ppu;
             ApplyScaleToBorder(*s, src, ppu);
         }
@@ -272,6 +325,7 @@ FolderData& LoadFolder(const std::string& folder) {
     data.ownScale = c.folderScales.count(folder) ? c.folderScales[folder] : 0;
     data.renderedScale = ScaleOf(c, folder);
     IGraphics& g = engine->Graphics();
+    data.atlas = std::make_shared<SpriteAtlas>(g, folder);
     for (auto& [name, src] : data.sources) {
         auto sprite = std::make_shared<Sprite>();
         sprite->name = name;
@@ -286,7 +340,8 @@ FolderData& LoadFolder(const std::string& folder) {
         // Nothing is rasterized yet: only what gets drawn ever is.
         Expect(*sprite, src, data.renderedScale);
         sprite->texture = Texture::Lazy(g, sprite->rect.w, sprite->rect.h,
-                                        Maker(g, src, raster, sprite, folder + "/" + name), folder + "/" + name);
+                                        Maker(g, src, raster, sprite, folder + "/" + name, data.atlas),
+                                        folder + "/" + name);
         data.sprites[name] = sprite;
     }
     return data;
@@ -305,7 +360,7 @@ void Resize(IGraphics& g, const std::string& folder, const std::string& name, Fo
     auto self = data.sprites.find(name);
     if (self == data.sprites.end()) return;
     sprite.texture->Remake(sprite.rect.w, sprite.rect.h,
-                           Maker(g, src->second, raster, self->second, folder + "/" + name));
+                           Maker(g, src->second, raster, self->second, folder + "/" + name, data.atlas));
 }
 
 void Rerender(const std::string& folder, FolderData& data, float scale) {
@@ -377,6 +432,10 @@ void SpriteAssets::SetFolderScale(const std::string& folder, float scale) {
     }
 }
 
+void SpriteAssets::UseAtlases(bool use) {
+    TheCache().useAtlases = use;
+}
+
 void SpriteAssets::FollowDrawnSizes(bool follow) {
     TheCache().followDrawnSizes = follow;
 }
@@ -398,6 +457,9 @@ size_t SpriteAssets::MatchDrawnSizes() {
     if (!c.followDrawnSizes || now - c.lastMatch < MATCH_EVERY_FRAMES) return 0;
     c.lastMatch = now;
     CheckGeneration();
+    // Pages left mostly empty (sprites grown, shrunk or released) hand their sprites to the fuller ones.
+    for (auto& [folder, data] : c.folders)
+        if (data.atlas) data.atlas->Tidy();
     IGraphics& g = engine->Graphics();
     size_t resized = 0;
     for (auto& [folder, data] : c.folders)
@@ -449,6 +511,22 @@ size_t SpriteAssets::ReleaseUnused(uint64_t unusedFrames) {
             ++released;
         }
     return released;
+}
+
+SpriteAssets::AtlasFigures SpriteAssets::Atlases(bool each) {
+    AtlasFigures out;
+    for (auto& [folder, data] : TheCache().folders) {
+        if (!data.atlas || data.atlas->PageCount() == 0) continue;
+        const SpriteAtlas& a = *data.atlas;
+        out.pages += a.PageCount();
+        out.sprites += a.Images();
+        out.bytes += a.TextureBytes();
+        if (each)
+            out.folders.push_back(folder + ": " + std::to_string(a.PageCount()) + " pages, " +
+                                  std::to_string(a.Images()) + " sprites, " +
+                                  std::to_string(static_cast<int>(100.0 * a.UsedShare() + 0.5)) + " % used");
+    }
+    return out;
 }
 
 void SpriteAssets::Clear() {

@@ -7,8 +7,20 @@
 namespace eng {
 
 Texture::~Texture() {
+    Drop();
+}
+
+void Texture::Drop() {
+    if (giveBack_) {
+        auto giveBack = std::move(giveBack_);
+        giveBack_ = nullptr;
+        id_ = 0;
+        giveBack();
+        return;
+    }
     auto life = graphicsLife_.lock();
     if (life && *life && id_) graphics_->DestroyTexture(id_);
+    id_ = 0;
 }
 
 std::shared_ptr<Texture> Texture::Create(int width, int height, const uint8_t* rgba, TextureAccess access) {
@@ -74,15 +86,11 @@ TextureId Texture::Id() const {
 
 void Texture::Release() {
     if (!make_ || !id_) return;
-    auto life = graphicsLife_.lock();
-    if (life && *life) graphics_->DestroyTexture(id_);
-    id_ = 0;
+    Drop();
 }
 
 void Texture::Remake(int width, int height, std::function<TextureId()> make) {
-    auto life = graphicsLife_.lock();
-    if (life && *life && id_) graphics_->DestroyTexture(id_);
-    id_ = 0;
+    Drop();
     width_ = width;
     height_ = height;
     make_ = std::move(make);
@@ -121,7 +129,7 @@ void Texture::SetBlendMode(BlendMode mode) {
 void Texture::Replace(TextureId id) {
     auto life = graphicsLife_.lock();
     if (!life || !*life) return;
-    if (id_ && id_ != id) graphics_->DestroyTexture(id_);
+    if (giveBack_ || (id_ && id_ != id)) Drop();
     id_ = id;
     IntRect size = graphics_->TextureSize(id);
     width_ = size.w;
