@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/BackgroundDecoder.h"
 #include "engine/render/ImageHeader.h"
 #include "engine/render/SpriteAtlas.h"
 
@@ -137,6 +138,9 @@ bool AllOpaque(const std::vector<uint8_t>& rgba) {
     return true;
 }
 
+TextureId FromPixels(IGraphics& g, const Source& src, SpriteAtlas* atlas, const std::shared_ptr<Sprite>& sprite,
+                     const std::vector<uint8_t>& pixels, int w, int h, IntRect& rect);
+
 // A small image goes into the folder's atlas, its sprite's texture borrowing the page; a wholly
 // opaque one keeps a texture of its own made from the same pixels (the software renderer leaves out
 // what such textures hide). 0 when the file is not for the atlas or the back end cannot decode to
@@ -157,11 +161,19 @@ TextureId RenderShared(IGraphics& g, const Source& src, float scale, SpriteAtlas
         return 0;
     ppu = svg ? Sprite::DEFAULT_PIXELS_PER_UNIT * static_cast<float>(w) / static_cast<float>(src.authoredW)
               : Sprite::DEFAULT_PIXELS_PER_UNIT;
+    return FromPixels(g, src, &atlas, sprite, pixels, w, h, rect);
+}
+
+// A texture from decoded pixels: into the atlas when it takes them (see RenderShared), else one of
+// its own.
+TextureId FromPixels(IGraphics& g, const Source& src, SpriteAtlas* atlas, const std::shared_ptr<Sprite>& sprite,
+                     const std::vector<uint8_t>& pixels, int w, int h, IntRect& rect) {
     rect = {0, 0, w, h};
-    if (w > SpriteAtlas::MAX_SIDE || h > SpriteAtlas::MAX_SIDE || AllOpaque(pixels))
+    if (!atlas || !sprite || !sprite->texture || !TheCache().useAtlases || w > SpriteAtlas::MAX_SIDE ||
+        h > SpriteAtlas::MAX_SIDE || !src.authoredBorder.IsZero() || AllOpaque(pixels))
         return g.CreateTexture(w, h, pixels.data(), TextureAccess::Static);
     std::weak_ptr<Sprite> weak = sprite;
-    auto placed = atlas.Place(pixels.data(), w, h, [weak] {
+    auto placed = atlas->Place(pixels.data(), w, h, [weak] {
         if (auto s = weak.lock(); s && s->texture) s->texture->Release();
     });
     if (!placed.texture) return g.CreateTexture(w, h, pixels.data(), TextureAccess::Static);
@@ -229,6 +241,84 @@ std::function<TextureId()> Maker(IGraphics& g, Source src, std::shared_ptr<Raste
             ApplyScaleToBorder(*s, src, ppu);
         }
         return id;
+    };
+}
+
+// The pixels of one file decoded on a decoding worker, made into the sprite's texture on the main
+// thread when it is next drawn.
+class DecodeJob : public Texture::Job {
+public:
+    DecodeJob(IGraphics& g, const Source& src, const std::shared_ptr<Sprite>& sprite, float scale, std::string label,
+              std::weak_ptr<SpriteAtlas> atlas)
+        : g_(g), src_(src), sprite_(sprite), label_(std::move(label)), atlas_(std::move(atlas)) {
+        int w = src.authoredW, h = src.authoredH;
+        if (src.format == ImageFormat::Svg) {
+            w = std::max(1, static_cast<int>(std::lround(src.authoredW * scale)));
+            h = std::max(1, static_cast<int>(std::lround(src.authoredH * scale)));
+        }
+        IGraphics* graphics = &g;  // the SDL graphics waits for its decoding workers when it goes
+        work_ = BackgroundDecoder::Post([graphics, path = src.path, format = src.format, w, h] {
+            DecodedPixels out;
+            std::vector<uint8_t> bytes;
+            if (ReadBytes(path, bytes))
+                out.ok = graphics->DecodeImage(bytes, format, format == ImageFormat::Svg ? w : 0,
+                                               format == ImageFormat::Svg ? h : 0, out.rgba, out.width, out.height) &&
+                         out.width > 0 && out.height > 0;
+            return out;
+        });
+    }
+    bool Ready() const override { return work_->Done(); }
+    TextureId Finish() override {
+        DecodedPixels& px = work_->Take();
+        auto s = sprite_.lock();
+        auto atlas = atlas_.lock();
+        IntRect real;
+        TextureId id = px.ok ? FromPixels(g_, src_, atlas.get(), s, px.rgba, px.width, px.height, real) : 0;
+        std::vector<uint8_t>().swap(px.rgba);
+        if (!id) {
+            Log::Error("Could not load sprite " + label_);
+            return 0;
+        }
+        if (s) {
+            s->rect = real;
+            s->pixelsPerUnit = src_.format == ImageFormat::Svg ? Sprite::DEFAULT_PIXELS_PER_UNIT *
+                                                                     static_cast<float>(real.w) /
+                                                                     static_cast<float>(src_.authoredW)
+                                                               : Sprite::DEFAULT_PIXELS_PER_UNIT;
+            ApplyScaleToBorder(*s, src_, s->pixelsPerUnit);
+        }
+        return id;
+    }
+
+private:
+    IGraphics& g_;
+    Source src_;
+    std::weak_ptr<Sprite> sprite_;
+    std::string label_;
+    std::weak_ptr<SpriteAtlas> atlas_;
+    std::shared_ptr<BackgroundDecoder::Job> work_;
+};
+
+// Starts decoding a sprite's file on a worker (a screen covered while it loads). An SVG is made at
+// the size it is drawn at from the start: off the main thread, the first frames need no shortcut.
+std::function<std::shared_ptr<Texture::Job>()> BackgroundMaker(IGraphics& g, Source src,
+                                                                std::shared_ptr<Raster> raster,
+                                                                const std::shared_ptr<Sprite>& sprite,
+                                                                std::string label, std::weak_ptr<SpriteAtlas> atlas) {
+    std::weak_ptr<Sprite> weak = sprite;
+    return [&g, src = std::move(src), raster = std::move(raster), weak, label = std::move(label),
+            atlas = std::move(atlas)]() -> std::shared_ptr<Texture::Job> {
+        auto s = weak.lock();
+        if (!s) return nullptr;
+        float scale = raster ? raster->scale : 1.0f;
+        if (raster && !raster->fixed && s->drawnScale > 0 && TheCache().followDrawnSizes) {
+            scale = QuantizeUp(raster->scale * s->drawnScale);
+            raster->scale = scale;
+            raster->peakNeed = 0;
+            raster->since = Time::frameCount();
+            s->drawnScale = 0;  // noted against the old size
+        }
+        return std::make_shared<DecodeJob>(g, src, s, scale, label, atlas);
     };
 }
 
@@ -342,6 +432,8 @@ FolderData& LoadFolder(const std::string& folder) {
         sprite->texture = Texture::Lazy(g, sprite->rect.w, sprite->rect.h,
                                         Maker(g, src, raster, sprite, folder + "/" + name, data.atlas),
                                         folder + "/" + name);
+        sprite->texture->SetBackgroundMaker(
+            BackgroundMaker(g, src, raster, sprite, folder + "/" + name, data.atlas));
         data.sprites[name] = sprite;
     }
     return data;
@@ -361,6 +453,8 @@ void Resize(IGraphics& g, const std::string& folder, const std::string& name, Fo
     if (self == data.sprites.end()) return;
     sprite.texture->Remake(sprite.rect.w, sprite.rect.h,
                            Maker(g, src->second, raster, self->second, folder + "/" + name, data.atlas));
+    sprite.texture->SetBackgroundMaker(
+        BackgroundMaker(g, src->second, raster, self->second, folder + "/" + name, data.atlas));
 }
 
 void Rerender(const std::string& folder, FolderData& data, float scale) {

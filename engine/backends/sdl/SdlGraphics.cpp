@@ -11,6 +11,7 @@
 #endif
 
 #include "engine/core/Log.h"
+#include "engine/render/BackgroundDecoder.h"
 
 namespace eng {
 
@@ -146,6 +147,8 @@ SdlGraphics::SdlGraphics(SDL_Window* w, SDL_Renderer* r, SDL_Surface* target)
 }
 
 SdlGraphics::~SdlGraphics() {
+    // Decoding on the workers goes through this object.
+    BackgroundDecoder::Stop();
     SetTriangleCache(false);
     for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
     textures_.clear();
@@ -1380,8 +1383,13 @@ SDL_Texture* SdlGraphics::Find(TextureId id) const {
 }
 
 TextureId SdlGraphics::CreateTexture(int w, int h, const uint8_t* rgba, TextureAccess access) {
-    if (rgba && swapRedBlue_) {
-        std::vector<uint8_t>& native = Scratch(static_cast<size_t>(w) * h * 4);
+    if (rgba && swapRedBlue_ && w > 0 && h > 0) {
+        // Large images (decoded art) swap through a buffer of their own: the shared scratch buffer
+        // would keep the largest one's size for good.
+        const size_t bytes = static_cast<size_t>(w) * h * 4;
+        std::vector<uint8_t> own;
+        std::vector<uint8_t>& native = bytes > LARGE_UPLOAD_BYTES ? own : Scratch(bytes);
+        if (native.size() < bytes) native.resize(bytes);
         SwapRedBlue(rgba, w, h, w * 4, native.data(), w * 4);
         return CreateNativeTexture(w, h, native.data(), access);
     }

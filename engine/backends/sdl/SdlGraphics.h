@@ -45,6 +45,7 @@ public:
     bool DecodeImage(const std::vector<uint8_t>& bytes, ImageFormat format, int width, int height,
                      std::vector<uint8_t>& rgba, int& outWidth, int& outHeight) override;
 
+    bool KeepsTriangleListsApart() const override { return software_; }
     void FillRect(const Rect& screenRect, Color color) override;
     void DrawGeometry(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount) override;
@@ -217,6 +218,7 @@ private:
     // Blits the rectangles of drawParts_ from an image placed at (x, y).
     void BlitParts(SDL_Texture* image, int x, int y);
     static constexpr int CLEAR_BLOCK = 2;
+    static constexpr size_t LARGE_UPLOAD_BYTES = 256u << 10;
     // Whether a triangle of `c` shares a point with the box.
     bool GeometryTouches(const Command& c, float x0, float y0, float x1, float y1) const;
     static constexpr int CELL = 8;
