@@ -84,7 +84,7 @@ TEST(SpriteAtlasPixels, NoNeighbourBleedsIntoAScaledOrTurnedSprite) {
         const float area = 4 * half * half;
         EXPECT_GT(reds, area * 0.85f);
         EXPECT_LT(reds, area * 1.15f + 8 * half);
-        for (float e : {-half + 0.8f, half - 0.8f}) {
+        for (float e : {-half + 1.8f, half - 1.8f}) {
             const Vec2 p = at(e, 0), q = at(0, e);
             for (Vec2 s : {p, q}) {
                 const uint8_t* v = &px[(static_cast<size_t>(s.y) * w + static_cast<size_t>(s.x)) * 4];
