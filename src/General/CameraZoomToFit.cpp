@@ -242,7 +242,14 @@ void CameraZoomToFit::OnTicketOpened(Ticket* ticket) {
         targetPosition.y = -targetOrthoSize * (2 * middle - 1);
         if (ticket) ticket->ScaleToFitCamera(targetOrthoSize * band, aspectRatio / band);
     } else if (ticket) {
-        ticket->ScaleToFitCamera(baseOrthoSize * 0.5f);
+        // A wide window: the shop along the left stays over the view; the first card's info panel
+        // keeps clear of it.
+        const eng::Vec2 screen = ScreenSize();
+        float shop = 0;
+        if (TableScreenLayout* layout = TableScreenLayout::Current(); layout && screen.x > 0)
+            shop = TableScreenLayout::LandscapeTableArea(screen, layout->HudScale(screen)).x / screen.x;
+        eng::Camera* cam = mainCamera.Get();
+        ticket->ScaleToFitCamera(baseOrthoSize * 0.5f, cam ? cam->Aspect() : 16.0f / 9.0f, shop);
     }
     if (ticket && !ticket->IsFinalChance()) TrashCan::ShowTrashButton(true);
 }

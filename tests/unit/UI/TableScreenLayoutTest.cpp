@@ -205,6 +205,37 @@ TEST_F(TableScreenLayoutTest, APortraitPlayerBuysFromTheShopSheetAndTheOpenCardF
     EXPECT_GT(cardRect.h, screen.y * 0.25f) << "the open card is large enough to scratch";
 }
 
+// The first card opens with its info panel beside it: on a wide window and on a near-square one,
+// where the two together are wider than the card alone would leave room for, both are whole on the
+// screen, apart and clear of the shop.
+TEST_F(TableScreenLayoutTest, TheFirstCardAndItsInfoPanelFitWideAndNearSquareWindows) {
+    TableItem* item = BuyRow();
+    ASSERT_NE(item, nullptr);
+    const eng::Weak<TableItem> weak(item);
+    for (const Vec2 screen : {Vec2{1920, 1080}, Vec2{1440, 1080}, Vec2{1100, 1000}, Vec2{1024, 1024},
+                              Vec2{1000, 1100}}) {
+        SCOPED_TRACE(Name(screen));
+        SetScreen(screen);
+        ASSERT_NE(weak.Get(), nullptr);
+        Ticket* card = Open(weak.Get());
+        ASSERT_NE(card, nullptr);
+        w.StepSeconds(2);
+        ASSERT_NE(card->bg.Get(), nullptr);
+        const Rect cardRect = OnScreen(card->bg.Get()->Bounds());
+        GameObject* info = card->infoPanelObject.Get();
+        ASSERT_TRUE(info && info->activeInHierarchy());
+        const Rect infoRect = OnScreen(RectTransform::Of(info));
+        const Rect shop = OnScreen(RectTransform::Of(Object("Table HUD/ShopPanel")));
+        EXPECT_TRUE(Inside(cardRect, screen)) << Describe(cardRect);
+        EXPECT_TRUE(Inside(infoRect, screen)) << Describe(infoRect);
+        EXPECT_FALSE(Overlap(infoRect, cardRect));
+        EXPECT_FALSE(Overlap(cardRect, shop)) << Describe(cardRect) << " under the shop " << Describe(shop);
+        EXPECT_GT(cardRect.h, screen.y * 0.4f) << "the open card is large enough to scratch";
+        if (Player* p = Player::Current()) p->HideTicket();
+        w.StepSeconds(1);
+    }
+}
+
 }  // namespace
 
 namespace {
