@@ -11,6 +11,7 @@
 
 #include "Scenes/GameScenes.h"
 #include "Tarnwick/Shaders/Scene Transition/SceneTransitionManager.h"
+#include "UI/Main Menu/MainMenuManager.h"
 #include "engine/audio/AudioLibrary.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/SdlGraphics.h"
@@ -232,6 +233,37 @@ TEST_P(OpeningLoad, FirstFramesDoNotWaitAndNothingShowsMissing) {
     EXPECT_LE(uncoveredAt, 3 + 61);
     for (Texture* t : first) EXPECT_TRUE(t->IsMade()) << t->Name() << " never arrived";
     EXPECT_EQ(BackgroundDecoder::Busy(), 0u);
+}
+
+// Play on the menu: the table is built and drawn under the wipe, its art decoded meanwhile, and it
+// shows whole from the first frame the wipe uncovers any of it.
+TEST_F(OpeningLoad, PlayDecodesTheTableUnderTheCover) {
+    engine_->Scenes().LoadScene(StartingSceneName());
+    for (int i = 0; i < 200 && (WipeCovers() || i < 3); ++i) engine_->RunFrame(1.0f / 60.0f);
+    engine_->RunFrame(1.0f / 60.0f);
+    ASSERT_FALSE(WipeCovers());
+    MainMenuManager* menu = MainMenuManager::Current();
+    ASSERT_NE(menu, nullptr);
+    menu->Play();
+    bool tableCovered = false, sawPending = false;
+    int uncoveredFrames = 0;
+    for (int frame = 0; frame < 400 && uncoveredFrames < 10; ++frame) {
+        engine_->RunFrame(1.0f / 60.0f);
+        Scene* active = engine_->Scenes().GetActiveScene();
+        if (!active || active->name() != "Game") continue;
+        if (WipeCovers()) {
+            tableCovered = true;
+            for (Texture* t : DrawnTextures(*engine_)) sawPending = sawPending || t->IsPending();
+            continue;
+        }
+        ++uncoveredFrames;
+        EXPECT_FALSE(Texture::MakesInBackground());
+        for (Texture* t : DrawnTextures(*engine_))
+            EXPECT_TRUE(t->IsMade() && !t->IsPending()) << t->Name() << " missing in frame " << frame;
+    }
+    EXPECT_TRUE(tableCovered);
+    EXPECT_TRUE(sawPending) << "the table's art was made on the main thread, not under the cover";
+    EXPECT_EQ(uncoveredFrames, 10) << "the wipe never lifted from the table";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, OpeningLoad, ::testing::Values(StartingSceneName(), "Game"),

@@ -1,5 +1,7 @@
 #include "Tarnwick/Shaders/Scene Transition/SceneTransitionManager.h"
 
+#include <algorithm>
+
 #include "Music/MusicManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -101,9 +103,11 @@ eng::Routine SceneTransitionManager::DoShow(eng::Weak<SceneTransitionManager> se
 eng::Routine SceneTransitionManager::DoHide(eng::Weak<SceneTransitionManager> self, std::function<void()> callback) {
     co_await eng::WaitForSeconds(0.01f);
     // Art still being decoded comes first (up to a limit, in real time), so the scene shows whole
-    // from its first uncovered frame; the frames meanwhile draw the cover alone and take input.
+    // from its first uncovered frame; the frames meanwhile draw the cover alone and take input. The
+    // scene is drawn under the cover once first: that is what asks for its art.
+    const uint64_t drawnFrom = eng::Time::frameCount();
     float waited = 0.0f;
-    while (self && (eng::Time::frameCount() <= FIRST_INPUT_FRAME ||
+    while (self && (eng::Time::frameCount() <= std::max(drawnFrom, FIRST_INPUT_FRAME) ||
                     (eng::Texture::MakesInBackground() && eng::BackgroundDecoder::Busy() > 0 &&
                      waited < MAX_LOADING_WAIT))) {
         co_await eng::NextFrame();
