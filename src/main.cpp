@@ -32,6 +32,7 @@
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/BackgroundDecoder.h"
 #include "engine/render/Screenshot.h"
 #include "engine/services/GamesService.h"
 
@@ -332,9 +333,11 @@ int main(int argc, char** argv) {
         } else {
             double now = be->Now();
             delta = now - last;
-            double wait =
-                eng::FramePacer::SleepBefore(delta, eng::Time::targetFrameRate(),
-                                             be->LastFrameWaitedForDisplay(), be->DisplayRefreshRate());
+            // The first frame goes at once: there is no frame before it to keep a pace with.
+            double wait = frame == 0 ? 0.0
+                                     : eng::FramePacer::SleepBefore(delta, eng::Time::targetFrameRate(),
+                                                                    be->LastFrameWaitedForDisplay(),
+                                                                    be->DisplayRefreshRate());
             if (wait > 0) {
                 be->Sleep(wait);
                 now = be->Now();
@@ -374,5 +377,6 @@ int main(int argc, char** argv) {
 #endif
     // Background work must end before the engine and the statics it uses go away.
     eng::AudioLibrary::StopBackgroundWork();
+    eng::BackgroundDecoder::Stop();
     return 0;
 }

@@ -266,30 +266,32 @@ public:
     bool Ok() const { return file_ && ok_; }
     int64_t Frames() const { return frames_; }
     bool Append(const float* stereo, int64_t frames) {
-        if (!Ok() || std::fseek(file_, 0, SEEK_END) != 0) return ok_ = false;
-        ok_ = std::fwrite(stereo, sizeof(float) * 2, static_cast<size_t>(frames), file_) ==
-              static_cast<size_t>(frames);
+        if (!SeekTo(frames_, 0)) return false;
+        ok_ = std::fwrite(stereo, FRAME_BYTES, static_cast<size_t>(frames), file_) == static_cast<size_t>(frames);
         if (ok_) frames_ += frames;
         return ok_;
     }
     bool Read(int64_t at, float* stereo, int64_t frames) {
-        if (!Ok() || at < 0 || at + frames > frames_ ||
-            std::fseek(file_, static_cast<long>(at * 8), SEEK_SET) != 0)
-            return ok_ = false;
-        ok_ = std::fread(stereo, sizeof(float) * 2, static_cast<size_t>(frames), file_) ==
-              static_cast<size_t>(frames);
+        if (!SeekTo(at, frames)) return false;
+        ok_ = std::fread(stereo, FRAME_BYTES, static_cast<size_t>(frames), file_) == static_cast<size_t>(frames);
         return ok_;
     }
     bool WriteAt(int64_t at, const float* stereo, int64_t frames) {
-        if (!Ok() || at < 0 || at + frames > frames_ ||
-            std::fseek(file_, static_cast<long>(at * 8), SEEK_SET) != 0)
-            return ok_ = false;
-        ok_ = std::fwrite(stereo, sizeof(float) * 2, static_cast<size_t>(frames), file_) ==
-              static_cast<size_t>(frames);
+        if (!SeekTo(at, frames)) return false;
+        ok_ = std::fwrite(stereo, FRAME_BYTES, static_cast<size_t>(frames), file_) == static_cast<size_t>(frames);
         return ok_;
     }
 
 private:
+    static constexpr size_t FRAME_BYTES = sizeof(float) * 2;
+    // Puts the file at frame `at` for `frames` frames that must lie within what was written (the end
+    // itself for an append); a spill that failed once stays failed.
+    bool SeekTo(int64_t at, int64_t frames) {
+        if (!Ok() || at < 0 || frames < 0 || at + frames > frames_ ||
+            std::fseek(file_, static_cast<long>(at * static_cast<int64_t>(FRAME_BYTES)), SEEK_SET) != 0)
+            return ok_ = false;
+        return true;
+    }
     std::string path_;
     std::FILE* file_ = nullptr;
     bool ok_ = true;

@@ -14,4 +14,9 @@ IGraphics::~IGraphics() {
     *life_ = false;
 }
 
+bool IGraphics::DecodeImage(const std::vector<uint8_t>&, ImageFormat, int, int, std::vector<uint8_t>&, int&,
+                            int&) {
+    return false;
+}
+
 }  // namespace eng

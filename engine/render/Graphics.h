@@ -74,6 +74,11 @@ public:
     // (the arguments are ignored). Gives 0 (and logs) when the bytes cannot be decoded.
     virtual TextureId LoadImage(const std::vector<uint8_t>& fileBytes, ImageFormat format, int width,
                                 int height) = 0;
+    // The same decoding into pixels instead of a texture (RGBA, rows of outWidth * 4 bytes), for
+    // images packed into a shared texture. False (and logs) when the bytes cannot be decoded; a back
+    // end that cannot decode to pixels says false too, and its callers fall back to LoadImage.
+    virtual bool DecodeImage(const std::vector<uint8_t>& fileBytes, ImageFormat format, int width, int height,
+                             std::vector<uint8_t>& rgba, int& outWidth, int& outHeight);
 
     // ---- drawing
     virtual void FillRect(const Rect& screenRect, Color color) = 0;

@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/BackgroundDecoder.h"
 #include "engine/render/ImageHeader.h"
 
 namespace eng {
@@ -179,6 +180,80 @@ std::function<TextureId()> Maker(IGraphics& g, Source src, std::shared_ptr<Raste
     };
 }
 
+// The pixels of one file decoded on a decoding worker, made into the sprite's texture on the main
+// thread when it is next drawn.
+class DecodeJob : public Texture::Job {
+public:
+    DecodeJob(IGraphics& g, const Source& src, const std::shared_ptr<Sprite>& sprite, float scale, std::string label)
+        : g_(g), src_(src), sprite_(sprite), label_(std::move(label)) {
+        int w = src.authoredW, h = src.authoredH;
+        if (src.format == ImageFormat::Svg) {
+            w = std::max(1, static_cast<int>(std::lround(src.authoredW * scale)));
+            h = std::max(1, static_cast<int>(std::lround(src.authoredH * scale)));
+        }
+        IGraphics* graphics = &g;  // the SDL graphics waits for its decoding workers when it goes
+        work_ = BackgroundDecoder::Post([graphics, path = src.path, format = src.format, w, h] {
+            DecodedPixels out;
+            std::vector<uint8_t> bytes;
+            if (ReadBytes(path, bytes))
+                out.ok = graphics->DecodeImage(bytes, format, format == ImageFormat::Svg ? w : 0,
+                                               format == ImageFormat::Svg ? h : 0, out.rgba, out.width, out.height) &&
+                         out.width > 0 && out.height > 0;
+            return out;
+        });
+    }
+    bool Ready() const override { return work_->Done(); }
+    TextureId Finish() override {
+        DecodedPixels& px = work_->Take();
+        TextureId id = px.ok ? g_.CreateTexture(px.width, px.height, px.rgba.data(), TextureAccess::Static) : 0;
+        std::vector<uint8_t>().swap(px.rgba);
+        if (!id) {
+            Log::Error("Could not load sprite " + label_);
+            return 0;
+        }
+        if (auto s = sprite_.lock()) {
+            const IntRect real = g_.TextureSize(id);
+            s->rect = {0, 0, real.w, real.h};
+            s->pixelsPerUnit = src_.format == ImageFormat::Svg ? Sprite::DEFAULT_PIXELS_PER_UNIT *
+                                                                     static_cast<float>(real.w) /
+                                                                     static_cast<float>(src_.authoredW)
+                                                               : Sprite::DEFAULT_PIXELS_PER_UNIT;
+            ApplyScaleToBorder(*s, src_, s->pixelsPerUnit);
+        }
+        return id;
+    }
+
+private:
+    IGraphics& g_;
+    Source src_;
+    std::weak_ptr<Sprite> sprite_;
+    std::string label_;
+    std::shared_ptr<BackgroundDecoder::Job> work_;
+};
+
+// Starts decoding a sprite's file on a worker (a screen covered while it loads). An SVG is made at
+// the size it is drawn at from the start: off the main thread, the first frames need no shortcut.
+std::function<std::shared_ptr<Texture::Job>()> BackgroundMaker(IGraphics& g, Source src,
+                                                                std::shared_ptr<Raster> raster,
+                                                                const std::shared_ptr<Sprite>& sprite,
+                                                                std::string label) {
+    std::weak_ptr<Sprite> weak = sprite;
+    return [&g, src = std::move(src), raster = std::move(raster), weak,
+            label = std::move(label)]() -> std::shared_ptr<Texture::Job> {
+        auto s = weak.lock();
+        if (!s) return nullptr;
+        float scale = raster ? raster->scale : 1.0f;
+        if (raster && !raster->fixed && s->drawnScale > 0 && TheCache().followDrawnSizes) {
+            scale = QuantizeUp(raster->scale * s->drawnScale);
+            raster->scale = scale;
+            raster->peakNeed = 0;
+            raster->since = Time::frameCount();
+            s->drawnScale = 0;  // noted against the old size
+        }
+        return std::make_shared<DecodeJob>(g, src, s, scale, label);
+    };
+}
+
 float ScaleOf(const Cache& c, const std::string& folder) {
     auto it = c.folderScales.find(folder);
     return it != c.folderScales.end() ? it->second : c.scale;
@@ -287,6 +362,7 @@ FolderData& LoadFolder(const std::string& folder) {
         Expect(*sprite, src, data.renderedScale);
         sprite->texture = Texture::Lazy(g, sprite->rect.w, sprite->rect.h,
                                         Maker(g, src, raster, sprite, folder + "/" + name), folder + "/" + name);
+        sprite->texture->SetBackgroundMaker(BackgroundMaker(g, src, raster, sprite, folder + "/" + name));
         data.sprites[name] = sprite;
     }
     return data;
@@ -306,6 +382,7 @@ void Resize(IGraphics& g, const std::string& folder, const std::string& name, Fo
     if (self == data.sprites.end()) return;
     sprite.texture->Remake(sprite.rect.w, sprite.rect.h,
                            Maker(g, src->second, raster, self->second, folder + "/" + name));
+    sprite.texture->SetBackgroundMaker(BackgroundMaker(g, src->second, raster, self->second, folder + "/" + name));
 }
 
 void Rerender(const std::string& folder, FolderData& data, float scale) {

@@ -54,12 +54,49 @@ std::shared_ptr<Texture> Texture::Lazy(IGraphics& graphics, int width, int heigh
     return t;
 }
 
+namespace {
+bool g_background = false;
+uint64_t g_backgroundSince = 0;
+// Background making lapses after this many frames, so a wipe that never lifts cannot keep art away.
+constexpr uint64_t BACKGROUND_FRAMES = 120;
+
+// One clear texel per graphics object: what a texture still being made is drawn with.
+TextureId Placeholder(IGraphics& g) {
+    static uint64_t generation = 0;
+    static TextureId id = 0;
+    if (generation != g.Generation() || id == 0 || g.TextureSize(id).w != 1) {
+        const uint8_t clear[4] = {0, 0, 0, 0};
+        id = g.CreateTexture(1, 1, clear, TextureAccess::Static);
+        generation = g.Generation();
+    }
+    return id;
+}
+}  // namespace
+
+void Texture::SetMakeInBackground(bool on) {
+    g_background = on;
+    g_backgroundSince = Time::frameCount();
+}
+
+bool Texture::MakesInBackground() {
+    return g_background && Time::frameCount() - g_backgroundSince < BACKGROUND_FRAMES;
+}
+
 TextureId Texture::Id() const {
     auto life = graphicsLife_.lock();
     if (!life || !*life) return 0;
     lastUse_ = Time::frameCount();
     if (!id_ && make_) {
-        id_ = make_();
+        const bool background = !graphics_->IsHeadless() && MakesInBackground();
+        if (!job_ && startJob_ && background) job_ = startJob_();
+        if (job_) {
+            if (background && !job_->Ready()) return Placeholder(*graphics_);
+            auto job = std::move(job_);
+            job_.reset();
+            id_ = job->Finish();
+        } else {
+            id_ = make_();
+        }
         if (id_) {
             IntRect size = graphics_->TextureSize(id_);
             width_ = size.w;
@@ -80,6 +117,8 @@ void Texture::Release() {
 }
 
 void Texture::Remake(int width, int height, std::function<TextureId()> make) {
+    job_.reset();
+    startJob_ = nullptr;
     auto life = graphicsLife_.lock();
     if (life && *life && id_) graphics_->DestroyTexture(id_);
     id_ = 0;
@@ -121,6 +160,7 @@ void Texture::SetBlendMode(BlendMode mode) {
 void Texture::Replace(TextureId id) {
     auto life = graphicsLife_.lock();
     if (!life || !*life) return;
+    job_.reset();
     if (id_ && id_ != id) graphics_->DestroyTexture(id_);
     id_ = id;
     IntRect size = graphics_->TextureSize(id);

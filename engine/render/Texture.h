@@ -49,6 +49,26 @@ public:
     // Lazy textures: the next use makes new pixels of this size with `make` (a new resolution).
     void Remake(int width, int height, std::function<TextureId()> make);
 
+    // Work making a lazy texture's pixels away from the main thread. Ready() once Finish() would not
+    // wait; Finish() gives the back-end texture (main thread: it waits for the work, or does it there).
+    class Job {
+    public:
+        virtual ~Job() = default;
+        virtual bool Ready() const = 0;
+        virtual TextureId Finish() = 0;
+    };
+    // Lazy textures: how to start that work, used instead of `make` while MakesInBackground(). Kept
+    // across Release (the pixels can come back the same way); Remake drops it with the old maker.
+    void SetBackgroundMaker(std::function<std::shared_ptr<Job>()> start) { startJob_ = std::move(start); }
+    // Whether background work for the pixels has started and not been picked up yet.
+    bool IsPending() const { return static_cast<bool>(job_); }
+    // While on (a loading wipe covers the whole screen), a lazy texture first used starts its
+    // background work and is drawn fully transparent until its pixels are there: no frame waits for
+    // them. Off, a pending texture gets its pixels at its next use, waiting for the work if need be,
+    // so nothing a player sees is left out. It lapses by itself 120 frames after it was turned on.
+    static void SetMakeInBackground(bool on);
+    static bool MakesInBackground();
+
 private:
     IGraphics* graphics_ = nullptr;
     std::weak_ptr<bool> graphicsLife_;
@@ -56,6 +76,8 @@ private:
     mutable int width_ = 0, height_ = 0;
     mutable uint64_t lastUse_ = 0;
     mutable std::function<TextureId()> make_;
+    std::function<std::shared_ptr<Job>()> startJob_;
+    mutable std::shared_ptr<Job> job_;
     TextureAccess access_ = TextureAccess::Static;
     std::string name_;
 };

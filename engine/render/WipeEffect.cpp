@@ -103,6 +103,12 @@ void WipeEffect::Draw(GeometryBatch& batch, const EffectQuad& q, const Material&
     // the last (all dark at 1).
     float travel = span + band + 2.5f * r;
     float big = span + band + 4 * r;
+    if (!uncovering && c >= 1) {
+        // Wholly covered (the front is past the last corner): one plain quad, the same picture. An
+        // opaque full-screen fill lets the back end leave out everything drawn under it.
+        Fill(batch, f, EffectGeometry::Rectangle(f.w, f.h), dark);
+        return;
+    }
     if (!uncovering) {
         // The cover grows from the bottom left behind a scalloped, lighter front.
         float front = c * travel - 1.5f * r;

@@ -49,19 +49,21 @@ eng::Vec2 CameraZoomToFit::SafeAreaOffset(eng::Rect safe, eng::Vec2 screen, floa
     return {-((w / 2) - W / 2) / W * (2 * size * (W / H)), -((yFromBottom + h / 2) - H / 2) / H * (2 * size)};
 }
 
-float CameraZoomToFit::PortraitOrthoSize(eng::Rect region, float aspect, float topInset, float bottomInset,
-                                         float margin) {
+float CameraZoomToFit::PortraitBand(float topInset, float bottomInset) {
     // A band squeezed to nothing (a broken layout) still leaves a fifth of the screen to the table.
-    const float band = std::max(0.2f, 1 - topInset - bottomInset);
-    const float a = std::max(0.05f, aspect);
-    return std::max(region.w * margin / (2 * a), region.h * margin / (2 * band));
+    return std::max(0.2f, 1 - topInset - bottomInset);
 }
 
-eng::Vec2 CameraZoomToFit::PortraitPosition(eng::Rect region, float size, float topInset, float bottomInset) {
-    const float band = std::max(0.2f, 1 - topInset - bottomInset);
+CameraZoomToFit::View CameraZoomToFit::PortraitView(eng::Rect region, float aspect, float topInset,
+                                                    float bottomInset, float margin) {
+    const float band = PortraitBand(topInset, bottomInset);
+    const float a = std::max(0.05f, aspect);
+    View view;
+    view.size = std::max(region.w * margin / (2 * a), region.h * margin / (2 * band));
     // The band's middle, as a share of the screen's height from the bottom, shows the region's middle.
     const float middle = std::min(1.0f, bottomInset + band / 2);
-    return {region.x + region.w / 2, region.y + region.h / 2 - size * (2 * middle - 1)};
+    view.position = {region.x + region.w / 2, region.y + region.h / 2 - view.size * (2 * middle - 1)};
+    return view;
 }
 
 float CameraZoomToFit::LandscapeOrthoSize(eng::Rect region, eng::Rect area, eng::Vec2 screen, float size) {
@@ -127,16 +129,32 @@ void CameraZoomToFit::UpdateBaseZoom() {
         // A tall window: the table and its rim across the width, between the top rows and the shop.
         float top, bottom;
         Insets(top, bottom);
-        size = PortraitOrthoSize(portraitRegion, aspectRatio, top, bottom, portraitMargin);
-        offset = PortraitPosition(portraitRegion, size, top, bottom);
+        const View view = PortraitView(portraitRegion, aspectRatio, top, bottom, portraitMargin);
+        size = view.size;
+        offset = view.position;
     } else if (TableScreenLayout* layout = TableScreenLayout::Current()) {
         // A wide window: the table and its gadgets between the shop and the buttons on the edges,
-        // within the safe area, never closer than the fit above.
-        eng::Rect area = TableScreenLayout::LandscapeTableArea(screen, layout->HudScale(screen));
-        const float x0 = std::max(area.x, safe.x), y0 = std::max(area.y, safe.y);
-        const float x1 = std::min(area.x + area.w, safe.x + w), y1 = std::min(area.y + area.h, safe.y + h);
-        if (x1 > x0 && y1 > y0) area = {x0, y0, x1 - x0, y1 - y0};
-        size = LandscapeOrthoSize(landscapeRegion, area, screen, size);
+        // within the safe area, never closer than the fit above. Beside the right column of buttons
+        // or under it, wherever the table comes out larger (under it on a near-square window).
+        const float hudScale = layout->HudScale(screen);
+        auto inSafeArea = [&](eng::Rect area) {
+            const float x0 = std::max(area.x, safe.x), y0 = std::max(area.y, safe.y);
+            const float x1 = std::min(area.x + area.w, safe.x + w), y1 = std::min(area.y + area.h, safe.y + h);
+            return x1 > x0 && y1 > y0 ? eng::Rect{x0, y0, x1 - x0, y1 - y0} : area;
+        };
+        eng::Rect area = inSafeArea(TableScreenLayout::LandscapeTableArea(screen, hudScale));
+        const eng::Rect below = inSafeArea(TableScreenLayout::LandscapeTableAreaBelowButtons(screen, hudScale));
+        const float fitted = size;
+        size = LandscapeOrthoSize(landscapeRegion, area, screen, fitted);
+        if (const float belowSize = LandscapeOrthoSize(landscapeRegion, below, screen, fitted); belowSize < size) {
+            // Held back by the width, the table need not fill the height under the buttons: it sits
+            // as near the middle between the top and bottom rows as keeps its right rim under them.
+            size = belowSize;
+            const float tall = std::min(below.h, landscapeRegion.h * H / (2 * size));
+            const float middle =
+                std::min(std::max(area.y + area.h / 2, below.y + tall / 2), below.y + below.h - tall / 2);
+            area = {below.x, middle - tall / 2, below.w, tall};
+        }
         offset = LandscapePosition(landscapeRegion, area, screen, size);
     }
     cameraOffset.x = offset.x;
@@ -155,10 +173,10 @@ void CameraZoomToFit::FitBackground() {
     eng::Camera* cam = mainCamera.Get();
     if (!bg || !cam) return;
     const float aspect = aspectRatio > 0 ? aspectRatio : cam->Aspect();
-    // The view is off the origin (the table sits between the shop, the buttons and, on a tall window,
-    // the top rows) and zooms about another spot: the room follows the view; a tall one reaches past it.
+    // The view is off the origin on any window (the table sits between the shop, the buttons and, on
+    // a tall window, the top rows) and zooms about another spot: the room follows the view; a tall
+    // one reaches past it.
     const float grow = portrait_ ? PORTRAIT_BACKGROUND_GROW : 1.0f;
-    // A wide window's view is off the origin too when the table keeps clear of the buttons.
     bg->transform().SetPosition(eng::Vec3{cameraOffset.x, cameraOffset.y, 0});
     bg->transform().localScale = {grow * targetOrthoSize * 2 * aspect / BACKGROUND_W,
                                   grow * targetOrthoSize * 2 / BACKGROUND_H};
@@ -219,12 +237,19 @@ void CameraZoomToFit::OnTicketOpened(Ticket* ticket) {
         // A tall window: the card fills the space between the top rows and the shop (the strip above
         // the shop is the card's too), the card's centre in the middle of it.
         const float shop = TableScreenLayout::ShopShare(ScreenSize());
-        const float band = std::max(0.2f, 1 - top - shop);
+        const float band = PortraitBand(top, shop);
         const float middle = shop + band / 2;
         targetPosition.y = -targetOrthoSize * (2 * middle - 1);
         if (ticket) ticket->ScaleToFitCamera(targetOrthoSize * band, aspectRatio / band);
     } else if (ticket) {
-        ticket->ScaleToFitCamera(baseOrthoSize * 0.5f);
+        // A wide window: the shop along the left stays over the view; the first card's info panel
+        // keeps clear of it.
+        const eng::Vec2 screen = ScreenSize();
+        float shop = 0;
+        if (TableScreenLayout* layout = TableScreenLayout::Current(); layout && screen.x > 0)
+            shop = TableScreenLayout::LandscapeTableArea(screen, layout->HudScale(screen)).x / screen.x;
+        eng::Camera* cam = mainCamera.Get();
+        ticket->ScaleToFitCamera(baseOrthoSize * 0.5f, cam ? cam->Aspect() : 16.0f / 9.0f, shop);
     }
     if (ticket && !ticket->IsFinalChance()) TrashCan::ShowTrashButton(true);
 }

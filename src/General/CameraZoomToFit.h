@@ -66,13 +66,17 @@ public:
     // On a tall window: the half height and position that show `region` whole, as large as the width
     // and the band between the insets (shares of the screen's height, top and bottom) allow, centred
     // in that band.
-    static float PortraitOrthoSize(eng::Rect region, float aspect, float topInset, float bottomInset,
-                                   float margin);
+    struct View {
+        float size = 0;
+        eng::Vec2 position{};
+    };
+    static View PortraitView(eng::Rect region, float aspect, float topInset, float bottomInset, float margin);
+    // The share of the screen's height between a top and a bottom inset.
+    static float PortraitBand(float topInset, float bottomInset);
     // On a wide window: the half height at least `size` that shows `region` whole inside `area`
     // (screen pixels, y down), and the position that centres the region in the area.
     static float LandscapeOrthoSize(eng::Rect region, eng::Rect area, eng::Vec2 screen, float size);
     static eng::Vec2 LandscapePosition(eng::Rect region, eng::Rect area, eng::Vec2 screen, float size);
-    static eng::Vec2 PortraitPosition(eng::Rect region, float size, float topInset, float bottomInset);
 
 private:
     void ApplyToScratcher();

@@ -47,16 +47,32 @@ float TableScreenLayout::ShopShare(eng::Vec2 screen) {
     return std::min(shop / height, PORTRAIT_MAX_SHOP_SHARE);
 }
 
-eng::Rect TableScreenLayout::LandscapeTableArea(eng::Vec2 screen, float hudScale) {
-    if (IsPortrait(screen) || !(screen.x > 0 && screen.y > 0)) return {};
-    const float k = hudScale > 0 ? hudScale : 1;
-    const float left = ShopRowBuilder::SIDE_SHARE * screen.x + LANDSCAPE_SHOP_GAP * k;
-    const float right = screen.x - LANDSCAPE_RIGHT_COLUMN * k;
-    const float top = LANDSCAPE_TOP_ROW * k;
-    const float bottom = screen.y - LANDSCAPE_BOTTOM_ROW * k;
+namespace {
+
+// The part of a wide screen between the shop and `rightUnits`, `topUnits` and `bottomUnits` of the
+// HUD (drawn at `k` pixels per unit) from the other edges.
+eng::Rect AreaRightOfShop(eng::Vec2 screen, float k, float rightUnits, float topUnits, float bottomUnits) {
+    const float left = ShopRowBuilder::SIDE_SHARE * screen.x + TableScreenLayout::LANDSCAPE_SHOP_GAP * k;
+    const float right = screen.x - rightUnits * k;
+    const float top = topUnits * k;
+    const float bottom = screen.y - bottomUnits * k;
     // A window too small for the rows still leaves the table a band in the middle.
     const float w = std::max(screen.x * 0.3f, right - left), h = std::max(screen.y * 0.3f, bottom - top);
     return {right - left >= w ? left : (screen.x - w) / 2, bottom - top >= h ? top : (screen.y - h) / 2, w, h};
+}
+
+}  // namespace
+
+eng::Rect TableScreenLayout::LandscapeTableArea(eng::Vec2 screen, float hudScale) {
+    if (IsPortrait(screen) || !(screen.x > 0 && screen.y > 0)) return {};
+    return AreaRightOfShop(screen, hudScale > 0 ? hudScale : 1, LANDSCAPE_RIGHT_COLUMN, LANDSCAPE_TOP_ROW,
+                           LANDSCAPE_BOTTOM_ROW);
+}
+
+eng::Rect TableScreenLayout::LandscapeTableAreaBelowButtons(eng::Vec2 screen, float hudScale) {
+    if (IsPortrait(screen) || !(screen.x > 0 && screen.y > 0)) return {};
+    return AreaRightOfShop(screen, hudScale > 0 ? hudScale : 1, LANDSCAPE_EDGE, LANDSCAPE_RIGHT_BUTTONS,
+                           LANDSCAPE_BOTTOM_ROW);
 }
 
 float TableScreenLayout::HudScale(eng::Vec2 screen) const {

@@ -12,11 +12,12 @@ class GameObject;
 class RectTransform;
 }  // namespace eng
 
-// The table screen in the window's shape. Wide windows keep the arrangement the builders made
-// (shop on the left fifth, buttons along the top and the right). Tall windows get a portrait one:
-// money and buttons in three rows along the top, the shop as a sheet along the bottom and the table
-// between, which the camera fit fills. Every canvas of the screen is kept 1080 units wide in
-// portrait, so the arrangement holds from 9:16 to the tallest phones. Refits when the shape changes.
+// The table screen in the window's shape. Wide and near-square windows keep the arrangement the
+// builders made (shop on the left fifth, buttons along the top and the right). Tall windows get a
+// portrait one: money and buttons in three rows along the top, the shop as a sheet along the bottom
+// and the table between, which the camera fit fills. Every canvas of the screen is kept 1080 units
+// wide in portrait, so the arrangement holds from 3:4 tablets to the tallest phones. Refits when the
+// shape changes.
 class TableScreenLayout : public eng::SceneSingleton<TableScreenLayout> {
 public:
     // Canvas units of the 1080-wide portrait canvas.
@@ -55,9 +56,17 @@ public:
     static constexpr float LANDSCAPE_TOP_ROW = 150;
     static constexpr float LANDSCAPE_BOTTOM_ROW = 140;
     static constexpr float LANDSCAPE_SHOP_GAP = 10;
+    // The right column's buttons (the loans, then the skill tree under them) reach this far down from
+    // the top; below them the column is free down to the bottom row, but for its edge.
+    static constexpr float LANDSCAPE_RIGHT_BUTTONS = 380;
+    static constexpr float LANDSCAPE_EDGE = 30;
 
-    // True on a window taller than it is wide.
-    static bool IsPortrait(eng::Vec2 screen) { return screen.y > screen.x && screen.x > 0; }
+    // From this height-to-width ratio on a window is tall. A near-square window keeps the wide
+    // arrangement: the portrait one's rows and shop would leave its table a thin band.
+    static constexpr float PORTRAIT_MIN_RATIO = 1.25f;
+
+    // True on a window clearly taller than it is wide.
+    static bool IsPortrait(eng::Vec2 screen) { return screen.x > 0 && screen.y > screen.x * PORTRAIT_MIN_RATIO; }
     // True on a wide window narrower than the design's 16:9 (a 4:3 tablet).
     static bool NarrowerThanDesign(eng::Vec2 screen, eng::Vec2 reference = {1920, 1080});
     // The shares of the screen's height that the top rows and the shop (with the strip above it)
@@ -71,6 +80,10 @@ public:
     // On a wide window: the part of the screen (pixels, y down) clear of the shop and the buttons,
     // for a HUD canvas drawn at `hudScale` pixels per unit. Empty on a tall window.
     static eng::Rect LandscapeTableArea(eng::Vec2 screen, float hudScale);
+    // The same under the right column's buttons: from the shop to the screen's right edge, between
+    // the skill tree button and the bottom row. Where the width holds the table back (a near-square
+    // window) it is larger there than beside the column.
+    static eng::Rect LandscapeTableAreaBelowButtons(eng::Vec2 screen, float hudScale);
     // The HUD canvas's scale on `screen` (its scaler's own answer; 1 without one).
     float HudScale(eng::Vec2 screen) const;
 

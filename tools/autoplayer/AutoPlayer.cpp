@@ -430,22 +430,22 @@ bool AutoPlayer::OpenCustomItem(TableItem* item) {
     return true;
 }
 
-bool AutoPlayer::TryCustomItem(TableItem* item) {
+bool AutoPlayer::TryItem(TableItem* item, bool (AutoPlayer::*open)(TableItem*), int retryFrames) {
     const eng::Weak<TableItem> weak(item);
-    if (OpenCustomItem(item)) return true;
+    if ((this->*open)(item)) return true;
     std::erase_if(retryLater_, [&](const auto& entry) { return !entry.first.Get() || entry.second <= frames_; });
-    if (weak.Get()) retryLater_.emplace_back(weak, frames_ + 5 * FPS);
+    if (weak.Get()) retryLater_.emplace_back(weak, frames_ + retryFrames);
     return false;
 }
 
+bool AutoPlayer::TryCustomItem(TableItem* item) {
+    return TryItem(item, &AutoPlayer::OpenCustomItem, 5 * FPS);
+}
+
 bool AutoPlayer::TryTicketItem(TableItem* item) {
-    const eng::Weak<TableItem> weak(item);
-    if (OpenItem(item)) return true;
     // Tried again a little later: the card may have gone into the scratch bot (it comes out
     // finished), or lie under something that moves on. A broke player has nothing else to play.
-    std::erase_if(retryLater_, [&](const auto& entry) { return !entry.first.Get() || entry.second <= frames_; });
-    if (weak.Get()) retryLater_.emplace_back(weak, frames_ + 10 * FPS);
-    return false;
+    return TryItem(item, &AutoPlayer::OpenItem, 10 * FPS);
 }
 
 std::vector<std::string> AutoPlayer::UnlockedTickets() const {

@@ -171,9 +171,10 @@ public:
     static std::string Compare(const TableState& before, const TableState& after);
 
     // One try at an item on the table: dragged a little (a card the scratch bot finished only
-    // pressed), clicked open. An item the click did not open is tried again a few seconds later. The try steps frames, in which the item may go (fed to the machine, taken by the
-    // scratch bot, cashed by the cat): from then on only a weak reference to it is used. True when
-    // the item opened.
+    // pressed), clicked open. An item the click did not open is tried again a few seconds later.
+    // The try steps frames, in which the item may go (fed to the machine, taken by the scratch bot,
+    // cashed by the cat): from then on only a weak reference to it is used. True when the item
+    // opened.
     bool TryTicketItem(TableItem* item);
     bool TryCustomItem(TableItem* item);
 
@@ -191,6 +192,8 @@ private:
     TableItem* PickTicketItem() const;
     TableItem* PickCustomItem() const;
     bool OpenCustomItem(TableItem* item);
+    // A try with `open`; an item it did not open waits `retryFrames` before the next.
+    bool TryItem(TableItem* item, bool (AutoPlayer::*open)(TableItem*), int retryFrames);
     bool Drag(TableItem* item);
     // A world point on the item that no other item on the table covers (its centre when none is).
     eng::Vec2 UncoveredPointOn(TableItem* item) const;

@@ -37,7 +37,8 @@ bool SdlAudioDevice::Open(AudioMixer& mixer) {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
         Log::Error(std::string("Could not open the audio device: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // SDL's audio is left started: shutting it down again takes a tenth of a second, in the middle
+        // of loading the first scene. SDL_Quit ends it with the back end.
         return false;
     }
     SDL_PauseAudioDevice(device_, 0);

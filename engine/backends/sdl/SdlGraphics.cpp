@@ -11,6 +11,7 @@
 #endif
 
 #include "engine/core/Log.h"
+#include "engine/render/BackgroundDecoder.h"
 
 namespace eng {
 
@@ -146,6 +147,8 @@ SdlGraphics::SdlGraphics(SDL_Window* w, SDL_Renderer* r, SDL_Surface* target)
 }
 
 SdlGraphics::~SdlGraphics() {
+    // Decoding on the workers goes through this object.
+    BackgroundDecoder::Stop();
     SetTriangleCache(false);
     for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
     textures_.clear();
@@ -1497,8 +1500,13 @@ SDL_Texture* SdlGraphics::Find(TextureId id) const {
 }
 
 TextureId SdlGraphics::CreateTexture(int w, int h, const uint8_t* rgba, TextureAccess access) {
-    if (rgba && swapRedBlue_) {
-        std::vector<uint8_t>& native = Scratch(static_cast<size_t>(w) * h * 4);
+    if (rgba && swapRedBlue_ && w > 0 && h > 0) {
+        // Large images (decoded art) swap through a buffer of their own: the shared scratch buffer
+        // would keep the largest one's size for good.
+        const size_t bytes = static_cast<size_t>(w) * h * 4;
+        std::vector<uint8_t> own;
+        std::vector<uint8_t>& native = bytes > LARGE_UPLOAD_BYTES ? own : Scratch(bytes);
+        if (native.size() < bytes) native.resize(bytes);
         SwapRedBlue(rgba, w, h, w * 4, native.data(), w * 4);
         return CreateNativeTexture(w, h, native.data(), access);
     }
@@ -1621,11 +1629,11 @@ void SdlGraphics::SetTextureBlendMode(TextureId id, BlendMode mode) {
     SDL_SetTextureBlendMode(it->second.texture, ToSdl(mode));
 }
 
-TextureId SdlGraphics::LoadImage(const std::vector<uint8_t>& bytes, ImageFormat format, int width,
-                                 int height) {
-    if (bytes.empty()) return 0;
+SDL_Surface* SdlGraphics::Decode(const std::vector<uint8_t>& bytes, ImageFormat format, int width, int height,
+                                 uint32_t pixelFormat) {
+    if (bytes.empty()) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return 0;
+    if (!rw) return nullptr;
     SDL_Surface* s = nullptr;
     if (format == ImageFormat::Svg)
         s = IMG_LoadSizedSVG_RW(rw, width, height);
@@ -1634,10 +1642,31 @@ TextureId SdlGraphics::LoadImage(const std::vector<uint8_t>& bytes, ImageFormat 
     SDL_RWclose(rw);
     if (!s) {
         Log::Error(std::string("Could not decode an image: ") + IMG_GetError());
-        return 0;
+        return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, textureFormat_, 0);
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, pixelFormat, 0);
     SDL_FreeSurface(s);
+    return converted;
+}
+
+bool SdlGraphics::DecodeImage(const std::vector<uint8_t>& bytes, ImageFormat format, int width, int height,
+                              std::vector<uint8_t>& out, int& outWidth, int& outHeight) {
+    SDL_Surface* s = Decode(bytes, format, width, height, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    outWidth = s->w;
+    outHeight = s->h;
+    out.resize(static_cast<size_t>(s->w) * s->h * 4);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(out.data() + static_cast<size_t>(y) * s->w * 4,
+                    static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                    static_cast<size_t>(s->w) * 4);
+    SDL_FreeSurface(s);
+    return true;
+}
+
+TextureId SdlGraphics::LoadImage(const std::vector<uint8_t>& bytes, ImageFormat format, int width,
+                                 int height) {
+    SDL_Surface* rgba = Decode(bytes, format, width, height, textureFormat_);
     if (!rgba) return 0;
     TextureId id = 0;
     if (rgba->pitch == rgba->w * 4) {

@@ -42,6 +42,8 @@ public:
     void SetTextureBlendMode(TextureId id, BlendMode mode) override;
     TextureId LoadImage(const std::vector<uint8_t>& bytes, ImageFormat format, int width,
                         int height) override;
+    bool DecodeImage(const std::vector<uint8_t>& bytes, ImageFormat format, int width, int height,
+                     std::vector<uint8_t>& rgba, int& outWidth, int& outHeight) override;
 
     void FillRect(const Rect& screenRect, Color color) override;
     void DrawGeometry(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,
@@ -146,6 +148,9 @@ private:
         void Clear();
     };
     SDL_Texture* Find(TextureId id) const;
+    // The image decoded into a surface of `pixelFormat` (null and a log line on failure).
+    SDL_Surface* Decode(const std::vector<uint8_t>& bytes, ImageFormat format, int width, int height,
+                        uint32_t pixelFormat);
     // `pixels` already in textureFormat_.
     TextureId CreateNativeTexture(int width, int height, const uint8_t* pixels, TextureAccess access);
     std::vector<uint8_t>& Scratch(size_t bytes);
@@ -213,6 +218,7 @@ private:
     // Blits the rectangles of drawParts_ from an image placed at (x, y).
     void BlitParts(SDL_Texture* image, int x, int y);
     static constexpr int CLEAR_BLOCK = 2;
+    static constexpr size_t LARGE_UPLOAD_BYTES = 256u << 10;
     // Whether a triangle of `c` shares a point with the box.
     bool GeometryTouches(const Command& c, float x0, float y0, float x1, float y1) const;
     static constexpr int CELL = 8;

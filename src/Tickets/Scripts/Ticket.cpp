@@ -526,7 +526,7 @@ void Ticket::ScaleToFitCamera(float orthographicSize) {
     ScaleToFitCamera(orthographicSize, cam ? cam->Aspect() : 16.0f / 9.0f);
 }
 
-void Ticket::ScaleToFitCamera(float orthographicSize, float aspect) {
+void Ticket::ScaleToFitCamera(float orthographicSize, float aspect, float leftShare) {
     float fill = 0.75f;
     eng::Vec2 offset{0, 0};
     if (data && data->id == "Day Job") {
@@ -547,27 +547,40 @@ void Ticket::ScaleToFitCamera(float orthographicSize, float aspect) {
     }
     const eng::Rect b = GetWorldBounds();
     const float viewH = 2 * orthographicSize, viewW = viewH * aspect;
-    // The width the card needs: on a screen taller than wide the first ticket's info panel beside it
-    // must fit across too, and the pair is centred instead of the card alone.
-    float needW = b.w;
+    // The first ticket's info panel stands beside it. Where the two would leave the free part of the
+    // view at the card's own size (on a screen taller than wide, or on one not much wider, where the
+    // shop takes the left), the pair is fitted across that part and centred in it instead of the card
+    // alone. The view's middle is x = 0; x of the card's own units ends up at (initial + offset + x)
+    // times the scale.
+    const float viewLeft = -viewW / 2 + std::clamp(leftShare, 0.0f, 0.5f) * viewW, viewRight = viewW / 2;
+    bool fitPair = false;
+    float pairW = 0, pairMiddle = 0;
     const eng::Camera* cam = eng::Camera::Main();
-    if (data && data->id == "Day Job" && cam && cam->Aspect() < 1 && b.w > 0) {
+    if (data && data->id == "Day Job" && b.w > 0 && b.h > 0) {
         eng::RectTransform* r = RectOf(infoPanelObject);
         // The bounds are the card's first measure (scale 1 at its initial spot); the panel is worked
         // out the same way, in the card's own units, from where it was put above.
         if (r && (!r->transform().parent() ||
                   !r->transform().parent()->gameObject()->GetComponent<eng::RectTransform>())) {
             const float width = r->sizeDelta.x * 1.5f * 0.01f;
-            const float left = r->transform().localPosition.x - r->pivot.x * width;
-            const float x0 = std::min(b.x - initialPosition.x, left);
-            const float x1 = std::max(b.x + b.w - initialPosition.x, left + width);
-            needW = x1 - x0;
-            // The pair's middle goes to the middle of the view.
-            offset.x = -(x0 + x1) / 2 - initialPosition.x;
+            const float panelLeft = r->transform().localPosition.x - r->pivot.x * width;
+            const float x0 = std::min(b.x - initialPosition.x, panelLeft);
+            const float x1 = std::max(b.x + b.w - initialPosition.x, panelLeft + width);
+            const float cardScale = std::min(fill * viewW / b.w, fill * viewH / b.h);
+            const bool pairLeavesView = (initialPosition.x + offset.x + x1) * cardScale > viewRight ||
+                                        (initialPosition.x + offset.x + x0) * cardScale < viewLeft;
+            fitPair = (cam && cam->Aspect() < 1) || pairLeavesView;
+            pairW = x1 - x0;
+            pairMiddle = (x0 + x1) / 2;
         }
     }
     float scale = 1;
-    if (needW > 0 && b.h > 0) scale = std::min(fill * viewW / needW, fill * viewH / b.h);
+    if (fitPair && pairW > 0) {
+        scale = std::min(fill * (viewRight - viewLeft) / pairW, fill * viewH / b.h);
+        offset.x = (viewLeft + viewRight) / 2 / scale - pairMiddle - initialPosition.x;
+    } else if (b.w > 0 && b.h > 0) {
+        scale = std::min(fill * viewW / b.w, fill * viewH / b.h);
+    }
     eng::Log::Info("Target ortho: " + std::to_string(orthographicSize) + " scale " + std::to_string(scale));
     transform().localScale = {scale, scale};
     transform().localPosition = {(initialPosition.x + offset.x) * scale,

@@ -148,7 +148,9 @@ public:
     // World bounds of card, info panel and cash-out button; measured once.
     eng::Rect GetWorldBounds();
     // Scales the card to fill the zoomed camera's view (`aspect`: view width over height).
-    void ScaleToFitCamera(float orthographicSize, float aspect);
+    // `leftShare`: the share of the view's width along its left edge that something else covers
+    // (the shop beside a wide window's table); the first card's info panel keeps right of it.
+    void ScaleToFitCamera(float orthographicSize, float aspect, float leftShare = 0);
     // The view aspect of the main camera (16:9 without one).
     void ScaleToFitCamera(float orthographicSize);
     // The pointer-test outline follows the card art where it is now.

@@ -1,4 +1,5 @@
-// The table screen in every window shape: desktop monitors, landscape phones and portrait phones.
+// The table screen in every window shape: desktop monitors, near-square windows, landscape phones
+// and portrait phones.
 // Every control a player presses stays on the screen and clear of the others, the phone and the
 // gadgets on the table's rim stay pressable, and an opened card fits between the top rows and the
 // shop.
@@ -91,8 +92,9 @@ TEST_F(TableScreenLayoutTest, EveryControlThePhoneAndTheRimStayOnScreenAndApartI
     Phone* phone = Phone::Current();
     ASSERT_NE(phone, nullptr);
     std::vector<Control> firstWide;
-    const Vec2 shapes[] = {{1920, 1080}, {1280, 720},  {1560, 720},  {2340, 1080}, {1440, 1080},
-                           {720, 1280},  {1080, 1920}, {1080, 2340}, {768, 1024},  {1920, 1080}};
+    const Vec2 shapes[] = {{1920, 1080}, {1280, 720},  {1560, 720},  {2340, 1080}, {1440, 1080}, {1100, 1000},
+                           {1024, 1024}, {1000, 1100}, {720, 1280},  {1080, 1920}, {1080, 2340}, {768, 1024},
+                           {1920, 1080}};
     for (size_t i = 0; i < std::size(shapes); ++i) {
         const Vec2 screen = shapes[i];
         SCOPED_TRACE(Name(screen));
@@ -141,9 +143,13 @@ TEST_F(TableScreenLayoutTest, EveryControlThePhoneAndTheRimStayOnScreenAndApartI
         }
 
         if (!TableScreenLayout::IsPortrait(screen)) {
-            // Kept clear of the buttons, the felt still takes more than half the screen's height.
+            // Kept clear of the buttons, the felt still takes more than half the screen's height; on
+            // a near-square window, where the width holds it back, most of the width.
             const Rect felt = OnScreen(Object("Table")->GetComponent<SpriteRenderer>()->Bounds());
-            EXPECT_GE(felt.h, screen.y * 0.55f) << at;
+            if (screen.x * 3 >= screen.y * 4)
+                EXPECT_GE(felt.h, screen.y * 0.55f) << at;
+            else
+                EXPECT_GE(felt.w, screen.x * 0.6f) << at;
         }
         if (TableScreenLayout::IsPortrait(screen)) {
             // The felt as wide as its rim and gadgets allow on a phone; a tablet's shorter band
@@ -197,6 +203,37 @@ TEST_F(TableScreenLayoutTest, APortraitPlayerBuysFromTheShopSheetAndTheOpenCardF
     EXPECT_TRUE(Inside(infoRect, screen)) << infoRect.x << " " << infoRect.w;
     EXPECT_FALSE(Overlap(infoRect, cardRect));
     EXPECT_GT(cardRect.h, screen.y * 0.25f) << "the open card is large enough to scratch";
+}
+
+// The first card opens with its info panel beside it: on a wide window and on a near-square one,
+// where the two together are wider than the card alone would leave room for, both are whole on the
+// screen, apart and clear of the shop.
+TEST_F(TableScreenLayoutTest, TheFirstCardAndItsInfoPanelFitWideAndNearSquareWindows) {
+    TableItem* item = BuyRow();
+    ASSERT_NE(item, nullptr);
+    const eng::Weak<TableItem> weak(item);
+    for (const Vec2 screen : {Vec2{1920, 1080}, Vec2{1440, 1080}, Vec2{1100, 1000}, Vec2{1024, 1024},
+                              Vec2{1000, 1100}}) {
+        SCOPED_TRACE(Name(screen));
+        SetScreen(screen);
+        ASSERT_NE(weak.Get(), nullptr);
+        Ticket* card = Open(weak.Get());
+        ASSERT_NE(card, nullptr);
+        w.StepSeconds(2);
+        ASSERT_NE(card->bg.Get(), nullptr);
+        const Rect cardRect = OnScreen(card->bg.Get()->Bounds());
+        GameObject* info = card->infoPanelObject.Get();
+        ASSERT_TRUE(info && info->activeInHierarchy());
+        const Rect infoRect = OnScreen(RectTransform::Of(info));
+        const Rect shop = OnScreen(RectTransform::Of(Object("Table HUD/ShopPanel")));
+        EXPECT_TRUE(Inside(cardRect, screen)) << Describe(cardRect);
+        EXPECT_TRUE(Inside(infoRect, screen)) << Describe(infoRect);
+        EXPECT_FALSE(Overlap(infoRect, cardRect));
+        EXPECT_FALSE(Overlap(cardRect, shop)) << Describe(cardRect) << " under the shop " << Describe(shop);
+        EXPECT_GT(cardRect.h, screen.y * 0.4f) << "the open card is large enough to scratch";
+        if (Player* p = Player::Current()) p->HideTicket();
+        w.StepSeconds(1);
+    }
 }
 
 }  // namespace

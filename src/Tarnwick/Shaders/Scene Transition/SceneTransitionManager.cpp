@@ -1,17 +1,27 @@
 #include "Tarnwick/Shaders/Scene Transition/SceneTransitionManager.h"
 
+#include <algorithm>
+
 #include "Music/MusicManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/BackgroundDecoder.h"
 #include "engine/render/Material.h"
 #include "engine/render/ScreenEffect.h"
+#include "engine/render/Texture.h"
 #include "engine/render/WipeEffect.h"
 
 namespace {
 // Above every canvas: nothing shows through a covered screen.
 constexpr int WIPE_ORDER = 10000;
+// The longest the covered screen waits for art still being decoded before it uncovers anyway (real
+// seconds; what is still missing then is made as it is drawn).
+constexpr float MAX_LOADING_WAIT = 1.0f;
+// At launch the cover stays through the first frame that takes input (the second): the frame that
+// first draws the scene whole is the slowest of all, and it comes after it.
+constexpr uint64_t FIRST_INPUT_FRAME = 2;
 }  // namespace
 
 void SceneTransitionManager::Awake() {
@@ -25,6 +35,8 @@ void SceneTransitionManager::Awake() {
     effect->material->SetFloat(PROGRESS, progressMaxValue);
     effect->material->SetFloat(INVERT_DIRECTION, 0.0f);
     image = effect;
+    // The game opens covered: the first scene's art is decoded on workers meanwhile.
+    eng::Texture::SetMakeInBackground(true);
 }
 
 void SceneTransitionManager::Start() {
@@ -83,11 +95,25 @@ eng::Routine SceneTransitionManager::DoShow(eng::Weak<SceneTransitionManager> se
         self->Material().SetFloat(PROGRESS, self->progressMaxValue * elapsed / self->duration);
         co_await eng::NextFrame();
     }
+    // Wholly covered: the next scene's art is decoded on workers until the wipe lifts.
+    if (self) eng::Texture::SetMakeInBackground(true);
     if (callback) callback();
 }
 
 eng::Routine SceneTransitionManager::DoHide(eng::Weak<SceneTransitionManager> self, std::function<void()> callback) {
     co_await eng::WaitForSeconds(0.01f);
+    // Art still being decoded comes first (up to a limit, in real time), so the scene shows whole
+    // from its first uncovered frame; the frames meanwhile draw the cover alone and take input. The
+    // scene is drawn under the cover once first: that is what asks for its art.
+    const uint64_t drawnFrom = eng::Time::frameCount();
+    float waited = 0.0f;
+    while (self && (eng::Time::frameCount() <= std::max(drawnFrom, FIRST_INPUT_FRAME) ||
+                    (eng::Texture::MakesInBackground() && eng::BackgroundDecoder::Busy() > 0 &&
+                     waited < MAX_LOADING_WAIT))) {
+        co_await eng::NextFrame();
+        waited += eng::Time::unscaledDeltaTime();
+    }
+    eng::Texture::SetMakeInBackground(false);
     if (!self) co_return;
     self->Material().SetFloat(INVERT_DIRECTION, 1.0f);
     float elapsed = 0.0f;
