@@ -7,6 +7,11 @@
 //   BM_GameSceneScratching   30 items, the shop, an open card being scratched, flakes flying
 //   BM_GameSceneIdleFrame/N  a whole engine frame of the idle table, unchanged frames skipped
 //
+// Counters: drawCalls (the engine's batches: consecutive draws of one texture go as one),
+// sdlCommands and textureSwitches (the last frame as the back end hands it to SDL), textureMB (all
+// textures, the triangle cache included), atlasPages and atlasMB (the shared pages of small sprites;
+// ST_BENCH_ATLASES=1 prints how each folder's pages are used).
+//
 // With ST_BENCH_SHOTS=<folder>, BM_GameSceneDraw/N also writes its frame there as draw-N.png and
 // draw-N.rgba (raw pixels), and BM_GameSceneScratching its 30th scratching frame as scratch.png and
 // scratch.rgba, so a change to the drawing can be checked pixel by pixel against the frames of an
@@ -14,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +40,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/render/SpriteAssets.h"
 
 namespace {
 
@@ -127,9 +134,17 @@ void WriteShot(eng::SdlGraphics& g, const std::string& name) {
 
 void Report(benchmark::State& state, GameTable& table) {
     state.counters["items"] = Player::Current() ? Player::Current()->TableItemCount() : -1;
+    // drawCalls: the engine's batches (one per run of one texture); sdlCommands and textureSwitches:
+    // what the back end hands SDL in the last frame drawn, and how often the texture changes in it.
     state.counters["drawCalls"] = eng::RenderPipeline::Get().DrawCalls();
+    state.counters["sdlCommands"] = table.Graphics().FrameDrawCommands();
+    state.counters["textureSwitches"] = table.Graphics().FrameTextureSwitches();
     state.counters["renderers"] = eng::RenderPipeline::Get().RenderersDrawn();
     state.counters["textureMB"] = static_cast<double>(table.Graphics().TextureBytes()) / (1024.0 * 1024.0);
+    const auto atlases = eng::SpriteAssets::Atlases(std::getenv("ST_BENCH_ATLASES") != nullptr);
+    state.counters["atlasPages"] = static_cast<double>(atlases.pages);
+    state.counters["atlasMB"] = static_cast<double>(atlases.bytes) / (1024.0 * 1024.0);
+    for (auto& line : atlases.folders) std::fprintf(stderr, "%s\n", line.c_str());
     state.counters["triangleCacheMB"] =
         static_cast<double>(table.Graphics().TriangleCacheBytes()) / (1024.0 * 1024.0);
 }

@@ -37,6 +37,8 @@ void GeometryBatch::AddRect(TextureId texture, const Rect& s, const Rect& uv, Co
 void GeometryBatch::AddTriangles(TextureId texture, const Vertex* v, int vertexCount, const int* idx,
                                  int indexCount) {
     if (vertexCount <= 0) return;
+    const bool apart = graphics_->KeepsTriangleListsApart();
+    if (apart) Flush();
     Begin(texture, vertexCount);
     int base = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), v, v + vertexCount);
@@ -45,6 +47,7 @@ void GeometryBatch::AddTriangles(TextureId texture, const Vertex* v, int vertexC
     } else {
         for (int i = 0; i < vertexCount; ++i) indices_.push_back(base + i);
     }
+    if (apart) Flush();
 }
 
 void GeometryBatch::Flush() {

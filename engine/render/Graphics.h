@@ -81,6 +81,10 @@ public:
                              std::vector<uint8_t>& rgba, int& outWidth, int& outHeight);
 
     // ---- drawing
+    // Whether lists of triangles (UI images, particles) are better handed in one call each than
+    // merged with their neighbours of the same texture: the software renderer keeps, compares and
+    // redraws in part every call on its own, so merging separate things there costs more than it saves.
+    virtual bool KeepsTriangleListsApart() const { return false; }
     virtual void FillRect(const Rect& screenRect, Color color) = 0;
     // Triangles; `indices` may be null (then every three vertices make one). texture 0 = vertex colours only.
     virtual void DrawGeometry(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,

@@ -12,6 +12,9 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> tex, std::s
 }
 
 Rect Sprite::UvRect() const {
+    // Pixels made on first use may land anywhere in a shared texture: make them before reading the
+    // rectangle (draw code asks for the uv and the texture in either order).
+    if (texture && texture->IsLazy() && !texture->IsMade()) texture->Id();
     if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return {0, 0, 1, 1};
     float tw = static_cast<float>(texture->Width()), th = static_cast<float>(texture->Height());
     return {rect.x / tw, rect.y / th, rect.w / tw, rect.h / th};

@@ -17,6 +17,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/BackgroundDecoder.h"
 #include "engine/render/ImageHeader.h"
+#include "engine/render/SpriteAtlas.h"
 
 namespace eng {
 
@@ -44,6 +45,9 @@ struct FolderData {
     std::unordered_map<std::string, std::shared_ptr<Raster>> rasters;  // SVG sprites
     float ownScale = 0;  // 0: the global render scale
     float renderedScale = 1;
+    // The folder's small sprites share its pages (declared last: destroyed first, while the sprites
+    // giving their places back still exist; the pages outlive it as long as a sprite holds one).
+    std::shared_ptr<SpriteAtlas> atlas;
 };
 
 struct Cache {
@@ -54,6 +58,7 @@ struct Cache {
     std::unordered_map<std::string, FolderData> folders;
     std::unordered_set<std::string> reported;
     bool followDrawnSizes = true;
+    bool useAtlases = true;
     uint64_t lastMatch = 0;
     const void* lastScene = nullptr;  // the active scene seen last
     uint64_t releaseAt = 0;           // frame: give back what the scene before drew
@@ -127,6 +132,56 @@ TextureId Render(IGraphics& g, const Source& src, float scale, int& w, int& h, f
     return id;
 }
 
+bool AllOpaque(const std::vector<uint8_t>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return true;
+}
+
+TextureId FromPixels(IGraphics& g, const Source& src, SpriteAtlas* atlas, const std::shared_ptr<Sprite>& sprite,
+                     const std::vector<uint8_t>& pixels, int w, int h, IntRect& rect);
+
+// A small image goes into the folder's atlas, its sprite's texture borrowing the page; a wholly
+// opaque one keeps a texture of its own made from the same pixels (the software renderer leaves out
+// what such textures hide). 0 when the file is not for the atlas or the back end cannot decode to
+// pixels: the caller makes a texture of its own. Not for the atlas: images too large at this size,
+// and nine-slice panels (few and large on screen; the software renderer rounds the texel rectangle
+// of each cell from its uv, which in a page would move a panel's edges by a texel).
+TextureId RenderShared(IGraphics& g, const Source& src, float scale, SpriteAtlas& atlas,
+                       const std::shared_ptr<Sprite>& sprite, IntRect& rect, float& ppu) {
+    const bool svg = src.format == ImageFormat::Svg;
+    const int ew = svg ? std::max(1, static_cast<int>(std::lround(src.authoredW * scale))) : src.authoredW;
+    const int eh = svg ? std::max(1, static_cast<int>(std::lround(src.authoredH * scale))) : src.authoredH;
+    if (ew > SpriteAtlas::MAX_SIDE || eh > SpriteAtlas::MAX_SIDE || !src.authoredBorder.IsZero() ||
+        !sprite->texture)
+        return 0;
+    std::vector<uint8_t> bytes, pixels;
+    int w = 0, h = 0;
+    if (!ReadBytes(src.path, bytes) || !g.DecodeImage(bytes, src.format, svg ? ew : 0, svg ? eh : 0, pixels, w, h))
+        return 0;
+    ppu = svg ? Sprite::DEFAULT_PIXELS_PER_UNIT * static_cast<float>(w) / static_cast<float>(src.authoredW)
+              : Sprite::DEFAULT_PIXELS_PER_UNIT;
+    return FromPixels(g, src, &atlas, sprite, pixels, w, h, rect);
+}
+
+// A texture from decoded pixels: into the atlas when it takes them (see RenderShared), else one of
+// its own.
+TextureId FromPixels(IGraphics& g, const Source& src, SpriteAtlas* atlas, const std::shared_ptr<Sprite>& sprite,
+                     const std::vector<uint8_t>& pixels, int w, int h, IntRect& rect) {
+    rect = {0, 0, w, h};
+    if (!atlas || !sprite || !sprite->texture || !TheCache().useAtlases || w > SpriteAtlas::MAX_SIDE ||
+        h > SpriteAtlas::MAX_SIDE || !src.authoredBorder.IsZero() || AllOpaque(pixels))
+        return g.CreateTexture(w, h, pixels.data(), TextureAccess::Static);
+    std::weak_ptr<Sprite> weak = sprite;
+    auto placed = atlas->Place(pixels.data(), w, h, [weak] {
+        if (auto s = weak.lock(); s && s->texture) s->texture->Release();
+    });
+    if (!placed.texture) return g.CreateTexture(w, h, pixels.data(), TextureAccess::Static);
+    sprite->texture->Borrow(std::move(placed.giveBack));
+    rect = placed.rect;
+    return placed.texture;
+}
+
 void ApplyScaleToBorder(Sprite& s, const Source& src, float ppu) {
     float k = ppu / Sprite::DEFAULT_PIXELS_PER_UNIT;
     s.border = {src.authoredBorder.left * k, src.authoredBorder.bottom * k, src.authoredBorder.right * k,
@@ -151,9 +206,11 @@ void Expect(Sprite& s, const Source& src, float scale) {
 // one by a pixel, and the sprite follows it. An SVG drawn before its pixels exist is made at the
 // size it is drawn at (the draw noted it just before), not at the folder's scale and then again.
 std::function<TextureId()> Maker(IGraphics& g, Source src, std::shared_ptr<Raster> raster,
-                                 const std::shared_ptr<Sprite>& sprite, std::string label) {
+                                 const std::shared_ptr<Sprite>& sprite, std::string label,
+                                 std::weak_ptr<SpriteAtlas> atlas) {
     std::weak_ptr<Sprite> weak = sprite;
-    return [&g, src = std::move(src), raster = std::move(raster), weak, label = std::move(label)]() -> TextureId {
+    return [&g, src = std::move(src), raster = std::move(raster), weak, label = std::move(label),
+            atlas = std::move(atlas)]() -> TextureId {
         int w = 0, h = 0;
         float ppu = Sprite::DEFAULT_PIXELS_PER_UNIT;
         float scale = raster ? raster->scale : 1.0f;
@@ -166,13 +223,20 @@ std::function<TextureId()> Maker(IGraphics& g, Source src, std::shared_ptr<Raste
             raster->since = Time::frameCount();
             s->drawnScale = 0;  // noted against the old size
         }
-        TextureId id = Render(g, src, scale, w, h, ppu);
+        IntRect rect;
+        TextureId id = 0;
+        if (auto shared = atlas.lock(); shared && s && TheCache().useAtlases)
+            id = RenderShared(g, src, scale, *shared, s, rect, ppu);
+        if (!id) {
+            id = Render(g, src, scale, w, h, ppu);
+            rect = {0, 0, w, h};
+        }
         if (!id) {
             Log::Error("Could not load sprite " + label);
             return 0;
         }
         if (s) {
-            s->rect = {0, 0, w, h};
+            s->rect = rect;
             s->pixelsPerUnit = ppu;
             ApplyScaleToBorder(*s, src, ppu);
         }
@@ -184,8 +248,9 @@ std::function<TextureId()> Maker(IGraphics& g, Source src, std::shared_ptr<Raste
 // thread when it is next drawn.
 class DecodeJob : public Texture::Job {
 public:
-    DecodeJob(IGraphics& g, const Source& src, const std::shared_ptr<Sprite>& sprite, float scale, std::string label)
-        : g_(g), src_(src), sprite_(sprite), label_(std::move(label)) {
+    DecodeJob(IGraphics& g, const Source& src, const std::shared_ptr<Sprite>& sprite, float scale, std::string label,
+              std::weak_ptr<SpriteAtlas> atlas)
+        : g_(g), src_(src), sprite_(sprite), label_(std::move(label)), atlas_(std::move(atlas)) {
         int w = src.authoredW, h = src.authoredH;
         if (src.format == ImageFormat::Svg) {
             w = std::max(1, static_cast<int>(std::lround(src.authoredW * scale)));
@@ -205,15 +270,17 @@ public:
     bool Ready() const override { return work_->Done(); }
     TextureId Finish() override {
         DecodedPixels& px = work_->Take();
-        TextureId id = px.ok ? g_.CreateTexture(px.width, px.height, px.rgba.data(), TextureAccess::Static) : 0;
+        auto s = sprite_.lock();
+        auto atlas = atlas_.lock();
+        IntRect real;
+        TextureId id = px.ok ? FromPixels(g_, src_, atlas.get(), s, px.rgba, px.width, px.height, real) : 0;
         std::vector<uint8_t>().swap(px.rgba);
         if (!id) {
             Log::Error("Could not load sprite " + label_);
             return 0;
         }
-        if (auto s = sprite_.lock()) {
-            const IntRect real = g_.TextureSize(id);
-            s->rect = {0, 0, real.w, real.h};
+        if (s) {
+            s->rect = real;
             s->pixelsPerUnit = src_.format == ImageFormat::Svg ? Sprite::DEFAULT_PIXELS_PER_UNIT *
                                                                      static_cast<float>(real.w) /
                                                                      static_cast<float>(src_.authoredW)
@@ -228,6 +295,7 @@ private:
     Source src_;
     std::weak_ptr<Sprite> sprite_;
     std::string label_;
+    std::weak_ptr<SpriteAtlas> atlas_;
     std::shared_ptr<BackgroundDecoder::Job> work_;
 };
 
@@ -236,10 +304,10 @@ private:
 std::function<std::shared_ptr<Texture::Job>()> BackgroundMaker(IGraphics& g, Source src,
                                                                 std::shared_ptr<Raster> raster,
                                                                 const std::shared_ptr<Sprite>& sprite,
-                                                                std::string label) {
+                                                                std::string label, std::weak_ptr<SpriteAtlas> atlas) {
     std::weak_ptr<Sprite> weak = sprite;
-    return [&g, src = std::move(src), raster = std::move(raster), weak,
-            label = std::move(label)]() -> std::shared_ptr<Texture::Job> {
+    return [&g, src = std::move(src), raster = std::move(raster), weak, label = std::move(label),
+            atlas = std::move(atlas)]() -> std::shared_ptr<Texture::Job> {
         auto s = weak.lock();
         if (!s) return nullptr;
         float scale = raster ? raster->scale : 1.0f;
@@ -250,7 +318,7 @@ std::function<std::shared_ptr<Texture::Job>()> BackgroundMaker(IGraphics& g, Sou
             raster->since = Time::frameCount();
             s->drawnScale = 0;  // noted against the old size
         }
-        return std::make_shared<DecodeJob>(g, src, s, scale, label);
+        return std::make_shared<DecodeJob>(g, src, s, scale, label, atlas);
     };
 }
 
@@ -347,6 +415,7 @@ FolderData& LoadFolder(const std::string& folder) {
     data.ownScale = c.folderScales.count(folder) ? c.folderScales[folder] : 0;
     data.renderedScale = ScaleOf(c, folder);
     IGraphics& g = engine->Graphics();
+    data.atlas = std::make_shared<SpriteAtlas>(g, folder);
     for (auto& [name, src] : data.sources) {
         auto sprite = std::make_shared<Sprite>();
         sprite->name = name;
@@ -361,8 +430,10 @@ FolderData& LoadFolder(const std::string& folder) {
         // Nothing is rasterized yet: only what gets drawn ever is.
         Expect(*sprite, src, data.renderedScale);
         sprite->texture = Texture::Lazy(g, sprite->rect.w, sprite->rect.h,
-                                        Maker(g, src, raster, sprite, folder + "/" + name), folder + "/" + name);
-        sprite->texture->SetBackgroundMaker(BackgroundMaker(g, src, raster, sprite, folder + "/" + name));
+                                        Maker(g, src, raster, sprite, folder + "/" + name, data.atlas),
+                                        folder + "/" + name);
+        sprite->texture->SetBackgroundMaker(
+            BackgroundMaker(g, src, raster, sprite, folder + "/" + name, data.atlas));
         data.sprites[name] = sprite;
     }
     return data;
@@ -381,8 +452,9 @@ void Resize(IGraphics& g, const std::string& folder, const std::string& name, Fo
     auto self = data.sprites.find(name);
     if (self == data.sprites.end()) return;
     sprite.texture->Remake(sprite.rect.w, sprite.rect.h,
-                           Maker(g, src->second, raster, self->second, folder + "/" + name));
-    sprite.texture->SetBackgroundMaker(BackgroundMaker(g, src->second, raster, self->second, folder + "/" + name));
+                           Maker(g, src->second, raster, self->second, folder + "/" + name, data.atlas));
+    sprite.texture->SetBackgroundMaker(
+        BackgroundMaker(g, src->second, raster, self->second, folder + "/" + name, data.atlas));
 }
 
 void Rerender(const std::string& folder, FolderData& data, float scale) {
@@ -454,6 +526,10 @@ void SpriteAssets::SetFolderScale(const std::string& folder, float scale) {
     }
 }
 
+void SpriteAssets::UseAtlases(bool use) {
+    TheCache().useAtlases = use;
+}
+
 void SpriteAssets::FollowDrawnSizes(bool follow) {
     TheCache().followDrawnSizes = follow;
 }
@@ -475,6 +551,9 @@ size_t SpriteAssets::MatchDrawnSizes() {
     if (!c.followDrawnSizes || now - c.lastMatch < MATCH_EVERY_FRAMES) return 0;
     c.lastMatch = now;
     CheckGeneration();
+    // Pages left mostly empty (sprites grown, shrunk or released) hand their sprites to the fuller ones.
+    for (auto& [folder, data] : c.folders)
+        if (data.atlas) data.atlas->Tidy();
     IGraphics& g = engine->Graphics();
     size_t resized = 0;
     for (auto& [folder, data] : c.folders)
@@ -526,6 +605,22 @@ size_t SpriteAssets::ReleaseUnused(uint64_t unusedFrames) {
             ++released;
         }
     return released;
+}
+
+SpriteAssets::AtlasFigures SpriteAssets::Atlases(bool each) {
+    AtlasFigures out;
+    for (auto& [folder, data] : TheCache().folders) {
+        if (!data.atlas || data.atlas->PageCount() == 0) continue;
+        const SpriteAtlas& a = *data.atlas;
+        out.pages += a.PageCount();
+        out.sprites += a.Images();
+        out.bytes += a.TextureBytes();
+        if (each)
+            out.folders.push_back(folder + ": " + std::to_string(a.PageCount()) + " pages, " +
+                                  std::to_string(a.Images()) + " sprites, " +
+                                  std::to_string(static_cast<int>(100.0 * a.UsedShare() + 0.5)) + " % used");
+    }
+    return out;
 }
 
 void SpriteAssets::Clear() {

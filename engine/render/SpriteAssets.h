@@ -57,8 +57,20 @@ public:
     // On by default; off keeps every sprite at its folder's scale (tests of fixed sizes).
     static void FollowDrawnSizes(bool follow);
 
+    // Small sprites of a folder share atlas pages (SpriteAtlas), so that draws of them one after
+    // another go as one. On by default; off (before loading) gives every sprite a texture of its own.
+    static void UseAtlases(bool use);
+
     // Gives back the pixels of sprites not drawn in the last `unusedFrames` frames; how many.
     static size_t ReleaseUnused(uint64_t unusedFrames);
+
+    // The shared pages small sprites are packed into (a page per folder or a few): how many, and
+    // the bytes of their pixels. With `each`, a line per folder ("UI: 2 pages, 37 sprites, 61 % used").
+    struct AtlasFigures {
+        size_t pages = 0, sprites = 0, bytes = 0;
+        std::vector<std::string> folders;
+    };
+    static AtlasFigures Atlases(bool each = false);
 
     // Forgets every loaded folder (tests; a changed assets path).
     static void Clear();

@@ -7,8 +7,20 @@
 namespace eng {
 
 Texture::~Texture() {
+    Drop();
+}
+
+void Texture::Drop() {
+    if (giveBack_) {
+        auto giveBack = std::move(giveBack_);
+        giveBack_ = nullptr;
+        id_ = 0;
+        giveBack();
+        return;
+    }
     auto life = graphicsLife_.lock();
     if (life && *life && id_) graphics_->DestroyTexture(id_);
+    id_ = 0;
 }
 
 std::shared_ptr<Texture> Texture::Create(int width, int height, const uint8_t* rgba, TextureAccess access) {
@@ -111,17 +123,13 @@ TextureId Texture::Id() const {
 
 void Texture::Release() {
     if (!make_ || !id_) return;
-    auto life = graphicsLife_.lock();
-    if (life && *life) graphics_->DestroyTexture(id_);
-    id_ = 0;
+    Drop();
 }
 
 void Texture::Remake(int width, int height, std::function<TextureId()> make) {
     job_.reset();
     startJob_ = nullptr;
-    auto life = graphicsLife_.lock();
-    if (life && *life && id_) graphics_->DestroyTexture(id_);
-    id_ = 0;
+    Drop();
     width_ = width;
     height_ = height;
     make_ = std::move(make);
@@ -161,7 +169,7 @@ void Texture::Replace(TextureId id) {
     auto life = graphicsLife_.lock();
     if (!life || !*life) return;
     job_.reset();
-    if (id_ && id_ != id) graphics_->DestroyTexture(id_);
+    if (giveBack_ || (id_ && id_ != id)) Drop();
     id_ = id;
     IntRect size = graphics_->TextureSize(id);
     width_ = size.w;

@@ -48,6 +48,11 @@ public:
     void Release();
     // Lazy textures: the next use makes new pixels of this size with `make` (a new resolution).
     void Remake(int width, int height, std::function<TextureId()> make);
+    // Called by a maker whose pixels live in a texture shared with others (an atlas page): the id it
+    // returns is not this texture's to destroy; `giveBack` is called instead when the pixels go
+    // (Release, Remake, Replace, destruction). Width and Height then give the shared texture's size.
+    void Borrow(std::function<void()> giveBack) { giveBack_ = std::move(giveBack); }
+    bool IsBorrowed() const { return static_cast<bool>(giveBack_); }
 
     // Work making a lazy texture's pixels away from the main thread. Ready() once Finish() would not
     // wait; Finish() gives the back-end texture (main thread: it waits for the work, or does it there).
@@ -70,12 +75,15 @@ public:
     static bool MakesInBackground();
 
 private:
+    // Destroys the back-end texture, or gives a borrowed one back.
+    void Drop();
     IGraphics* graphics_ = nullptr;
     std::weak_ptr<bool> graphicsLife_;
     mutable TextureId id_ = 0;
     mutable int width_ = 0, height_ = 0;
     mutable uint64_t lastUse_ = 0;
     mutable std::function<TextureId()> make_;
+    std::function<void()> giveBack_;
     std::function<std::shared_ptr<Job>()> startJob_;
     mutable std::shared_ptr<Job> job_;
     TextureAccess access_ = TextureAccess::Static;

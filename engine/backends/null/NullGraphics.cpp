@@ -65,6 +65,21 @@ TextureId NullGraphics::LoadImage(const std::vector<uint8_t>& bytes, ImageFormat
     return CreateTexture(h.width, h.height, nullptr, TextureAccess::Static);
 }
 
+bool NullGraphics::DecodeImage(const std::vector<uint8_t>& bytes, ImageFormat format, int width, int height,
+                               std::vector<uint8_t>& rgba, int& outWidth, int& outHeight) {
+    ImageHeader h;
+    if (!ImageHeader::Read(bytes, h) || (format != ImageFormat::Unknown && h.format != format)) {
+        Log::Error("Could not read the image");
+        return false;
+    }
+    const bool sized = h.format == ImageFormat::Svg && width > 0 && height > 0;
+    outWidth = sized ? width : h.width;
+    outHeight = sized ? height : h.height;
+    if (outWidth <= 0 || outHeight <= 0) return false;
+    rgba.assign(static_cast<size_t>(outWidth) * outHeight * 4, 0);
+    return true;
+}
+
 void NullGraphics::FillRect(const Rect& r, Color c) {
     ++rectsThisFrame;
     draws.push_back({0, 2, r, c, clip});

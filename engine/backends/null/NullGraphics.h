@@ -28,6 +28,9 @@ public:
     void SetTextureBlendMode(TextureId id, BlendMode mode) override;
     TextureId LoadImage(const std::vector<uint8_t>& bytes, ImageFormat format, int width,
                         int height) override;
+    // Transparent pixels of the size SDL_image would give.
+    bool DecodeImage(const std::vector<uint8_t>& bytes, ImageFormat format, int width, int height,
+                     std::vector<uint8_t>& rgba, int& outWidth, int& outHeight) override;
 
     void FillRect(const Rect& screenRect, Color color) override;
     void DrawGeometry(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,

@@ -158,6 +158,9 @@ SDL_Renderer* CreateSoftware(SDL_Window* window) {
 SDL_Renderer* CreateRenderer(SDL_Window* window, const std::string& choice, bool vsync, std::string& name,
                              std::string& why) {
     Uint32 accelerated = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    // SDL batches draws of one texture into one GPU call only unless a driver was picked by hand (as
+    // "opengl" and "opengles2" are, by index): asked for always, so the atlases' runs stay whole.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_Renderer* r = nullptr;
     if (choice == "opengl" || choice == "opengles2") {
         int index = DriverIndex(choice);

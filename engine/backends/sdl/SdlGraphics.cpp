@@ -171,6 +171,8 @@ void SdlGraphics::BeginFrame(Color clear) {
     executing_ = false;
     executed_ = 0;
     clipOpen_ = false;
+    frameCommands_ = 0;
+    frameSwitches_ = 0;
 }
 
 bool SdlGraphics::SameAsShown() const {
@@ -1196,6 +1198,42 @@ void SdlGraphics::MakeClearTable(Tex& t, const uint8_t* px) {
     }
 }
 
+void SdlGraphics::UpdateClearTable(Tex& t, const IntRect& d, const uint8_t* rgba, int pitch) {
+    const int bw = t.clearW, bh = t.clearH;
+    const size_t stride = static_cast<size_t>(bw) + 1;
+    // Each block's own count back from the sums, the blocks of `d` anew, then the sums again.
+    std::vector<uint8_t> blocks(static_cast<size_t>(bw) * bh);
+    for (int by = 0; by < bh; ++by)
+        for (int bx = 0; bx < bw; ++bx)
+            blocks[static_cast<size_t>(by) * bw + bx] = static_cast<uint8_t>(
+                t.clear[(by + 1) * stride + bx + 1] - t.clear[by * stride + bx + 1] - t.clear[(by + 1) * stride + bx] +
+                t.clear[by * stride + bx]);
+    const int bx0 = d.x / CLEAR_BLOCK, by0 = d.y / CLEAR_BLOCK;
+    const int bx1 = std::min(bw, (d.x + d.w + CLEAR_BLOCK - 1) / CLEAR_BLOCK);
+    const int by1 = std::min(bh, (d.y + d.h + CLEAR_BLOCK - 1) / CLEAR_BLOCK);
+    for (int by = by0; by < by1; ++by)
+        for (int bx = bx0; bx < bx1; ++bx) {
+            const int x0 = bx * CLEAR_BLOCK, y0 = by * CLEAR_BLOCK;
+            const int x1 = std::min(t.w, x0 + CLEAR_BLOCK), y1 = std::min(t.h, y0 + CLEAR_BLOCK);
+            // A block only partly replaced: what else is in it is not known here, so see-through.
+            bool seeThrough = x0 < d.x || y0 < d.y || x1 > d.x + d.w || y1 > d.y + d.h;
+            for (int y = y0; !seeThrough && y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    if (rgba[static_cast<size_t>(y - d.y) * pitch + static_cast<size_t>(x - d.x) * 4 + 3] != 255) {
+                        seeThrough = true;
+                        break;
+                    }
+            blocks[static_cast<size_t>(by) * bw + bx] = seeThrough ? 1 : 0;
+        }
+    for (int by = 0; by < bh; ++by) {
+        uint32_t rowSum = 0;
+        for (int bx = 0; bx < bw; ++bx) {
+            rowSum += blocks[static_cast<size_t>(by) * bw + bx];
+            t.clear[(by + 1) * stride + bx + 1] = t.clear[by * stride + bx + 1] + rowSum;
+        }
+    }
+}
+
 bool SdlGraphics::OpaqueTexels(const Tex& t, float x0, float y0, float x1, float y1) {
     if (x0 < 0 || y0 < 0 || x1 > static_cast<float>(t.w) || y1 > static_cast<float>(t.h) || x1 <= x0 || y1 <= y0)
         return false;
@@ -1323,6 +1361,12 @@ void SdlGraphics::SetTriangleCache(bool on) {
 }
 
 void SdlGraphics::Record(const Command& c) {
+    if (c.kind == Kind::Fill || c.kind == Kind::Copy || c.kind == Kind::Geometry) {
+        const TextureId t = c.kind == Kind::Fill ? 0 : c.texture;
+        if (frameCommands_ > 0 && t != lastDrawnTexture_) ++frameSwitches_;
+        lastDrawnTexture_ = t;
+        ++frameCommands_;
+    }
     if (!inFrame_) {
         // Drawing outside BeginFrame/EndFrame (tools): straight to SDL.
         Run(c);
@@ -1370,6 +1414,8 @@ TextureId SdlGraphics::CreateNativeTexture(int w, int h, const uint8_t* pixels, 
         return 0;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    std::vector<uint8_t> zero;
+    bool blank = false;
     if (pixels) {
         SDL_UpdateTexture(t, nullptr, pixels, w * 4);
     } else if (streaming) {
@@ -1382,8 +1428,10 @@ TextureId SdlGraphics::CreateNativeTexture(int w, int h, const uint8_t* pixels, 
             SDL_UnlockTexture(t);
         }
     } else {
-        std::vector<uint8_t> zero(static_cast<size_t>(w) * h * 4, 0);
+        zero.assign(static_cast<size_t>(w) * h * 4, 0);
         SDL_UpdateTexture(t, nullptr, zero.data(), w * 4);
+        // A blank static texture is filled in parts later (an atlas page): it starts see-through.
+        blank = software_;
     }
     TextureId id = ++nextId_;
     Tex tex;
@@ -1396,7 +1444,9 @@ TextureId SdlGraphics::CreateNativeTexture(int w, int h, const uint8_t* pixels, 
     tex.blend = BlendMode::Blend;
     // Streaming textures change under us: never treated as opaque. (Alpha is the fourth byte in
     // both pixel layouts used here.)
-    if (pixels && !streaming && AllOpaque(pixels, w, h, w * 4)) {
+    if (blank) {
+        MakeClearTable(tex, zero.data());
+    } else if (pixels && !streaming && AllOpaque(pixels, w, h, w * 4)) {
         tex.opaque = true;
         if (w == 1 && h == 1) {
             const int r = swapRedBlue_ ? 2 : 0, b = swapRedBlue_ ? 0 : 2;
@@ -1421,8 +1471,12 @@ bool SdlGraphics::UpdateTexture(TextureId id, const IntRect& d, const uint8_t* r
     // Versions come from one counter: a texture changed after a frame was recorded has a larger one.
     t.version = ++textureVersion_;
     t.opaque = false;
-    t.clear.clear();
-    t.clear.shrink_to_fit();
+    if (!t.streaming && !t.clear.empty()) {
+        UpdateClearTable(t, d, rgba, pitch);
+    } else {
+        t.clear.clear();
+        t.clear.shrink_to_fit();
+    }
     SDL_Rect r{d.x, d.y, d.w, d.h};
     if (t.streaming) {
         void* px = nullptr;

@@ -45,6 +45,7 @@ public:
     bool DecodeImage(const std::vector<uint8_t>& bytes, ImageFormat format, int width, int height,
                      std::vector<uint8_t>& rgba, int& outWidth, int& outHeight) override;
 
+    bool KeepsTriangleListsApart() const override { return software_; }
     void FillRect(const Rect& screenRect, Color color) override;
     void DrawGeometry(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount) override;
@@ -74,6 +75,12 @@ public:
     // Whether the last EndFrame presented a picture (a skipped frame did not wait for the display).
     bool LastFramePresented() const { return lastPresented_; }
     bool IsSoftware() const { return software_; }
+    // Of the frame being recorded (or the last one): the drawing commands handed in (fills, blits and
+    // triangle lists, as SDL gets them before hidden ones are left out), and how often one of them used
+    // another texture than the one before (untextured counts as a texture of its own): each switch
+    // ends a batch a GPU renderer could have drawn in one go.
+    int FrameDrawCommands() const { return frameCommands_; }
+    int FrameTextureSwitches() const { return frameSwitches_; }
     // Bytes of pixels held by live textures (4 a texel), the triangle cache included.
     size_t TextureBytes() const { return textureBytes_ + cacheBytes_; }
     // The software renderer fills triangles (turned sprites, sliced panels, the vignette) pixel by
@@ -202,6 +209,9 @@ private:
     // Whether the texels of [x0, x1) x [y0, y1) are all at full alpha.
     static bool OpaqueTexels(const Tex& t, float x0, float y0, float x1, float y1);
     static void MakeClearTable(Tex& t, const uint8_t* pixels);
+    // Brings the table up to date after `dirty` was replaced by `rgba` (rows `pitch` bytes apart):
+    // a texture that takes images into parts of it (an atlas page) keeps knowing where it is opaque.
+    static void UpdateClearTable(Tex& t, const IntRect& dirty, const uint8_t* rgba, int pitch);
     // The rectangles of a box (screen pixels) not yet covered (whole screen cells), into parts_;
     // false when nothing of it is covered.
     bool VisibleParts(int x, int y, int w, int h, int cols);
@@ -250,6 +260,8 @@ private:
     bool lastPresented_ = false;
     uint64_t textureVersion_ = 0;
     uint64_t framesDrawn_ = 0, framesSkipped_ = 0, framesPartial_ = 0;
+    int frameCommands_ = 0, frameSwitches_ = 0;
+    TextureId lastDrawnTexture_ = 0;
     bool partialOn_ = true;
     bool partial_ = false;     // this frame is drawn inside damage_ only
     bool clipEmpty_ = false;   // a clip of the frame leaves nothing of the redraw box

@@ -100,15 +100,21 @@ TEST_F(SpriteAssetsTest, PixelsAreMadeWhenFirstDrawnAndGivenBackWhenLongUnused) 
     EXPECT_EQ(c->rect.w, 8);
     EXPECT_NE(a->TextureHandle(), 0u);
     EXPECT_NE(c->TextureHandle(), 0u);
-    EXPECT_EQ(w.backend().NullGfx().LiveTextures(), 2u);
+    EXPECT_EQ(w.backend().NullGfx().LiveTextures(), 1u) << "small sprites of a folder share a page";
+    EXPECT_EQ(a->TextureHandle(), c->TextureHandle());
+    EXPECT_FALSE(b->texture->IsMade());
     w.Step(10);
     EXPECT_NE(a->TextureHandle(), 0u);  // still drawn
     w.Step(10);
     EXPECT_EQ(SpriteAssets::ReleaseUnused(15), 1u) << "only the one not drawn for 15 frames";
-    EXPECT_EQ(w.backend().NullGfx().LiveTextures(), 1u);
+    EXPECT_FALSE(c->texture->IsMade());
+    EXPECT_TRUE(a->texture->IsMade());
     EXPECT_NE(c->TextureHandle(), 0u) << "made again when drawn again";
-    EXPECT_EQ(c->texture->Width(), 8);
-    EXPECT_EQ(w.backend().NullGfx().LiveTextures(), 2u);
+    EXPECT_EQ(c->rect.w, 8);
+    // Both given back: the page goes with them.
+    w.Step(20);
+    EXPECT_EQ(SpriteAssets::ReleaseUnused(15), 2u);
+    EXPECT_EQ(w.backend().NullGfx().LiveTextures(), 0u);
 }
 
 TEST_F(SpriteAssetsTest, BadInputLogsAndFallsBack) {
@@ -245,32 +251,33 @@ TEST_F(SpriteAssetsTest, SvgSpritesAreRasterizedAtTheSizeTheyAreDrawnAt) {
     auto early = SpriteAssets::Get("Things", "early");
     ASSERT_TRUE(early);
     EXPECT_NE(drawAt(*early, 80), 0u);
-    EXPECT_EQ(early->texture->Width(), 40);
+    EXPECT_EQ(early->rect.w, 40);
     for (int i = 0; i < 4; ++i) {
         drawAt(*early, 80);
         settle(5);
     }
     EXPECT_NE(drawAt(*early, 80), 0u);
-    EXPECT_EQ(early->texture->Width(), 80);
+    EXPECT_EQ(early->rect.w, 80);
 
     // First drawn 1.6x its authored size (a 720p table): made at the quarter step above, at once.
     EXPECT_NE(drawAt(*card, 320), 0u);
-    EXPECT_EQ(card->texture->Width(), 350);
+    EXPECT_EQ(card->rect.w, 350);
     EXPECT_FLOAT_EQ(card->WorldSize().x, 2.0f);
     EXPECT_NE(drawAt(*icon, 20), 0u) << "UI art shown at half size";
-    EXPECT_EQ(icon->texture->Width(), 20);
+    EXPECT_EQ(icon->rect.w, 20);
     EXPECT_NE(drawAt(*photo, 40), 0u);
     EXPECT_NE(drawAt(*badge, 100), 0u);
-    EXPECT_EQ(photo->texture->Width(), 20) << "a PNG has the pixels it has";
-    EXPECT_EQ(badge->texture->Width(), 50) << "its folder has its own scale";
+    EXPECT_EQ(photo->rect.w, 20) << "a PNG has the pixels it has";
+    EXPECT_EQ(badge->rect.w, 50) << "its folder has its own scale";
 
     // Zoomed in: sharp again within a few frames; the world size stays.
     drawAt(*card, 640);
     settle(20);
     EXPECT_NE(drawAt(*card, 640), 0u);
-    EXPECT_EQ(card->texture->Width(), 650);
+    EXPECT_EQ(card->rect.w, 650);
     EXPECT_FLOAT_EQ(card->WorldSize().x, 2.0f);
-    EXPECT_EQ(w.backend().NullGfx().LiveTextures(), 5u) << "the smaller pixels were given back";
+    // The card alone (too large to share), the pages of the two folders: the smaller pixels went.
+    EXPECT_EQ(w.backend().NullGfx().LiveTextures(), 3u) << "the smaller pixels were given back";
 
     // Back to the table: a little smaller is kept, much smaller is made smaller after a while.
     for (int i = 0; i < 130; ++i) {  // ten seconds and a bit
@@ -278,20 +285,20 @@ TEST_F(SpriteAssetsTest, SvgSpritesAreRasterizedAtTheSizeTheyAreDrawnAt) {
         settle(5);
     }
     EXPECT_NE(drawAt(*card, 330), 0u);
-    EXPECT_EQ(card->texture->Width(), 350);
+    EXPECT_EQ(card->rect.w, 350);
     EXPECT_FLOAT_EQ(card->WorldSize().x, 2.0f);
     for (int i = 0; i < 130; ++i) {
         drawAt(*icon, 18);
         settle(5);
     }
-    EXPECT_EQ(icon->texture->Width(), 20) << "within a quarter step: kept";
+    EXPECT_EQ(icon->rect.w, 20) << "within a quarter step: kept";
 
     // Not followed when switched off.
     SpriteAssets::FollowDrawnSizes(false);
     drawAt(*icon, 160);
     settle(20);
     EXPECT_NE(drawAt(*icon, 160), 0u);
-    EXPECT_EQ(icon->texture->Width(), 20);
+    EXPECT_EQ(icon->rect.w, 20);
     SpriteAssets::FollowDrawnSizes(true);
 }
 
