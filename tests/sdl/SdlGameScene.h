@@ -4,6 +4,7 @@
 // afterwards, so test runs sharing a machine never share a save), the "Game" scene loaded.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -20,7 +21,9 @@
 class SdlGameScene {
 public:
     // `folder`: the start of a name of its own under the temporary folder.
-    explicit SdlGameScene(const std::string& folder) {
+    // `prepare`, when given, fills the fresh folder (a save, say) before the scene loads.
+    explicit SdlGameScene(const std::string& folder,
+                          const std::function<void(const std::filesystem::path&)>& prepare = {}) {
         eng::SdlBackendOptions o;
         o.width = 1280;
         o.height = 720;
@@ -34,6 +37,7 @@ public:
             return;
         }
         dir_ = pattern;
+        if (prepare) prepare(dir_);
         eng::Platform::Install(std::make_shared<eng::NullPlatform>(dir_));
         RegisterGameScenes(engine_->Scenes());
         engine_->Scenes().LoadScene("Game");

@@ -210,6 +210,9 @@ TEST_F(TriangleCache, StretchedAndTranslucentImagesMatch) {
             g_->DrawTexture(ramp, {}, {100, 60, 80, 40}, Color(1, 1, 1, 0.5f));
             g_->DrawTexture(ramp, {}, {150, 150, 96, 72}, Color::White());
             g_->DrawTexture(ramp, {0, 24, 64, 24}, {20.6f, 80.3f, 50.5f, 30.7f}, Color::White());
+            // Cut by the screen's edges at fractions of a pixel (a background zoomed past the screen).
+            g_->DrawTexture(ramp, {}, {-30.6f, 120.4f, 97.3f, 80.8f}, Color::White());
+            g_->DrawTexture(ramp, {}, {140.3f, -20.7f, 61.5f, 50.2f}, Color(0.7f, 1, 1, 0.8f));
             g_->SetClipRect({10, 110, 50, 30});
             g_->DrawTexture(ramp, {}, {0, 100, 96, 72}, Color::White());
             g_->ClearClipRect();
@@ -235,7 +238,7 @@ TEST_F(TriangleCache, StretchedAndTranslucentImagesMatch) {
         const auto want = frame();
         g_->SetTriangleCache(true);
         for (int i = 0; i < 4; ++i) ExpectSame(want, frame(), "kept images", tolerance);
-        EXPECT_GE(g_->TriangleCacheEntries(), turned ? 5u : 3u)
+        EXPECT_GE(g_->TriangleCacheEntries(), turned ? 7u : 5u)
             << "stretched blits and turned images are kept";
         // The texture changes: the stretched images are made again from the new pixels.
         std::vector<uint8_t> blue(64 * 48 * 4, 0);

@@ -2,6 +2,8 @@
 // window event draws it. The real game table settles into not drawing once nothing moves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +19,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "Onboarding/OnboardingManager.h"
+#include "Player/Player.h"
+#include "engine/input/Input.h"
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include "sdl/SdlGameScene.h"
 
 namespace eng {
@@ -169,10 +175,90 @@ TEST(UnchangedGameFrame, ASmallChangeIsDrawnInPlaceAsTheWholeFrameWouldBe) {
         size_t differ = 0;
         for (size_t p = 0; p < whole.size(); p += 4)
             if (std::memcmp(&inPart[p], &whole[p], 4) != 0) ++differ;
-        EXPECT_EQ(differ, 0u) << "pixels differ in frame " << i << ", redrawn in " << box.x << "," << box.y << " "
-                              << box.w << "x" << box.h;
+        EXPECT_EQ(differ, 0u) << "pixels differ in frame " << i << ", redrawn in " << box.x << "," << box.y
+                              << " " << box.w << "x" << box.h;
         ++compared;
     }
     EXPECT_GT(g->FramesDrawnInPart(), partBefore) << "the pointer's frames were drawn whole";
     EXPECT_GT(compared, 5);
+}
+
+namespace {
+// A table with `items` tickets resting on the felt, from the render benchmark's fixture save.
+void WriteTableSave(const std::filesystem::path& dir, int items) {
+    std::ifstream in(std::filesystem::path(ST_SOURCE_DIR) / "bench" / "fixtures" / "table-save.json");
+    nlohmann::ordered_json save = nlohmann::ordered_json::parse(in);
+    const char* ids[] = {"Pocket Change", "Clover Patch", "Cherry Drop", "Day Job"};
+    auto& list = save["layerOne"]["tableItemSaves"];
+    for (int i = 0; i < items; ++i)
+        list.push_back({{"id", ids[i % 4]},
+                        {"cachedSymbols", nlohmann::ordered_json::array()},
+                        {"posX", -2.0f + 0.37f * static_cast<float>(i % 11)},
+                        {"posY", -1.4f + 0.29f * static_cast<float>((i * 7) % 10)},
+                        {"onStickyMat", true},
+                        {"autoScratched", false}});
+    std::ofstream(dir / "save.json") << save.dump(2);
+}
+}  // namespace
+
+// An open card being scratched over a pile of tickets, as players have it (kept images on): the
+// stroke, the flakes and the coin are drawn again only around them, onto the picture already
+// there, and every such frame comes out pixel for pixel as the same frame drawn whole.
+TEST(UnchangedGameFrame, AScratchingFrameIsDrawnInPartAsTheWholeFrameWouldBe) {
+    SdlGameScene scene("scratch-table-partial-scratch",
+                       [](const std::filesystem::path& dir) { WriteTableSave(dir, 24); });
+    ASSERT_TRUE(scene.Ok());
+    auto* g = dynamic_cast<eng::SdlGraphics*>(&scene.Engine().Graphics());
+    ASSERT_NE(g, nullptr);
+    if (!g->IsSoftware()) GTEST_SKIP() << "only the software renderer redraws in part";
+    scene.Frames(300);  // the opening wipe, the tickets settling
+    Player* player = Player::Current();
+    ASSERT_NE(player, nullptr);
+    ASSERT_FALSE(player->TableItems().empty());
+    player->OpenTicket(player->TableItems().front().Get(), false);
+    scene.Frames(90);  // the card flies up and the view comes to rest on it
+    eng::Camera* camera = eng::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    auto push = [](eng::InputEvent::Type type, eng::Vec2 at) {
+        eng::InputEvent e;
+        e.type = type;
+        e.position = at;
+        eng::Input::Push(e);
+    };
+    push(eng::InputEvent::Type::PointerMove, camera->WorldToScreenPoint({0, -0.8f}));
+    push(eng::InputEvent::Type::PointerDown, camera->WorldToScreenPoint({0, -0.8f}));
+    std::vector<uint8_t> inPart, whole;
+    int w = 0, h = 0, compared = 0, partial = 0;
+    for (int i = 0; i < 160; ++i) {
+        const float t = static_cast<float>(i) * 0.21f;
+        push(eng::InputEvent::Type::PointerMove,
+             camera->WorldToScreenPoint({1.2f * std::sin(t), -0.8f + 0.9f * std::cos(t * 0.7f)}));
+        const uint64_t part = g->FramesDrawnInPart();
+        scene.Frames(1);
+        if (g->FramesDrawnInPart() == part) continue;
+        if (++partial % 3 != 0) continue;
+        const eng::IntRect box = g->LastRedrawBox();
+        ASSERT_TRUE(g->ReadPixels(inPart, w, h));
+        // The same picture, drawn whole.
+        g->Invalidate();
+        eng::RenderPipeline::Get().RenderFrame();
+        ASSERT_TRUE(g->ReadPixels(whole, w, h));
+        ASSERT_EQ(inPart.size(), whole.size());
+        // A draw that moved this frame (the coin) is filled by SDL where it first shows and blitted
+        // from the image kept of it when drawn again: the two blends round apart by a level or two.
+        size_t beyond = 0;
+        int worst = 0;
+        for (size_t p = 0; p < whole.size(); ++p) {
+            const int d = std::abs(static_cast<int>(inPart[p]) - static_cast<int>(whole[p]));
+            worst = std::max(worst, d);
+            if (d > 2) ++beyond;
+        }
+        EXPECT_EQ(beyond, 0u) << "pixels differ in frame " << i << " by up to " << worst << ", redrawn in "
+                              << box.x << "," << box.y << " " << box.w << "x" << box.h;
+        ++compared;
+    }
+    push(eng::InputEvent::Type::PointerUp, camera->WorldToScreenPoint({0, -0.8f}));
+    // Most scratching frames are drawn in part.
+    EXPECT_GT(partial, 40) << "scratching frames were drawn whole";
+    EXPECT_GT(compared, 10);
 }

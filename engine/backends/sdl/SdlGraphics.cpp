@@ -184,7 +184,8 @@ bool SdlGraphics::SameAsShown() const {
                                                   frame_.vertices.size() * sizeof(SDL_Vertex)) == 0;
 }
 
-bool SdlGraphics::SameCommand(const Command& a, const FrameRecord& fa, const Command& b, const FrameRecord& fb) {
+bool SdlGraphics::SameCommand(const Command& a, const FrameRecord& fa, const Command& b,
+                              const FrameRecord& fb) {
     Command x = a, y = b;
     x.firstVertex = y.firstVertex = x.firstIndex = y.firstIndex = 0;
     if (!(x == y)) return false;
@@ -244,7 +245,37 @@ bool SdlGraphics::GrowBox(const Command& c, const FrameRecord& f, int box[4]) {
     return true;
 }
 
-bool SdlGraphics::FindRedrawBox(IntRect& out) const {
+bool SdlGraphics::OneToOne(const Command& c) const {
+    if (c.kind != Kind::Copy || c.angle != 0) return false;
+    int sw = c.sw, sh = c.sh;
+    if (sw <= 0 || sh <= 0) {
+        auto it = textures_.find(c.texture);
+        if (it == textures_.end()) return true;  // not drawn at all
+        sw = it->second.w, sh = it->second.h;
+    }
+    return std::fabs(c.w - static_cast<float>(sw)) < 0.01f && std::fabs(c.h - static_cast<float>(sh)) < 0.01f;
+}
+
+bool SdlGraphics::InsideRedrawBox(const Command& c) const {
+    int b[4] = {0, 0, 0, 0};
+    if (!GrowBox(c, frame_, b)) return false;
+    b[0] = std::max(b[0], 0), b[1] = std::max(b[1], 0);
+    b[2] = std::min(b[2], frame_.width), b[3] = std::min(b[3], frame_.height);
+    return b[2] <= b[0] || b[3] <= b[1] ||
+           (b[0] >= damage_.x && b[1] >= damage_.y && b[2] <= damage_.x + damage_.w &&
+            b[3] <= damage_.y + damage_.h);
+}
+
+bool SdlGraphics::Cuttable(const Command& c) {
+    if (c.kind == Kind::Fill || OneToOne(c)) return true;
+    if (!cacheOn_ || (c.kind != Kind::Copy && c.kind != Kind::Geometry)) return false;
+    GeometryKey key;
+    if (c.kind == Kind::Copy ? !MakeCopyKey(c, key) : !MakeGeometryKey(c, key) || key.hash == 0) return false;
+    if (key.w <= 0 || key.h <= 0) return true;  // off screen
+    return FindCached(c, key) != nullptr;
+}
+
+bool SdlGraphics::FindRedrawBox(IntRect& out) {
     if (!software_ || !partialOn_) return false;
     if (frame_.clear != shown_.clear || frame_.width != shown_.width || frame_.height != shown_.height)
         return false;
@@ -259,16 +290,65 @@ bool SdlGraphics::FindRedrawBox(IntRect& out) const {
            SameCommand(before[n0 - 1 - tail], shown_, now[n1 - 1 - tail], frame_))
         ++tail;
     int box[4] = {0, 0, 0, 0};
-    for (size_t i = head; i < n0 - tail; ++i)
-        if (!GrowBox(before[i], shown_, box)) return false;
-    for (size_t i = head; i < n1 - tail; ++i)
-        if (!GrowBox(now[i], frame_, box)) return false;
+    // Between them the two frames are lined up again wherever they draw the same (a flake more or
+    // less, a moved coin between unchanged panels): what one draws and the other does not is
+    // what differs. The rest draws the same pixels in the same order. A clip that differs clips
+    // everything after it differently: the whole frame is drawn.
+    constexpr size_t RESYNC = 48;
+    size_t i = head, j = head;
+    const size_t end0 = n0 - tail, end1 = n1 - tail;
+    auto grow = [&](const std::vector<Command>& list, const FrameRecord& f, size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k)
+            if (!GrowBox(list[k], f, box)) return false;
+        return true;
+    };
+    // Lining up costs comparisons: past a few per command the frames differ too much to gain.
+    size_t budget = 16 * (n0 + n1) + 256;
+    auto same = [&](size_t a, size_t b) {
+        if (budget) --budget;
+        return SameCommand(before[a], shown_, now[b], frame_);
+    };
+    while (i < end0 || j < end1) {
+        if (budget == 0) return false;
+        if (i < end0 && j < end1 && SameCommand(before[i], shown_, now[j], frame_)) {
+            ++i, ++j;
+            continue;
+        }
+        // The nearest place where they meet again: a commands of the old frame and b of the new
+        // one left out, a + b as small as it can be.
+        size_t skipA = end0 - i, skipB = end1 - j;
+        // A run drawn by one frame only (a burst of flakes, a panel shown): the other lines up again.
+        if (i < end0)
+            for (size_t b = 1; j + b < end1 && b < skipA + skipB && budget; ++b)
+                if (same(i, j + b)) {
+                    skipA = 0, skipB = b;
+                    break;
+                }
+        if (j < end1)
+            for (size_t a = 1; i + a < end0 && a < skipA + skipB && budget; ++a)
+                if (same(i + a, j)) {
+                    skipA = a, skipB = 0;
+                    break;
+                }
+        for (size_t k = 2; k <= 2 * RESYNC && k < skipA + skipB; ++k)
+            for (size_t a = 0; a <= k; ++a) {
+                const size_t b = k - a;
+                if (a > RESYNC || b > RESYNC || i + a >= end0 || j + b >= end1) continue;
+                if (same(i + a, j + b)) {
+                    skipA = a, skipB = b;
+                    break;
+                }
+            }
+        if (!grow(before, shown_, i, i + skipA) || !grow(now, frame_, j, j + skipB)) return false;
+        i += skipA, j += skipB;
+    }
     // Textures whose pixels or blending changed since the frame on screen was drawn.
     if (frame_.textureVersion != shown_.textureVersion)
         for (const Command& c : now) {
             if (!c.texture || c.kind == Kind::Fill) continue;
             auto it = textures_.find(c.texture);
-            if (it != textures_.end() && it->second.version > shown_.textureVersion && !GrowBox(c, frame_, box))
+            if (it != textures_.end() && it->second.version > shown_.textureVersion &&
+                !GrowBox(c, frame_, box))
                 return false;
         }
     auto clampBox = [&] {
@@ -282,23 +362,15 @@ bool SdlGraphics::FindRedrawBox(IntRect& out) const {
     }
     // Triangles, and images drawn larger, smaller or turned, come out the same only when the edge
     // of the clip does not cut them (a clipped stretch starts its steps elsewhere): the box takes
-    // in every such draw it touches. Only images copied pixel for pixel may be cut.
-    auto mayCut = [&](const Command& c) {
-        if (c.kind != Kind::Copy) return c.kind != Kind::Geometry;
-        if (c.angle != 0) return false;
-        int sw = c.sw, sh = c.sh;
-        if (sw <= 0 || sh <= 0) {
-            auto it = textures_.find(c.texture);
-            if (it == textures_.end()) return true;  // not drawn at all
-            sw = it->second.w, sh = it->second.h;
-        }
-        return std::fabs(c.w - static_cast<float>(sw)) < 0.01f && std::fabs(c.h - static_cast<float>(sh)) < 0.01f;
-    };
+    // in every such draw it touches. Images copied pixel for pixel may be cut, kept images too.
+    cuttable_.resize(n1);
+    for (size_t i = 0; i < n1; ++i) cuttable_[i] = Cuttable(now[i]);
     for (int pass = 0;; ++pass) {
         if (pass == 4) return false;
         bool grew = false;
-        for (const Command& c : now) {
-            if (mayCut(c)) continue;
+        for (size_t i = 0; i < n1; ++i) {
+            const Command& c = now[i];
+            if (cuttable_[i]) continue;
             int g[4] = {0, 0, 0, 0};
             if (!GrowBox(c, frame_, g) || g[2] <= g[0] || g[3] <= g[1]) continue;
             g[0] = std::max(g[0], 0), g[1] = std::max(g[1], 0);
@@ -364,6 +436,9 @@ void SdlGraphics::EndFrame() {
     invalid_ = false;
     ++framesDrawn_;
     std::swap(frame_, shown_);
+    // A draw cut by the redraw box did not come from a kept image: the next frame is drawn whole.
+    if (cutMiss_) invalid_ = true;
+    cutMiss_ = false;
 }
 
 bool SdlGraphics::CoversScreen(const Command& c) const {
@@ -442,6 +517,7 @@ void SdlGraphics::Run(const Command& c) {
             if (it == textures_.end()) break;
             SDL_Texture* t = it->second.texture;
             if (cacheOn_ && executing_ && !clipActive_ && DrawCachedCopy(c, t)) break;
+            if (partial_ && !OneToOne(c) && !InsideRedrawBox(c)) cutMiss_ = true;
             SDL_SetTextureColorMod(t, Channel(c.color, 0), Channel(c.color, 1), Channel(c.color, 2));
             SDL_SetTextureAlphaMod(t, Channel(c.color, 3));
             SDL_Rect src{c.sx, c.sy, c.sw, c.sh};
@@ -492,6 +568,7 @@ void SdlGraphics::Run(const Command& c) {
 
 void SdlGraphics::RunGeometry(const Command& c, SDL_Texture* t) {
     if (software_ && cacheOn_ && executing_ && DrawCachedGeometry(c, t)) return;
+    if (partial_ && !InsideRedrawBox(c)) cutMiss_ = true;
     const SDL_Vertex* v = frame_.vertices.data() + c.firstVertex;
     const int* idx = c.indexCount ? frame_.indices.data() + c.firstIndex : nullptr;
     // (Whole even when partly hidden: SDL fills blended triangles through an image of their box,
@@ -598,7 +675,8 @@ bool SdlGraphics::HoldsParts(const CachedTriangles& e, const Parts& parts) const
         y1 = std::max(y1, r.y + r.h);
     }
     // Mostly hidden now: made again smaller, so the cache holds what shows.
-    return parts.count == 0 || static_cast<int64_t>(x1 - x0) * (y1 - y0) * 2 >= static_cast<int64_t>(e.w) * e.h;
+    return parts.count == 0 ||
+           static_cast<int64_t>(x1 - x0) * (y1 - y0) * 2 >= static_cast<int64_t>(e.w) * e.h;
 }
 
 void SdlGraphics::BlitCached(CachedTriangles& e) {
@@ -672,65 +750,15 @@ bool SdlGraphics::DrawCached(const Command& c, SDL_Texture* t, const GeometryKey
         }
         if (cacheBytes_ + bytes > cacheBudget_) return false;
     }
-    // A stretched blit is stretched whole (the part on screen is kept), as SDL stretches one that
-    // leaves the screen: its box is the whole destination.
-    const int fx = copy ? static_cast<int>(key_[1].position.x) : x0;
-    const int fy = copy ? static_cast<int>(key_[1].position.y) : y0;
-    const int fw = copy ? static_cast<int>(key_[1].tex_coord.x) : w;
-    const int fh = copy ? static_cast<int>(key_[1].tex_coord.y) : h;
-    const bool part = ix != fx || iy != fy || iw != fw || ih != fh;
-    // The triangles are always filled into an image of their whole box: SDL fills triangles cut
-    // by the edge of the target differently. Part of it is then copied into an image of its own.
-    if (part && (boxW_ < fw || boxH_ < fh)) {
-        if (boxImage_) SDL_DestroyTexture(boxImage_);
-        boxW_ = std::max(boxW_, fw);
-        boxH_ = std::max(boxH_, fh);
-        boxImage_ = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, boxW_, boxH_);
-        if (!boxImage_) {
-            boxW_ = boxH_ = 0;
-            return false;
-        }
-        SDL_SetTextureBlendMode(boxImage_, SDL_BLENDMODE_NONE);
-    }
-    SDL_Texture* image = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, iw, ih);
-    if (!image) return false;
-    // Filled without blending into a transparent image, then blended as a whole: what the
-    // renderer does with blended triangles anyway.
     SDL_Rect clip;
     const SDL_bool clipped = SDL_RenderIsClipEnabled(renderer_);
     if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
-    if (SDL_SetRenderTarget(renderer_, part ? boxImage_ : image) != 0) {
-        SDL_DestroyTexture(image);
+    SDL_Texture* image = copy && key_.size() == 3 ? StretchAtScreen(c, t, ix, iy, iw, ih)
+                                                  : FillImage(c, t, count, x0, y0, w, h, ix, iy, iw, ih);
+    if (!image) {
+        SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
         return false;
-    }
-    const SDL_Rect box{0, 0, fw, fh};
-    SDL_RenderSetClipRect(renderer_, &box);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-    if (copy) {
-        // Stretched on its own, untinted: what SDL does with a scaled blended blit before it blends
-        // the stretched picture (tinted) onto the screen.
-        const SDL_Rect src{static_cast<int>(key_[0].position.x), static_cast<int>(key_[0].position.y),
-                           static_cast<int>(key_[0].tex_coord.x), static_cast<int>(key_[0].tex_coord.y)};
-        SDL_RenderCopy(renderer_, t, &src, &box);
-    } else {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderFillRect(renderer_, &box);
-        SDL_RenderGeometry(renderer_, t, key_.data(), count, nullptr, 0);
-    }
-    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    if (part) {
-        SDL_SetRenderTarget(renderer_, image);
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        const SDL_Rect from{ix - fx, iy - fy, iw, ih}, to{0, 0, iw, ih};
-        SDL_RenderCopy(renderer_, boxImage_, &from, &to);
-        // A box of a zoomed-in background is large: not held on to.
-        if (static_cast<int64_t>(boxW_) * boxH_ > (1 << 20)) {
-            SDL_DestroyTexture(boxImage_);
-            boxImage_ = nullptr;
-            boxW_ = boxH_ = 0;
-        }
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     std::vector<uint16_t> opaqueCells = OpaqueCells(ix, iy, iw, ih);
@@ -765,6 +793,7 @@ bool SdlGraphics::DrawCached(const Command& c, SDL_Texture* t, const GeometryKey
     e.bytes = bytes;
     e.copy = copy;
     e.pixels = std::move(pixels);
+    MakeSpans(e);
     // A stretched blit may be tinted, which SDL blits; triangles never are.
     if (!e.pixels.empty() && !copy) {
         SDL_DestroyTexture(e.image);
@@ -775,6 +804,98 @@ bool SdlGraphics::DrawCached(const Command& c, SDL_Texture* t, const GeometryKey
     cacheBytes_ += e.bytes;
     BlitImage(cache_.emplace(hash, std::move(e)).first->second, c);
     return true;
+}
+
+SDL_Texture* SdlGraphics::FillImage(const Command& c, SDL_Texture* t, int count, int x0, int y0, int w, int h,
+                                    int ix, int iy, int iw, int ih) {
+    const bool copy = c.kind == Kind::Copy;
+    // A stretched blit is stretched whole (the part on screen is kept), as SDL stretches one that
+    // leaves the screen: its box is the whole destination.
+    const int fx = copy ? static_cast<int>(key_[1].position.x) : x0;
+    const int fy = copy ? static_cast<int>(key_[1].position.y) : y0;
+    const int fw = copy ? static_cast<int>(key_[1].tex_coord.x) : w;
+    const int fh = copy ? static_cast<int>(key_[1].tex_coord.y) : h;
+    const bool part = ix != fx || iy != fy || iw != fw || ih != fh;
+    // The triangles are always filled into an image of their whole box: SDL fills triangles cut
+    // by the edge of the target differently. Part of it is then copied into an image of its own.
+    if (part && (boxW_ < fw || boxH_ < fh)) {
+        if (boxImage_) SDL_DestroyTexture(boxImage_);
+        boxW_ = std::max(boxW_, fw);
+        boxH_ = std::max(boxH_, fh);
+        boxImage_ = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, boxW_, boxH_);
+        if (!boxImage_) {
+            boxW_ = boxH_ = 0;
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(boxImage_, SDL_BLENDMODE_NONE);
+    }
+    SDL_Texture* image = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, iw, ih);
+    if (!image) return nullptr;
+    // Filled without blending into a transparent image, then blended as a whole: what the
+    // renderer does with blended triangles anyway.
+    if (SDL_SetRenderTarget(renderer_, part ? boxImage_ : image) != 0) {
+        SDL_DestroyTexture(image);
+        return nullptr;
+    }
+    const SDL_Rect box{0, 0, fw, fh};
+    SDL_RenderSetClipRect(renderer_, &box);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    if (copy) {
+        // Stretched on its own, untinted: what SDL does with a scaled blended blit before it blends
+        // the stretched picture (tinted) onto the screen.
+        const SDL_Rect src{static_cast<int>(key_[0].position.x), static_cast<int>(key_[0].position.y),
+                           static_cast<int>(key_[0].tex_coord.x), static_cast<int>(key_[0].tex_coord.y)};
+        SDL_RenderCopy(renderer_, t, &src, &box);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderFillRect(renderer_, &box);
+        SDL_RenderGeometry(renderer_, t, key_.data(), count, nullptr, 0);
+    }
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (part) {
+        SDL_SetRenderTarget(renderer_, image);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        const SDL_Rect from{ix - fx, iy - fy, iw, ih}, to{0, 0, iw, ih};
+        SDL_RenderCopy(renderer_, boxImage_, &from, &to);
+        // A box of a zoomed-in background is large: not held on to.
+        if (static_cast<int64_t>(boxW_) * boxH_ > (1 << 20)) {
+            SDL_DestroyTexture(boxImage_);
+            boxImage_ = nullptr;
+            boxW_ = boxH_ = 0;
+        }
+    }
+    return image;
+}
+
+SDL_Texture* SdlGraphics::StretchAtScreen(const Command& c, SDL_Texture* t, int ix, int iy, int iw, int ih) {
+    // Onto a transparent picture the size of the screen, unclipped, at the destination asked for:
+    // SDL cuts and rounds the stretch there exactly as it does on the screen.
+    SDL_Texture* canvas =
+        SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, frame_.width, frame_.height);
+    if (!canvas) return nullptr;
+    SDL_Texture* image = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_TARGET, iw, ih);
+    if (!image || SDL_SetRenderTarget(renderer_, canvas) != 0) {
+        if (image) SDL_DestroyTexture(image);
+        SDL_DestroyTexture(canvas);
+        return nullptr;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    const SDL_Rect src{static_cast<int>(key_[0].position.x), static_cast<int>(key_[0].position.y),
+                       static_cast<int>(key_[0].tex_coord.x), static_cast<int>(key_[0].tex_coord.y)};
+    const SDL_FRect dst{c.x, c.y, c.w, c.h};
+    SDL_RenderCopyF(renderer_, t, &src, &dst);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, image);
+    SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+    const SDL_Rect from{ix, iy, iw, ih}, to{0, 0, iw, ih};
+    SDL_RenderCopy(renderer_, canvas, &from, &to);
+    SDL_DestroyTexture(canvas);
+    return image;
 }
 
 void SdlGraphics::BlitImage(CachedTriangles& e, const Command& c) {
@@ -820,7 +941,8 @@ void SdlGraphics::BlitImage(CachedTriangles& e, const Command& c) {
             for (const ImageRun& run : e.runs) {
                 if (split && run.opaque != (pass == 0)) continue;
                 const int x0 = std::max(part.x, run.x), y0 = std::max(part.y, run.y);
-                const int x1 = std::min(part.x + part.w, run.x + run.w), y1 = std::min(part.y + part.h, run.y + run.h);
+                const int x1 = std::min(part.x + part.w, run.x + run.w),
+                          y1 = std::min(part.y + part.h, run.y + run.h);
                 if (x1 > x0 && y1 > y0) blit({x0, y0, x1 - x0, y1 - y0}, run.opaque);
             }
         }
@@ -858,11 +980,16 @@ void SdlGraphics::BlitDirect(SDL_Surface* screen, const CachedTriangles& e, cons
     for (int y = y0; y < y1; ++y) {
         const uint32_t* from = e.pixels.data() + static_cast<size_t>(y - e.y) * e.w + (x0 - e.x);
         auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(screen->pixels) +
-                                               static_cast<size_t>(y) * screen->pitch) + x0;
-        if (opaque)
+                                               static_cast<size_t>(y) * screen->pitch) +
+                   x0;
+        if (opaque) {
             std::memcpy(to, from, static_cast<size_t>(n) * 4);
-        else
-            BlendRow(from, to, n);
+            continue;
+        }
+        // Clear texels leave the screen as it is: only the row's span is blended.
+        const size_t row = static_cast<size_t>(y - e.y) * 2;
+        const int lo = std::max(x0, e.x + e.spans[row]), hi = std::min(x1, e.x + e.spans[row + 1]);
+        if (hi > lo) BlendRow(from + (lo - x0), to + (lo - x0), hi - lo);
     }
 }
 
@@ -890,10 +1017,11 @@ bool SdlGraphics::MakeCopyKey(const Command& c, GeometryKey& k) {
     const int dw = static_cast<int>(c.w), dh = static_cast<int>(c.h);
     if (dw <= 0 || dh <= 0 || static_cast<int64_t>(dw) * dh > (1 << 24)) return false;
     // (Cut by the edge of the screen SDL stretches the whole of it: the same pixels as long as the
-    // destination is whole pixels. A fractional one there comes out a shade different.)
+    // destination is whole pixels. A fractional one there comes out a shade different, so it is
+    // stretched as SDL stretches it onto a picture the size of the screen, at its own place.)
     auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
     const bool onScreen = dx >= 0 && dy >= 0 && dx + dw <= frame_.width && dy + dh <= frame_.height;
-    if (!onScreen && !(whole(c.x) && whole(c.y) && whole(c.w) && whole(c.h))) return false;
+    const bool atScreen = !onScreen && !(whole(c.x) && whole(c.y) && whole(c.w) && whole(c.h));
     // The box is the part on screen.
     k.x = std::max(0, dx);
     k.y = std::max(0, dy);
@@ -908,7 +1036,13 @@ bool SdlGraphics::MakeCopyKey(const Command& c, GeometryKey& k) {
     k.count = 2;
     k.version = t.version;
     // The source and the destination rectangles, as the two vertices of the key.
-    key_.resize(2);
+    key_.resize(atScreen ? 3 : 2);
+    if (atScreen) {
+        // The destination as it was asked for: the third vertex marks an image made at the screen.
+        key_[2] = SDL_Vertex{};
+        key_[2].position = {c.x, c.y};
+        key_[2].tex_coord = {c.w, c.h};
+    }
     key_[0] = SDL_Vertex{};
     key_[0].position = {static_cast<float>(sx), static_cast<float>(sy)};
     key_[0].tex_coord = {static_cast<float>(sw), static_cast<float>(sh)};
@@ -924,6 +1058,20 @@ bool SdlGraphics::MakeCopyKey(const Command& c, GeometryKey& k) {
     return k.hash != 0;
 }
 
+void SdlGraphics::MakeSpans(CachedTriangles& e) {
+    e.spans.clear();
+    if (e.pixels.empty()) return;
+    e.spans.resize(static_cast<size_t>(e.h) * 2);
+    for (int y = 0; y < e.h; ++y) {
+        const uint32_t* row = e.pixels.data() + static_cast<size_t>(y) * e.w;
+        int first = 0, end = e.w;
+        while (first < e.w && (row[first] >> 24) == 0) ++first;
+        while (end > first && (row[end - 1] >> 24) == 0) --end;
+        e.spans[static_cast<size_t>(y) * 2] = static_cast<uint16_t>(first);
+        e.spans[static_cast<size_t>(y) * 2 + 1] = static_cast<uint16_t>(end);
+    }
+}
+
 void SdlGraphics::MakeRuns(CachedTriangles& e) {
     // Cell rows of the image split into runs of opaque and see-through cells, each run merged with
     // the same run of the row above.
@@ -934,7 +1082,8 @@ void SdlGraphics::MakeRuns(CachedTriangles& e) {
     std::vector<uint8_t> solid(static_cast<size_t>(cols) * (cy1 - cy0 + 1), 0);
     for (size_t j = 0; j + 1 < e.opaqueCells.size(); j += 2) {
         const int cx = e.opaqueCells[j], cy = e.opaqueCells[j + 1];
-        if (cx >= cx0 && cx <= cx1 && cy >= cy0 && cy <= cy1) solid[static_cast<size_t>(cy - cy0) * cols + (cx - cx0)] = 1;
+        if (cx >= cx0 && cx <= cx1 && cy >= cy0 && cy <= cy1)
+            solid[static_cast<size_t>(cy - cy0) * cols + (cx - cx0)] = 1;
     }
     for (int cy = cy0; cy <= cy1; ++cy) {
         const int y0 = std::max(e.y, cy * CELL), y1 = std::min(e.y + e.h, (cy + 1) * CELL);
@@ -1044,7 +1193,8 @@ void SdlGraphics::CullHidden(size_t from, size_t end) {
     }
     clipOpen_ = clipped;
     auto fill = [&](float x0, float y0, float x1, float y1) {
-        const int cx0 = static_cast<int>(std::ceil((x0 + 1) / CELL)), cy0 = static_cast<int>(std::ceil((y0 + 1) / CELL));
+        const int cx0 = static_cast<int>(std::ceil((x0 + 1) / CELL)),
+                  cy0 = static_cast<int>(std::ceil((y0 + 1) / CELL));
         const int cx1 = std::min(cols, static_cast<int>(std::floor((x1 - 1) / CELL)));
         const int cy1 = std::min(rows, static_cast<int>(std::floor((y1 - 1) / CELL)));
         for (int cy = std::max(0, cy0); cy < cy1; ++cy)
@@ -1067,7 +1217,8 @@ void SdlGraphics::CullHidden(size_t from, size_t end) {
                 const float ca = std::fabs(std::cos(a)), sa = std::fabs(std::sin(a));
                 const float hw = (ca * c.w + sa * c.h) * 0.5f, hh = (sa * c.w + ca * c.h) * 0.5f;
                 x0 = cx - hw, y0 = cy - hh, x1 = cx + hw, y1 = cy + hh;
-                if (cacheOn_ && !clippedAt_[i - from] && MakeCopyKey(c, key)) found_[i - from] = FindCached(c, key);
+                if (cacheOn_ && !clippedAt_[i - from] && MakeCopyKey(c, key))
+                    found_[i - from] = FindCached(c, key);
                 break;
             }
             case Kind::Geometry: {
@@ -1101,9 +1252,10 @@ void SdlGraphics::CullHidden(size_t from, size_t end) {
         for (int cy = cy0; hidden && cy <= cy1; ++cy)
             for (int cx = cx0; cx <= cx1; ++cx)
                 if (!covered_[static_cast<size_t>(cy) * cols + cx] &&
-                    (!exact || GeometryTouches(c, static_cast<float>(cx * CELL - 1), static_cast<float>(cy * CELL - 1),
-                                               static_cast<float>((cx + 1) * CELL + 1),
-                                               static_cast<float>((cy + 1) * CELL + 1)))) {
+                    (!exact ||
+                     GeometryTouches(c, static_cast<float>(cx * CELL - 1), static_cast<float>(cy * CELL - 1),
+                                     static_cast<float>((cx + 1) * CELL + 1),
+                                     static_cast<float>((cy + 1) * CELL + 1)))) {
                     hidden = false;
                     break;
                 }
@@ -1118,7 +1270,8 @@ void SdlGraphics::CullHidden(size_t from, size_t end) {
             if (VisibleParts(key.x, key.y, key.w, key.h, cols))
                 partsOf_[i - from] = {first, static_cast<int>(parts_.size()) - first};
             // A kept image of only part of it, and more shows now: filled again.
-            if (found_[i - from] && !HoldsParts(*found_[i - from], partsOf_[i - from])) found_[i - from] = nullptr;
+            if (found_[i - from] && !HoldsParts(*found_[i - from], partsOf_[i - from]))
+                found_[i - from] = nullptr;
         }
         if ((c.kind == Kind::Fill || c.kind == Kind::Copy) && c.opaque && c.angle == 0) {
             fill(c.x, c.y, c.x + c.w, c.y + c.h);
@@ -1132,6 +1285,9 @@ void SdlGraphics::CullHidden(size_t from, size_t end) {
             }
         }
     }
+    // Kept images about to be blitted count as drawn now: making room for a new one must not free them.
+    for (CachedTriangles* e : found_)
+        if (e) e->lastUsed = cacheFrame_;
 }
 
 bool SdlGraphics::VisibleParts(int bx, int by, int bw, int bh, int cols) {
@@ -1235,7 +1391,8 @@ void SdlGraphics::UpdateClearTable(Tex& t, const IntRect& d, const uint8_t* rgba
 }
 
 bool SdlGraphics::OpaqueTexels(const Tex& t, float x0, float y0, float x1, float y1) {
-    if (x0 < 0 || y0 < 0 || x1 > static_cast<float>(t.w) || y1 > static_cast<float>(t.h) || x1 <= x0 || y1 <= y0)
+    if (x0 < 0 || y0 < 0 || x1 > static_cast<float>(t.w) || y1 > static_cast<float>(t.h) || x1 <= x0 ||
+        y1 <= y0)
         return false;
     if (t.opaque) return true;
     if (t.clear.empty()) return false;
@@ -1243,8 +1400,8 @@ bool SdlGraphics::OpaqueTexels(const Tex& t, float x0, float y0, float x1, float
     const int bx1 = std::min(t.clearW, (static_cast<int>(std::ceil(x1)) + CLEAR_BLOCK - 1) / CLEAR_BLOCK);
     const int by1 = std::min(t.clearH, (static_cast<int>(std::ceil(y1)) + CLEAR_BLOCK - 1) / CLEAR_BLOCK);
     const size_t stride = static_cast<size_t>(t.clearW) + 1;
-    const uint32_t n = t.clear[by1 * stride + bx1] - t.clear[by0 * stride + bx1] - t.clear[by1 * stride + bx0] +
-                       t.clear[by0 * stride + bx0];
+    const uint32_t n = t.clear[by1 * stride + bx1] - t.clear[by0 * stride + bx1] -
+                       t.clear[by1 * stride + bx0] + t.clear[by0 * stride + bx0];
     return n == 0;
 }
 
@@ -1264,7 +1421,8 @@ bool SdlGraphics::CoverQuads(const Command& c, int cols, int rows) {
             b < 0 || b + 3 >= c.vertexCount)
             continue;
         const SDL_Vertex* v = base + b;
-        if (v[0].color.a != 255 || v[1].color.a != 255 || v[2].color.a != 255 || v[3].color.a != 255) continue;
+        if (v[0].color.a != 255 || v[1].color.a != 255 || v[2].color.a != 255 || v[3].color.a != 255)
+            continue;
         // A parallelogram on screen mapped affinely onto the texture: P = P0 + s E + t F.
         const float ex = v[1].position.x - v[0].position.x, ey = v[1].position.y - v[0].position.y;
         const float fx = v[3].position.x - v[0].position.x, fy = v[3].position.y - v[0].position.y;
@@ -1294,8 +1452,10 @@ bool SdlGraphics::CoverQuads(const Command& c, int cols, int rows) {
                 if (cell) continue;
                 // The cell with a pixel to spare on each side: all four corners inside the quad,
                 // and every texel they sample (with one more around, for filtering) opaque.
-                const float px[4] = {cx * CELL - 1.0f, (cx + 1) * CELL + 1.0f, (cx + 1) * CELL + 1.0f, cx * CELL - 1.0f};
-                const float py[4] = {cy * CELL - 1.0f, cy * CELL - 1.0f, (cy + 1) * CELL + 1.0f, (cy + 1) * CELL + 1.0f};
+                const float px[4] = {cx * CELL - 1.0f, (cx + 1) * CELL + 1.0f, (cx + 1) * CELL + 1.0f,
+                                     cx * CELL - 1.0f};
+                const float py[4] = {cy * CELL - 1.0f, cy * CELL - 1.0f, (cy + 1) * CELL + 1.0f,
+                                     (cy + 1) * CELL + 1.0f};
                 float u0 = 1e30f, u1 = -1e30f, w0 = 1e30f, w1 = -1e30f;
                 bool inside = true;
                 for (int k = 0; k < 4 && inside; ++k) {
@@ -1312,7 +1472,8 @@ bool SdlGraphics::CoverQuads(const Command& c, int cols, int rows) {
                     w0 = std::min(w0, w);
                     w1 = std::max(w1, w);
                 }
-                if (inside && OpaqueTexels(t, std::floor(u0) - 1, std::floor(w0) - 1, std::ceil(u1) + 1, std::ceil(w1) + 1))
+                if (inside && OpaqueTexels(t, std::floor(u0) - 1, std::floor(w0) - 1, std::ceil(u1) + 1,
+                                           std::ceil(w1) + 1))
                     cell = 1;
             }
     }
@@ -1407,8 +1568,8 @@ TextureId SdlGraphics::CreateNativeTexture(int w, int h, const uint8_t* pixels, 
         return 0;
     }
     bool streaming = access == TextureAccess::Streaming;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, textureFormat_,
-                                       streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* t = SDL_CreateTexture(
+        renderer_, textureFormat_, streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) {
         Log::Error(std::string("Could not create a texture: ") + SDL_GetError());
         return 0;

@@ -120,13 +120,16 @@ private:
         int boxX = 0, boxY = 0, boxW = 0, boxH = 0;  // the triangles' box (the image may hold part of it)
         TextureId texture = 0;
         uint64_t textureVersion = 0;
-        std::vector<SDL_Vertex> vertices;  // one per index, relative to (x, y)
+        std::vector<SDL_Vertex> vertices;   // one per index, relative to (x, y)
         std::vector<uint16_t> opaqueCells;  // x, y of the screen cells it fills opaquely
         std::vector<ImageRun> runs;         // the image in opaque and see-through rectangles
         uint64_t lastUsed = 0;
         size_t bytes = 0;
-        bool copy = false;  // a stretched blit (kept untinted), not triangles
+        bool copy = false;             // a stretched blit (kept untinted), not triangles
         std::vector<uint32_t> pixels;  // the image in our hands (screen layout), when blitted by us
+        // Per row of pixels, the first and one past the last texel that is not fully clear (a turned
+        // card's box is clear in its corners: nothing there is read).
+        std::vector<uint16_t> spans;
     };
     enum class Kind : uint8_t { Fill, Copy, Geometry, Clip, NoClip };
     // One recorded drawing call. Plain values only: frames compare member by member.
@@ -185,6 +188,12 @@ private:
     bool DrawCached(const Command& c, SDL_Texture* texture, const GeometryKey& key);
     // The key of a stretched blit the cache takes (whole pixels, on screen); false for others.
     bool MakeCopyKey(const Command& c, GeometryKey& key);
+    // Makes the image of a kept draw (box x0, y0, w, h; the part ix, iy, iw, ih of it kept) and leaves
+    // it the render target; null when SDL could not.
+    SDL_Texture* FillImage(const Command& c, SDL_Texture* texture, int count, int x0, int y0, int w, int h,
+                           int ix, int iy, int iw, int ih);
+    // The same for a stretched blit cut by the edge of the screen at fractions of a pixel.
+    SDL_Texture* StretchAtScreen(const Command& c, SDL_Texture* texture, int ix, int iy, int iw, int ih);
     // Blits a kept image for command `c`: whole, or the parts of drawParts_.
     void BlitImage(CachedTriangles& e, const Command& c);
     // The surface the software renderer draws into, locked, when kept images can be blitted onto it
@@ -199,6 +208,7 @@ private:
     bool HoldsParts(const CachedTriangles& e, const Parts& parts) const;
     std::vector<uint16_t> OpaqueCells(int x, int y, int w, int h);
     static void MakeRuns(CachedTriangles& e);
+    static void MakeSpans(CachedTriangles& e);
     // Marks in skip_ the commands of [from, end) that later opaque draws hide completely; cached
     // images partly hidden get the rectangles still seen in parts_.
     void CullHidden(size_t from, size_t end);
@@ -231,7 +241,13 @@ private:
     static bool GrowBox(const Command& c, const FrameRecord& f, int box[4]);
     // The box around everything that differs between the frame and the one on screen, when drawing
     // only that is worth it; false when the whole frame is to be drawn. An empty box: nothing differs.
-    bool FindRedrawBox(IntRect& out) const;
+    bool FindRedrawBox(IntRect& out);
+    // Whether a command comes out the same when the edge of a clip cuts it: filled rectangles,
+    // blits 1:1 and draws blitted from kept images (which are copied 1:1 too).
+    bool Cuttable(const Command& c);
+    bool OneToOne(const Command& c) const;  // an upright blit at the texture's own size
+    // Whether the box a command may touch lies wholly inside the redraw box (or off screen).
+    bool InsideRedrawBox(const Command& c) const;
     // Whether a command lies wholly outside the redraw box.
     bool OutsideRedrawBox(const Command& c) const;
     void NoteTexture(TextureId id, const Tex& t, bool created);
@@ -249,6 +265,7 @@ private:
     std::vector<uint8_t> scratch_;
     bool skipUnchanged_ = true;
     bool invalid_ = true;
+    bool cutMiss_ = false;  // a draw taken for cuttable was not blitted from a kept image after all
     bool inFrame_ = false;
     bool executing_ = false;  // this frame has started to reach SDL (a read-back needed it)
     size_t executed_ = 0;     // commands of this frame already handed to SDL
@@ -263,19 +280,20 @@ private:
     int frameCommands_ = 0, frameSwitches_ = 0;
     TextureId lastDrawnTexture_ = 0;
     bool partialOn_ = true;
-    bool partial_ = false;     // this frame is drawn inside damage_ only
-    bool clipEmpty_ = false;   // a clip of the frame leaves nothing of the redraw box
+    bool partial_ = false;    // this frame is drawn inside damage_ only
+    bool clipEmpty_ = false;  // a clip of the frame leaves nothing of the redraw box
     IntRect damage_{};
     size_t textureBytes_ = 0;
     FrameRecord frame_, shown_;
     bool cacheOn_ = true;
     size_t cacheBudget_ = 32u << 20;
     size_t cacheBytes_ = 0;
-    uint64_t cacheFrame_ = 1;                               // counts executed frames
+    uint64_t cacheFrame_ = 1;                              // counts executed frames
     std::unordered_map<uint64_t, CachedTriangles> cache_;  // by hash of texture and vertices
     std::unordered_map<uint64_t, uint64_t> seen_;          // hash -> frame last drawn uncached
     std::vector<SDL_Vertex> key_;                          // the vertices being looked up
     std::vector<uint8_t> skip_, covered_, clippedAt_;      // per command / per screen cell
+    std::vector<uint8_t> cuttable_;                        // per command of the frame
     std::vector<CachedTriangles*> found_;
     struct Parts {
         int first = 0, count = -1;  // into parts_; -1: the whole box
