@@ -10,7 +10,8 @@
 // Counters: drawCalls (the engine's batches: consecutive draws of one texture go as one),
 // sdlCommands and textureSwitches (the last frame as the back end hands it to SDL), textureMB (all
 // textures, the triangle cache included), atlasPages and atlasMB (the shared pages of small sprites;
-// ST_BENCH_ATLASES=1 prints how each folder's pages are used).
+// ST_BENCH_ATLASES=1 prints how each folder's pages are used; ST_BENCH_NO_ATLASES=1 gives every
+// sprite its own texture, for comparing the two).
 //
 // With ST_BENCH_SHOTS=<folder>, BM_GameSceneDraw/N also writes its frame there as draw-N.png and
 // draw-N.rgba (raw pixels), and BM_GameSceneScratching its 30th scratching frame as scratch.png and
@@ -79,6 +80,7 @@ public:
             (fs::temp_directory_path() / "scratch-table-render-bench-cache").string());
         // The same throws and turns every run, so frames of two builds compare pixel by pixel.
         eng::Random::Seed(20261227);
+        if (std::getenv("ST_BENCH_NO_ATLASES")) eng::SpriteAssets::UseAtlases(false);
         RegisterGameScenes(engine_->Scenes());
         engine_->Scenes().LoadScene("Game");
         // The opening wipe, the items falling in and settling.

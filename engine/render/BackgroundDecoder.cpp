@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <mutex>
 #include <thread>
 
 #if defined(__GLIBC__)
@@ -42,6 +43,13 @@ Pool& ThePool() {
     static Pool p;
     return p;
 }
+
+#if defined(__GLIBC__)
+std::mutex& TrimMutex() {
+    static std::mutex m;
+    return m;
+}
+#endif
 
 }  // namespace
 
@@ -87,9 +95,13 @@ std::shared_ptr<BackgroundDecoder::Job> BackgroundDecoder::Post(std::function<De
 #if defined(__GLIBC__)
                         if (p.queue.empty() && !p.stop && g_busy.load(std::memory_order_acquire) == 0) {
                             // A burst of decoding is over: the freed image buffers of this thread's heap
-                            // go back to the system instead of staying resident for good.
+                            // go back to the system instead of staying resident for good. One worker
+                            // trims at a time: the workers fall idle together, and a first trim sets the
+                            // C allocator up (under the sanitizers nothing has before), which a second
+                            // one running alongside would find half made.
                             lock.unlock();
-                            malloc_trim(0);
+                            if (std::unique_lock trim(TrimMutex(), std::try_to_lock); trim.owns_lock())
+                                malloc_trim(0);
                             lock.lock();
                         }
 #endif
