@@ -110,7 +110,9 @@ TablePicture DrawTable(bool atlases) {
     Random::Seed(424242);
     SdlGameScene scene(atlases ? "scratch-table-atlas-on" : "scratch-table-atlas-off");
     if (!scene.Ok()) return out;
-    scene.Frames(5);
+    // Past the opening wipe: the tickets' art is then made on the main thread as it is first drawn,
+    // in draw order, not in whatever order the decoding workers finish it under the wipe.
+    scene.Frames(150);
     ItemSpawner* spawner = ItemSpawner::Current();
     if (!spawner) return out;
     const char* ids[] = {"Pocket Change", "Clover Patch", "Day Job", "Cherry Drop"};
