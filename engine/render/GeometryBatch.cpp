@@ -29,6 +29,17 @@ void GeometryBatch::AddQuad(TextureId texture, const Vec2 c[4], const Rect& uv, 
     indices_.push_back(base + 3);
 }
 
+void GeometryBatch::AddQuads(TextureId texture, const Vertex* v, int quadCount) {
+    if (quadCount <= 0) return;
+    Begin(texture, quadCount * 4);
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), v, v + static_cast<size_t>(quadCount) * 4);
+    const size_t at = indices_.size();
+    indices_.resize(at + static_cast<size_t>(quadCount) * 6);
+    FillQuadIndices(indices_.data() + at, quadCount);
+    for (size_t i = at; i < indices_.size(); ++i) indices_[i] += base;
+}
+
 void GeometryBatch::AddRect(TextureId texture, const Rect& s, const Rect& uv, Color color) {
     Vec2 c[4] = {{s.x, s.y + s.h}, {s.x + s.w, s.y + s.h}, {s.x + s.w, s.y}, {s.x, s.y}};
     AddQuad(texture, c, uv, color);

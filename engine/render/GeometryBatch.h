@@ -32,6 +32,9 @@ public:
     // uv is the texture rectangle (0..1, y down) whose top-left lands on corner 3.
     void AddQuad(TextureId texture, const Vec2 corners[4], const Rect& uv, Color color, bool flipX = false,
                  bool flipY = false);
+    // `quadCount` quads of four vertices each, corners in AddQuad's order (text kept from an
+    // earlier frame).
+    void AddQuads(TextureId texture, const Vertex* vertices, int quadCount);
     // Screen-aligned rectangle.
     void AddRect(TextureId texture, const Rect& screen, const Rect& uv, Color color);
     // Arbitrary triangles (indices relative to `vertices`).

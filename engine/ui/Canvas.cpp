@@ -231,8 +231,11 @@ void Canvas::GetSorted(std::vector<Canvas*>& out) {
             if (layer != o.layer) return layer < o.layer;
             return order != o.order ? order < o.order : created < o.created;
         }
+        bool operator==(const Key&) const = default;
     };
-    static std::vector<Key> keys;
+    // The keys as read and the canvases as sorted last time: the same keys give the same order.
+    static std::vector<Key> keys, lastKeys;
+    static std::vector<Canvas*> lastSorted;
     keys.clear();
     for (auto& w : Registry())
         if (Canvas* c = w.Get(); c && c->isActiveAndEnabled()) {
@@ -246,9 +249,13 @@ void Canvas::GetSorted(std::vector<Canvas*>& out) {
             }
             keys.push_back(k);
         }
-    std::sort(keys.begin(), keys.end());
-    out.clear();
-    for (const Key& k : keys) out.push_back(k.canvas);
+    if (keys != lastKeys) {
+        lastKeys = keys;
+        std::sort(keys.begin(), keys.end());
+        lastSorted.clear();
+        for (const Key& k : keys) lastSorted.push_back(k.canvas);
+    }
+    out.assign(lastSorted.begin(), lastSorted.end());
 }
 
 void Canvas::UpdateAllLayouts() {

@@ -96,7 +96,11 @@ GameObject* EventSystem::Raycast(Vec2 screen) {
             Graphic* g = graphics[i];
             if (!g->raycastTarget) continue;
             RectTransform* rt = g->rectTransform();
-            if (!rt || !g->HitTest(rt->CanvasToLocal(p))) continue;
+            if (!rt) continue;
+            // The rectangle and the way to canvas space from one walk up the rectangles.
+            Rect r;
+            const Vec2 local = rt->LocalToCanvas(r).Inverse().Apply(p);
+            if (!r.Contains(local) || !g->HitTest(local)) continue;
             if (!CanvasGroup::BlocksRaycastsFor(g->gameObject())) continue;
             if (!InsideMasks(g, p)) continue;
             return g->gameObject();

@@ -28,7 +28,8 @@ public:
     Color DrawColor() const;
     // The size this graphic would like in a layout (sprite or text size); negative when it has none.
     virtual Vec2 PreferredSize() const { return {-1, -1}; }
-    // Whether the local point (pivot space) catches the pointer.
+    // Whether the local point (pivot space) catches the pointer. The event system asks only for
+    // points inside the rectangle: a graphic may narrow its shape, not grow it.
     virtual bool HitTest(Vec2 localPoint) const;
     virtual void Draw(UIDrawContext& context) { (void)context; }
 

@@ -93,12 +93,29 @@ float Image::ShapeArea(const std::vector<Vec2>& t) {
     return area;
 }
 
+bool Image::Built::operator==(const Built& o) const {
+    auto same = [](const float* a, const float* b, int n) {
+        for (int i = 0; i < n; ++i)
+            if (!(a[i] == b[i])) return false;
+        return true;
+    };
+    return same(matrix, o.matrix, 6) && same(rect, o.rect, 4) && color == o.color && scale == o.scale &&
+           screenHeight == o.screenHeight && pixelsPerUnit == o.pixelsPerUnit && screenSize == o.screenSize &&
+           viewCenter == o.viewCenter && world == o.world && sprite == o.sprite && same(uv, o.uv, 4) &&
+           spriteW == o.spriteW && spriteH == o.spriteH && spritePixelsPerUnit == o.spritePixelsPerUnit &&
+           border.left == o.border.left && border.bottom == o.border.bottom && border.right == o.border.right &&
+           border.top == o.border.top && type == o.type && fillMethod == o.fillMethod &&
+           fillOrigin == o.fillOrigin && fillAmount == o.fillAmount &&
+           pixelsPerUnitMultiplier == o.pixelsPerUnitMultiplier && fillClockwise == o.fillClockwise;
+}
+
 void Image::Draw(UIDrawContext& ctx) {
     RectTransform* rt = rectTransform();
     if (!rt || !ctx.batch) return;
     Color col = DrawColor();
     if (col.a <= 0) return;
-    Rect r = rt->rect();
+    Rect r;
+    const UIMatrix m = rt->LocalToCanvas(r);
     if (r.w <= 0 || r.h <= 0) return;
     if (preserveAspect && sprite && type != Type::Sliced) {
         Vec2 s = sprite->AuthoredSize();
@@ -108,10 +125,10 @@ void Image::Draw(UIDrawContext& ctx) {
             r = {r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
         }
     }
-    UIMatrix m = rt->LocalToCanvas();
     auto toScreen = [&](Vec2 local) { return ctx.ToScreen(m.Apply(local)); };
     if (sprite) {
         // How large the sprite shows (its borders, when sliced), before its pixels are asked for.
+        // Noted on every draw, kept vertices or not: the sprite's pixels follow what is drawn now.
         const Vec2 o = toScreen({r.x, r.y});
         if (type == Type::Sliced && !sprite->border.IsZero() && sprite->pixelsPerUnit > 0) {
             const float perUnit = std::max((toScreen({r.x + 1, r.y}) - o).Length(), (toScreen({r.x, r.y + 1}) - o).Length());
@@ -121,8 +138,61 @@ void Image::Draw(UIDrawContext& ctx) {
             sprite->NoteDrawnSize((toScreen({r.x + r.w, r.y}) - o).Length(), (toScreen({r.x, r.y + r.h}) - o).Length());
         }
     }
-    TextureId tex = sprite ? sprite->TextureHandle() : 0;
-    Rect uv = sprite ? sprite->UvRect() : Rect{0, 0, 1, 1};
+    // Asked on every draw (that keeps the texture in use); a sprite moved to another atlas page or
+    // place shows in its texture and uv rectangle.
+    const TextureId tex = sprite ? sprite->TextureHandle() : 0;
+    const Rect uv = sprite ? sprite->UvRect() : Rect{0, 0, 1, 1};
+
+    Built now;
+    const float mv[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+    std::copy(mv, mv + 6, now.matrix);
+    const float rv[4] = {r.x, r.y, r.w, r.h}, uvv[4] = {uv.x, uv.y, uv.w, uv.h};
+    std::copy(rv, rv + 4, now.rect);
+    std::copy(uvv, uvv + 4, now.uv);
+    now.color = col;
+    now.scale = ctx.scale;
+    now.screenHeight = ctx.screenHeight;
+    now.world = ctx.world;
+    if (ctx.world) {
+        now.screenSize = ctx.screenSize;
+        now.viewCenter = ctx.viewCenter;
+        now.pixelsPerUnit = ctx.pixelsPerUnit;
+    }
+    now.sprite = sprite.get();
+    if (sprite) {
+        now.spriteW = sprite->rect.w;
+        now.spriteH = sprite->rect.h;
+        now.spritePixelsPerUnit = sprite->pixelsPerUnit;
+        now.border = sprite->border;
+    }
+    now.type = type;
+    now.fillMethod = fillMethod;
+    now.fillOrigin = fillOrigin;
+    now.fillAmount = fillAmount;
+    now.fillClockwise = fillClockwise;
+    now.pixelsPerUnitMultiplier = pixelsPerUnitMultiplier;
+    if (!builtValid_ || !(now == built_)) {
+        BuildVertices(now);
+        built_ = now;
+        builtValid_ = true;
+    }
+    if (!vertices_.empty())
+        ctx.batch->AddTriangles(tex, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+}
+
+void Image::BuildVertices(const Built& from) {
+    const UIMatrix m{from.matrix[0], from.matrix[1], from.matrix[2], from.matrix[3], from.matrix[4], from.matrix[5]};
+    const Rect r{from.rect[0], from.rect[1], from.rect[2], from.rect[3]};
+    const Rect uv{from.uv[0], from.uv[1], from.uv[2], from.uv[3]};
+    const Color col = from.color;
+    UIDrawContext ctx;
+    ctx.scale = from.scale;
+    ctx.screenHeight = from.screenHeight;
+    ctx.world = from.world;
+    ctx.screenSize = from.screenSize;
+    ctx.viewCenter = from.viewCenter;
+    ctx.pixelsPerUnit = from.pixelsPerUnit;
+    auto toScreen = [&](Vec2 local) { return ctx.ToScreen(m.Apply(local)); };
     // uv in the texture for a point in 0..1 of the sprite (y up).
     auto uvAt = [&](Vec2 n) { return Vec2{uv.x + n.x * uv.w, uv.y + (1 - n.y) * uv.h}; };
 
@@ -159,8 +229,6 @@ void Image::Draw(UIDrawContext& ctx) {
         for (Vec2 n : shape_)
             vertices_.push_back({toScreen({r.x + n.x * r.w, r.y + n.y * r.h}), col, uvAt(n)});
     }
-    if (!vertices_.empty())
-        ctx.batch->AddTriangles(tex, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
 }
 
 }  // namespace eng

@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "engine/render/Graphics.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 
 namespace eng {
-
-class Sprite;
 
 // A sprite on a canvas: stretched over its rectangle (Simple), as a nine-slice that keeps its
 // borders (Sliced), or partly shown by `fillAmount` (Filled: horizontal, vertical or radial). With
@@ -42,9 +41,33 @@ public:
     static float ShapeArea(const std::vector<Vec2>& trianglePoints);
 
 private:
+    // Everything the vertices were built from; an unchanged image hands its kept vertices over
+    // again. Floats only compare equal to themselves, so a NaN anywhere simply builds every time.
+    struct Built {
+        float matrix[6]{};  // rectangle to canvas
+        float rect[4]{};    // the drawn rectangle (after preserveAspect)
+        Color color;
+        float scale = 0, screenHeight = 0, pixelsPerUnit = 0;
+        Vec2 screenSize{}, viewCenter{};
+        bool world = false;
+        const Sprite* sprite = nullptr;
+        float uv[4]{};
+        int spriteW = 0, spriteH = 0;
+        float spritePixelsPerUnit = 0;
+        SpriteBorder border;
+        Type type = Type::Simple;
+        FillMethod fillMethod = FillMethod::Horizontal;
+        FillOrigin fillOrigin = FillOrigin::Left;
+        float fillAmount = 0, pixelsPerUnitMultiplier = 0;
+        bool fillClockwise = false;
+        bool operator==(const Built& o) const;
+    };
+    void BuildVertices(const Built& from);
     mutable std::vector<float> angles_;
     std::vector<Vec2> shape_;
     std::vector<Vertex> vertices_;
+    Built built_;
+    bool builtValid_ = false;
 };
 
 }  // namespace eng

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Font.h"
-#include "engine/render/TextRenderer.h"
+#include "engine/render/GeometryBatch.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIDrawContext.h"
 
@@ -66,6 +66,7 @@ const TextLayout& Label::Layout(float pixelScale) {
         k.graphics == graphics && ShapeIs(k.shape, 0))
         return layout_;
     layout_.Build(text, Settings(pixelScale), box);
+    ++layoutBuilds_;
     layoutKey_ = {ShapeKey(0), color, alignment, pixelScale, box, graphics};
     layoutValid_ = true;
     return layout_;
@@ -80,14 +81,42 @@ void Label::Draw(UIDrawContext& ctx) {
     Color tint{this->tint.r, this->tint.g, this->tint.b, color.a > 0 ? draw.a / color.a : 0};
     if (tint.a <= 0) return;
     Layout(ctx.scale);
-    Vec2 c[4];
-    rt->GetWorldCorners(c);  // bottom left, top left, top right, bottom right
-    Rect r = rt->rect();
+    Rect r;
+    const UIMatrix m = rt->LocalToCanvas(r);
     if (r.w <= 0 || r.h <= 0) return;
-    Vec2 topLeft = ctx.ToScreen(c[1]);
-    Vec2 xAxis = (ctx.ToScreen(c[2]) - topLeft) / r.w;
-    Vec2 yAxis = (ctx.ToScreen(c[0]) - topLeft) / r.h;
-    TextRenderer::Draw(*ctx.batch, layout_, topLeft, xAxis, yAxis, tint);
+    // The box's corners on the screen: top left, and one layout unit right and down.
+    Vec2 topLeft = ctx.ToScreen(m.Apply({r.x, r.y + r.h}));
+    Vec2 xAxis = (ctx.ToScreen(m.Apply({r.x + r.w, r.y + r.h})) - topLeft) / r.w;
+    Vec2 yAxis = (ctx.ToScreen(m.Apply({r.x, r.y})) - topLeft) / r.h;
+    const Drawn now{layoutBuilds_, topLeft, xAxis, yAxis, tint};
+    if (!drawnValid_ || !(now == drawn_)) {
+        // The quads TextRenderer::Draw would add, kept for the next frames.
+        quads_.clear();
+        runs_.clear();
+        for (const PlacedGlyph& g : layout_.Glyphs()) {
+            if (!g.texture) continue;
+            Color col{g.color.r * tint.r, g.color.g * tint.g, g.color.b * tint.b, g.color.a * tint.a};
+            if (col.a <= 0) continue;
+            Vec2 tl = topLeft + xAxis * g.rect.x + yAxis * g.rect.y;
+            Vec2 w = xAxis * g.rect.w, h = yAxis * g.rect.h;
+            const float u0 = g.uv.x, u1 = g.uv.x + g.uv.w, v0 = g.uv.y, v1 = g.uv.y + g.uv.h;
+            quads_.push_back({tl + h, col, {u0, v1}});
+            quads_.push_back({tl + w + h, col, {u1, v1}});
+            quads_.push_back({tl + w, col, {u1, v0}});
+            quads_.push_back({tl, col, {u0, v0}});
+            if (runs_.empty() || runs_.back().texture != g.texture)
+                runs_.push_back({g.texture, 1});
+            else
+                ++runs_.back().quads;
+        }
+        drawn_ = now;
+        drawnValid_ = true;
+    }
+    const Vertex* v = quads_.data();
+    for (const Run& run : runs_) {
+        ctx.batch->AddQuads(run.texture, v, run.quads);
+        v += static_cast<size_t>(run.quads) * 4;
+    }
 }
 
 }  // namespace eng

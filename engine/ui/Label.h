@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/render/Graphics.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Graphic.h"
 
@@ -67,6 +69,23 @@ private:
     TextLayout layout_;
     LayoutKey layoutKey_;
     bool layoutValid_ = false;
+    uint64_t layoutBuilds_ = 0;  // counts the layouts built, so the glyphs below know theirs
+    // The glyph quads drawn last, in screen pixels, as runs of one texture, with what they were
+    // made from: the layout and where its box lands on the screen.
+    struct Drawn {
+        uint64_t layout = 0;
+        Vec2 topLeft{}, xAxis{}, yAxis{};
+        Color tint;
+        bool operator==(const Drawn&) const = default;
+    };
+    struct Run {
+        TextureId texture;
+        int quads;
+    };
+    std::vector<Vertex> quads_;
+    std::vector<Run> runs_;
+    Drawn drawn_;
+    bool drawnValid_ = false;
     mutable MeasureKey measuredKey_;
     mutable Vec2 measuredSize_{};
     mutable bool measuredValid_ = false;

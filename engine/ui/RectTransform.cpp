@@ -110,8 +110,17 @@ UIMatrix RectTransform::ToCanvas(Rect* ownRect) const {
     const size_t n = chain.size();
     rects.resize(n);
     pivots.resize(n);
-    rects[n - 1] = chain[n - 1]->rect();
-    pivots[n - 1] = chain[n - 1]->LocalPivotPosition();
+    // The top one as rect() and LocalPivotPosition() give it, from one look at what holds it.
+    const RectTransform* top = chain[n - 1];
+    if (top->IsCanvasRoot()) {
+        const Vec2 s = top->ownCanvas_->CanvasSize();
+        rects[n - 1] = {-top->pivot.x * s.x, -top->pivot.y * s.y, s.x, s.y};
+        pivots[n - 1] = {s.x * top->pivot.x, s.y * top->pivot.y};
+    } else {
+        const Rect holder = top->ParentRectLocal();
+        rects[n - 1] = top->RectWithin(holder);
+        pivots[n - 1] = top->PivotWithin(holder);
+    }
     for (size_t k = n - 1; k-- > 0;) {
         rects[k] = chain[k]->RectWithin(rects[k + 1]);
         pivots[k] = chain[k]->PivotWithin(rects[k + 1]);

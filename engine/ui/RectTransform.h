@@ -51,6 +51,8 @@ public:
     Rect WorldRect() const;
     // Local (pivot space) ↔ canvas space.
     UIMatrix LocalToCanvas() const;
+    // The same, with the own rect() found on the way (one walk up instead of two).
+    UIMatrix LocalToCanvas(Rect& ownRect) const { return ToCanvas(&ownRect); }
     Vec2 CanvasToLocal(Vec2 canvasPoint) const;
     bool ContainsCanvasPoint(Vec2 canvasPoint) const;
     // A screen pixel (y down) in this rectangle's pivot space; false without a canvas.

@@ -56,14 +56,21 @@ void UIRenderer::EndClip(RenderContext& context) {
     clipping_ = false;
 }
 
-namespace {
-// The screen rectangle the masks above a graphic leave visible; false when nothing is masked.
-bool MaskRect(std::span<const Canvas::MaskRef> masks, const UIDrawContext& ctx, IntRect& out) {
+// The screen rectangle the masks above a graphic leave visible; false when nothing is masked. A
+// mask's rectangle is worked out once per canvas drawn, however many graphics it clips.
+bool UIRenderer::MaskRect(std::span<const Canvas::MaskRef> masks, const UIDrawContext& ctx, IntRect& out) {
     bool any = false;
     float x0 = -1e9f, y0 = -1e9f, x1 = 1e9f, y1 = 1e9f;
     for (const Canvas::MaskRef& m : masks) {
         if (!m.mask->enabled()) continue;
-        Rect w = m.rect->WorldRect();
+        const Rect* found = nullptr;
+        for (const auto& [rect, world] : maskRects_)
+            if (rect == m.rect) found = &world;
+        if (!found) {
+            maskRects_.emplace_back(m.rect, m.rect->WorldRect());
+            found = &maskRects_.back().second;
+        }
+        const Rect w = *found;
         Vec2 a = ctx.ToScreen({w.x, w.y + w.h}), b = ctx.ToScreen({w.x + w.w, w.y});
         x0 = std::max(x0, a.x);
         y0 = std::max(y0, a.y);
@@ -77,7 +84,6 @@ bool MaskRect(std::span<const Canvas::MaskRef> masks, const UIDrawContext& ctx, 
            std::max(0, static_cast<int>(std::ceil(y1) - std::floor(y0)))};
     return true;
 }
-}  // namespace
 
 void UIRenderer::DrawCanvas(Canvas& canvas, RenderContext& context) {
     UIDrawContext ctx;
@@ -96,6 +102,8 @@ void UIRenderer::DrawCanvas(Canvas& canvas, RenderContext& context) {
         ctx.scale = canvas.ScaleFactor();
     }
     const std::vector<Graphic*>& graphics = canvas.CollectGraphics();
+    // Graphics draw only themselves: no rectangle moves while a canvas draws.
+    maskRects_.clear();
     for (size_t i = 0; i < graphics.size(); ++i) {
         Graphic* g = graphics[i];
         IntRect mask;

@@ -1,14 +1,18 @@
 #pragma once
 #include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/render/Graphics.h"
+#include "engine/ui/Canvas.h"
 
 namespace eng {
 
-class Canvas;
+class RectTransform;
 struct RenderContext;
+struct UIDrawContext;
 
 // Draws the canvases after the world (the render pipeline's UI layer): canvases by sorting order,
 // each graphic in hierarchy order, clipped to the RectMasks above it. Canvases install it.
@@ -25,12 +29,14 @@ private:
     static UIRenderer& Instance();
     void DrawCanvas(Canvas& canvas, RenderContext& context);
     void EndClip(RenderContext& context);
+    bool MaskRect(std::span<const Canvas::MaskRef> masks, const UIDrawContext& ctx, IntRect& out);
     Subscription layer_;
     uint64_t generation_ = 0;
     bool hooked_ = false;
     std::vector<Canvas*> canvases_;
     IntRect clip_{};
     bool clipping_ = false;
+    std::vector<std::pair<const RectTransform*, Rect>> maskRects_;  // the masks' canvas rectangles
 };
 
 }  // namespace eng

@@ -5,10 +5,17 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "UITestKit.h"
+#include "engine/render/GeometryBatch.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIDrawContext.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutElement.h"
@@ -369,6 +376,299 @@ TEST(CanvasTree, TheDrawnAlphaFollowsTheGroupsAbove) {
         EXPECT_NEAR(text->DrawColor().a, c.alpha, 1e-5) << "after " << c.what;
         EXPECT_NEAR(text->DrawColor().a, CanvasGroup::AlphaFor(text->gameObject()), 1e-5) << "after " << c.what;
         EXPECT_EQ(text->rectTransform(), text->gameObject()->GetComponent<RectTransform>());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Graphics keep the vertices they built while nothing they were built from changes: every input
+// changed after a draw must show in the next draw, exactly as a graphic drawing it for the first
+// time gives it.
+struct Recorder : NullGraphics {
+    struct Call {
+        TextureId texture;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+    };
+    std::vector<Call> calls;
+    void DrawGeometry(TextureId texture, const Vertex* v, int vertexCount, const int* idx, int indexCount) override {
+        calls.push_back({texture, {v, v + vertexCount}, {idx, idx + indexCount}});
+    }
+};
+
+bool SameCalls(const std::vector<Recorder::Call>& a, const std::vector<Recorder::Call>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].texture != b[i].texture || a[i].indices != b[i].indices ||
+            a[i].vertices.size() != b[i].vertices.size())
+            return false;
+        for (size_t k = 0; k < a[i].vertices.size(); ++k) {
+            const Vertex &p = a[i].vertices[k], &q = b[i].vertices[k];
+            if (!(p.position == q.position && p.color == q.color && p.uv == q.uv)) return false;
+        }
+    }
+    return true;
+}
+
+// Draws one graphic as its canvas would, into `out`.
+void DrawAlone(Graphic* g, Canvas* canvas, Vec2 screen, std::vector<Recorder::Call>& out) {
+    Recorder rec;
+    GeometryBatch batch(rec);
+    UIDrawContext ctx;
+    ctx.batch = &batch;
+    ctx.canvas = canvas;
+    ctx.scale = canvas->ScaleFactor();
+    ctx.screenHeight = screen.y;
+    g->Draw(ctx);
+    batch.Flush();
+    out = std::move(rec.calls);
+}
+
+// A graphic of the same kind and settings on a new object at the same place, never drawn before.
+template <class G>
+G* Twin(G* g) {
+    GameObject* src = g->gameObject();
+    GameObject* copy = GameObject::Create(src->name() + " twin", src->parent());
+    auto* from = src->GetComponent<RectTransform>();
+    auto* rt = copy->AddComponent<RectTransform>();
+    rt->anchorMin = from->anchorMin;
+    rt->anchorMax = from->anchorMax;
+    rt->pivot = from->pivot;
+    rt->anchoredPosition = from->anchoredPosition;
+    rt->sizeDelta = from->sizeDelta;
+    copy->transform().localScale = src->transform().localScale;
+    copy->transform().localRotation = src->transform().localRotation;
+    G* twin = copy->AddComponent<G>();
+    twin->color = g->color;
+    twin->tint = g->tint;
+    if constexpr (std::is_same_v<G, Image>) {
+        twin->sprite = g->sprite;
+        twin->type = g->type;
+        twin->fillMethod = g->fillMethod;
+        twin->fillOrigin = g->fillOrigin;
+        twin->fillAmount = g->fillAmount;
+        twin->fillClockwise = g->fillClockwise;
+        twin->preserveAspect = g->preserveAspect;
+        twin->pixelsPerUnitMultiplier = g->pixelsPerUnitMultiplier;
+    } else {
+        twin->text = g->text;
+        twin->font = g->font;
+        twin->fontSize = g->fontSize;
+        twin->alignment = g->alignment;
+        twin->wrap = g->wrap;
+        twin->richText = g->richText;
+        twin->bold = g->bold;
+        twin->autoSize = g->autoSize;
+        twin->minSize = g->minSize;
+        twin->maxSize = g->maxSize;
+        twin->lineSpacing = g->lineSpacing;
+        twin->characterSpacing = g->characterSpacing;
+    }
+    return twin;
+}
+
+struct Change {
+    const char* what;
+    std::function<void()> apply;
+};
+
+// Draws `g`, applies each change, and checks that the next draw differs from the last one and
+// matches a fresh twin's.
+template <class G>
+void ExpectEveryChangeDrawn(TestWorld& w, G* g, Canvas* canvas, const std::vector<Change>& changes) {
+    std::vector<Recorder::Call> before, after, fresh;
+    for (const Change& c : changes) {
+        Canvas::UpdateAllLayouts();
+        const Vec2 screen = w.backend().NullGfx().ScreenSize();
+        DrawAlone(g, canvas, screen, before);
+        DrawAlone(g, canvas, screen, after);
+        ASSERT_TRUE(SameCalls(before, after)) << "a second draw before " << c.what;
+        c.apply();
+        Canvas::UpdateAllLayouts();
+        const Vec2 now = w.backend().NullGfx().ScreenSize();
+        DrawAlone(g, canvas, now, after);
+        G* twin = Twin(g);
+        DrawAlone(twin, canvas, now, fresh);
+        twin->gameObject()->SetActive(false);
+        EXPECT_FALSE(SameCalls(before, after)) << c.what << " does not show";
+        EXPECT_TRUE(SameCalls(after, fresh)) << "after " << c.what << " the kept drawing is stale";
+    }
+}
+
+TEST(CanvasTree, AnImageDrawsEveryChangeOfWhatItIsBuiltFrom) {
+    TestWorld w;
+    w.EmptyScene();
+    GameObject* canvas = MakeCanvas();
+    Canvas* c = canvas->GetComponent<Canvas>();
+    RectTransform* panel = MakeRect("Panel", canvas, {0, 0}, {600, 400});
+    auto* group = panel->gameObject()->AddComponent<CanvasGroup>();
+    auto* img = MakeRect("Image", panel->gameObject(), {10, 20}, {200, 100})->gameObject()->AddComponent<Image>();
+    std::vector<uint8_t> pixels(256 * 256 * 4, 255);
+    auto page = Texture::Create(256, 256, pixels.data());
+    auto other = Texture::Create(128, 512, pixels.data());
+    ASSERT_TRUE(page && other);
+    auto sprite = std::make_shared<Sprite>(page, IntRect{0, 0, 64, 32});
+    img->sprite = sprite;
+
+    const std::vector<Change> changes = {
+        {"moved", [&] { img->rectTransform()->anchoredPosition = {30, 20}; }},
+        {"resized", [&] { img->rectTransform()->sizeDelta = {240, 100}; }},
+        {"its parent moved", [&] { panel->anchoredPosition = {-50, 0}; }},
+        {"its parent scaled (a punch tween)", [&] { panel->transform().localScale = {1.2f, 1.2f}; }},
+        {"rotated", [&] { img->transform().localRotation = 15; }},
+        {"recoloured", [&] { img->color = Color{1, 0, 0, 1}; }},
+        {"tinted", [&] { img->tint = Color{0.5f, 0.5f, 0.5f, 1}; }},
+        {"its group faded", [&] { group->alpha = 0.5f; }},
+        {"its sprite moved on its atlas page", [&] { sprite->rect = {64, 32, 64, 32}; }},
+        {"its sprite moved to another page", [&] { sprite->texture = other; }},
+        {"its page given other pixels", [&] {
+             other->Replace(w.backend().NullGfx().CreateTexture(128, 512, pixels.data(), TextureAccess::Static));
+         }},
+        {"another sprite", [&] { img->sprite = std::make_shared<Sprite>(page, IntRect{0, 0, 100, 50}); }},
+        {"aspect kept", [&] { img->preserveAspect = true; }},
+        {"filled", [&] {
+             img->type = Image::Type::Filled;
+             img->fillAmount = 0.5f;
+         }},
+        {"fill amount", [&] { img->fillAmount = 0.75f; }},
+        {"fill method", [&] { img->fillMethod = Image::FillMethod::Radial360; }},
+        {"fill origin", [&] { img->fillOrigin = Image::FillOrigin::Top; }},
+        {"fill direction", [&] { img->fillClockwise = false; }},
+        {"sliced", [&] {
+             img->type = Image::Type::Sliced;
+             img->sprite->border = {10, 10, 10, 10};
+         }},
+        {"its borders", [&] { img->sprite->border = {20, 10, 10, 10}; }},
+        {"its border scale", [&] { img->pixelsPerUnitMultiplier = 2; }},
+        {"its sprite resolution", [&] { img->sprite->pixelsPerUnit = 200; }},
+        {"the screen resized (canvas scale)", [&] { w.backend().NullGfx().SetScreenSize({1280, 720}); }},
+        {"the screen made taller only", [&] { w.backend().NullGfx().SetScreenSize({1280, 900}); }},
+        {"no sprite", [&] { img->sprite = nullptr; }},
+    };
+    ExpectEveryChangeDrawn(w, img, c, changes);
+}
+
+TEST(CanvasTree, ALabelDrawsEveryChangeOfWhatItIsBuiltFrom) {
+    TestWorld w;
+    w.EmptyScene();
+    GameObject* canvas = MakeCanvas();
+    Canvas* c = canvas->GetComponent<Canvas>();
+    RectTransform* panel = MakeRect("Panel", canvas, {0, 0}, {600, 400});
+    auto* group = panel->gameObject()->AddComponent<CanvasGroup>();
+    auto* label = MakeRect("Label", panel->gameObject(), {10, 20}, {300, 100})->gameObject()->AddComponent<Label>();
+    label->text = "Scratch";
+    label->fontSize = 30;
+
+    const std::vector<Change> changes = {
+        {"new text", [&] { label->text = "Scratch more"; }},
+        {"moved", [&] { label->rectTransform()->anchoredPosition = {30, 20}; }},
+        {"narrowed (the text wraps)", [&] { label->rectTransform()->sizeDelta = {90, 100}; }},
+        {"its parent moved", [&] { panel->anchoredPosition = {-50, 0}; }},
+        {"its parent scaled", [&] { panel->transform().localScale = {1.2f, 1.2f}; }},
+        {"rotated", [&] { label->transform().localRotation = 15; }},
+        {"recoloured", [&] { label->color = Color{1, 0, 0, 1}; }},
+        {"tinted", [&] { label->tint = Color{0.5f, 0.5f, 0.5f, 1}; }},
+        {"its group faded", [&] { group->alpha = 0.5f; }},
+        {"font size", [&] { label->fontSize = 40; }},
+        {"bold", [&] { label->bold = true; }},
+        {"aligned", [&] { label->alignment = Label::Align::TopLeft; }},
+        {"spaced", [&] { label->characterSpacing = 4; }},
+        {"the screen resized (canvas scale)", [&] { w.backend().NullGfx().SetScreenSize({1280, 720}); }},
+        {"the screen made taller only", [&] { w.backend().NullGfx().SetScreenSize({1280, 900}); }},
+    };
+    ExpectEveryChangeDrawn(w, label, c, changes);
+}
+
+}  // namespace
+
+namespace {
+
+// Every rectangle under `g`, as the layout left it.
+void Rects(GameObject* g, std::vector<float>& out) {
+    if (auto* rt = g->GetComponent<RectTransform>()) {
+        const Rect r = rt->WorldRect();
+        out.insert(out.end(), {r.x, r.y, r.w, r.h});
+    }
+    for (auto& ch : g->children()) Rects(ch.get(), out);
+}
+
+// Size fitters and layout groups run again only when something they read has changed since a
+// run that changed nothing: after every kind of change, the canvas's own passes must leave the
+// tree where a pass that works everything out again leaves it.
+TEST(CanvasTree, FittersAndGroupsFollowEverySettingTheyRead) {
+    TestWorld w;
+    w.EmptyScene();
+    GameObject* canvas = MakeCanvas();
+    RectTransform* list = MakeRect("List", canvas, {0, 0}, {400, 10}, {0, 1});
+    list->pivot = {0, 1};
+    auto* column = list->gameObject()->AddComponent<VerticalLayoutGroup>();
+    column->childControlHeight = true;
+    column->childControlWidth = true;
+    auto* fitter = list->gameObject()->AddComponent<ContentSizeFitter>();
+    auto* label = MakeRect("Text", list->gameObject(), {0, 0}, {400, 40})->gameObject()->AddComponent<Label>();
+    label->fontSize = 30;
+    label->text = "Short";
+    auto* icon = MakeRect("Icon", list->gameObject(), {0, 0}, {10, 10})->gameObject()->AddComponent<Image>();
+    icon->sprite = std::make_shared<Sprite>(nullptr, IntRect{0, 0, 64, 32});
+    RectTransform* spacer = MakeRect("Spacer", list->gameObject(), {0, 0}, {100, 10});
+    auto* element = spacer->gameObject()->AddComponent<LayoutElement>();
+    element->preferredHeight = 20;
+    RectTransform* grid = MakeRect("Grid", list->gameObject(), {0, 0}, {400, 10});
+    auto* cells = grid->gameObject()->AddComponent<GridLayoutGroup>();
+    for (int i = 0; i < 5; ++i) MakeRect("Cell" + std::to_string(i), grid->gameObject(), {0, 0}, {10, 10});
+    GameObject* last = MakeRect("Last", list->gameObject(), {0, 0}, {100, 15})->gameObject();
+
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"a label's text", [&] { label->text = "A much longer line of text that wraps at least once in four hundred"; }},
+        {"its font size", [&] { label->fontSize = 40; }},
+        {"bold", [&] { label->bold = true; }},
+        {"its line spacing", [&] { label->lineSpacing = 1.5f; }},
+        {"its letter spacing", [&] { label->characterSpacing = 6; }},
+        {"no wrapping", [&] { label->wrap = false; }},
+        {"auto size", [&] {
+             label->autoSize = true;
+             label->maxSize = 20;
+         }},
+        {"another sprite", [&] { icon->sprite = std::make_shared<Sprite>(nullptr, IntRect{0, 0, 64, 96}); }},
+        {"the sprite made at another size", [&] { icon->sprite->rect = {0, 0, 64, 160}; }},
+        {"a preferred height", [&] { element->preferredHeight = 50; }},
+        {"a minimum height", [&] { element->minHeight = 70; }},
+        {"a flexible height", [&] {
+             element->flexibleHeight = 1;
+             column->childForceExpandHeight = true;
+         }},
+        {"left out of the layout", [&] { element->ignoreLayout = true; }},
+        {"the column's spacing", [&] { column->spacing = 9; }},
+        {"its padding", [&] { column->padding.top = 14; }},
+        {"its alignment", [&] { column->childAlignment = TextAnchor::UpperRight; }},
+        {"its order", [&] { column->reverseArrangement = true; }},
+        {"widths its own again", [&] { column->childControlWidth = false; }},
+        {"the grid's cells", [&] { cells->cellSize = {150, 60}; }},
+        {"its spacing", [&] { cells->spacing = {5, 7}; }},
+        {"a fixed column count", [&] {
+             cells->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+             cells->constraintCount = 1;
+         }},
+        {"its start corner", [&] { cells->startCorner = GridLayoutGroup::Corner::LowerRight; }},
+        {"the fitter fits the width too", [&] { fitter->horizontalFit = ContentSizeFitter::FitMode::PreferredSize; }},
+        {"a row destroyed (gone at the end of the frame)", [&] { GameObject::Destroy(last); }},
+    };
+    std::vector<float> kept, full;
+    for (const Change& c : changes) {
+        Canvas::UpdateAllLayouts();
+        Canvas::UpdateAllLayouts();  // settled: the next passes have nothing new
+        c.apply();
+        Canvas::UpdateAllLayouts();
+        Canvas::UpdateAllLayouts();
+        kept.clear();
+        Rects(canvas, kept);
+        UILayout::LayoutTree(canvas);
+        full.clear();
+        Rects(canvas, full);
+        EXPECT_EQ(kept, full) << "after " << c.what;
     }
 }
 
