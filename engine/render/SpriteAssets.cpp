@@ -43,10 +43,18 @@ struct Raster {
     bool measured = false;
 };
 
+// An SVG sprite with its pixels' scale, for the walks that look at every one.
+struct SvgSprite {
+    const std::string* name;  // the key in FolderData::sprites
+    std::shared_ptr<Sprite> sprite;
+    std::shared_ptr<Raster> raster;
+};
+
 struct FolderData {
     SpriteAssets::Folder sprites;
     std::unordered_map<std::string, Source> sources;
     std::unordered_map<std::string, std::shared_ptr<Raster>> rasters;  // SVG sprites
+    std::vector<SvgSprite> svgs;  // the same, in the order of `sprites`
     float ownScale = 0;  // 0: the global render scale
     float renderedScale = 1;
     // The folder's small sprites share its pages (declared last: destroyed first, while the sprites
@@ -445,6 +453,9 @@ FolderData& LoadFolder(const std::string& folder) {
             BackgroundMaker(g, src, raster, sprite, folder + "/" + name, data.atlas));
         data.sprites[name] = sprite;
     }
+    for (auto& [name, sprite] : data.sprites)
+        if (auto r = data.rasters.find(name); r != data.rasters.end())
+            data.svgs.push_back({&name, sprite, r->second});
     return data;
 }
 
@@ -567,11 +578,11 @@ size_t SpriteAssets::MatchDrawnSizes() {
     IGraphics& g = engine->Graphics();
     size_t resized = 0;
     for (auto& [folder, data] : c.folders)
-        for (auto& [name, sprite] : data.sprites) {
-            auto it = data.rasters.find(name);
-            if (it == data.rasters.end() || it->second->fixed || !sprite->texture || !sprite->texture->IsMade())
-                continue;
-            Raster& r = *it->second;
+        for (SvgSprite& svg : data.svgs) {
+            const std::shared_ptr<Sprite>& sprite = svg.sprite;
+            if (svg.raster->fixed || !sprite->texture || !sprite->texture->IsMade()) continue;
+            const std::string& name = *svg.name;
+            Raster& r = *svg.raster;
             const float drawn = sprite->drawnScale;
             sprite->drawnScale = 0;
             if (drawn > 0) {
@@ -579,7 +590,7 @@ size_t SpriteAssets::MatchDrawnSizes() {
                 r.peakNeed = std::max(r.peakNeed, need);
                 // Drawn larger than its pixels: sharp at once (a card zoomed in, a bigger window).
                 if (QuantizeUp(need) > r.scale + 1e-3f) {
-                    Resize(g, folder, name, data, *sprite, it->second, QuantizeUp(need), true);
+                    Resize(g, folder, name, data, *sprite, svg.raster, QuantizeUp(need), true);
                     // A frame does a few; the rest wait for the next one (what they drew is kept).
                     if (++resized >= MAX_RESIZES_PER_FRAME) {
                         c.lastMatch = now + 1 - MATCH_EVERY_FRAMES;
@@ -593,7 +604,7 @@ size_t SpriteAssets::MatchDrawnSizes() {
             // pixels. Sprites not drawn at all are left to ReleaseUnused.
             const float want = QuantizeUp(r.peakNeed);
             if (r.peakNeed > 0 && want <= r.scale * SHRINK_BELOW) {
-                Resize(g, folder, name, data, *sprite, it->second, want, true);
+                Resize(g, folder, name, data, *sprite, svg.raster, want, true);
                 ++resized;
             } else {
                 r.peakNeed = 0;
