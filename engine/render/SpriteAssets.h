@@ -71,6 +71,10 @@ public:
         std::vector<std::string> folders;
     };
     static AtlasFigures Atlases(bool each = false);
+    // Where each loaded sprite's pixels are, a line a sprite in folder and name order:
+    // "UI/coin: page 0 at 12,40 30x30" in its folder's pages, "UI/panel: own" in a texture of its
+    // own, "UI/star: not made".
+    static std::vector<std::string> AtlasPlaces();
 
     // Forgets every loaded folder (tests; a changed assets path).
     static void Clear();
