@@ -105,6 +105,18 @@ struct TablePicture {
     bool sharedTickets = false;
 };
 
+// The whole scene drawn once more into the frame, read back; how many texture switches it took.
+int DrawWhole(SdlGameScene& scene, std::vector<uint8_t>& pixels, int& width, int& height) {
+    auto& g = static_cast<SdlGraphics&>(scene.Engine().Graphics());
+    g.SetPartialRedraw(false);
+    g.BeginFrame(Color::Black());
+    RenderPipeline::Get().Render();
+    g.ReadPixels(pixels, width, height);
+    const int switches = g.FrameTextureSwitches();
+    g.EndFrame();
+    return switches;
+}
+
 TablePicture DrawTable(bool atlases) {
     TablePicture out;
     SpriteAssets::UseAtlases(atlases);
@@ -121,13 +133,7 @@ TablePicture DrawTable(bool atlases) {
     for (int i = 0; i < 24; ++i) spawner->SpawnTableItem(ids[i % 4], spawner->GetTableItemSprite(ids[i % 4]), true);
     scene.Frames(240);
     out.items = Player::Current() ? Player::Current()->TableItemCount() : 0;
-    auto& g = static_cast<SdlGraphics&>(scene.Engine().Graphics());
-    g.SetPartialRedraw(false);
-    g.BeginFrame(Color::Black());
-    RenderPipeline::Get().Render();
-    g.ReadPixels(out.pixels, out.width, out.height);
-    out.switches = g.FrameTextureSwitches();
-    g.EndFrame();
+    out.switches = DrawWhole(scene, out.pixels, out.width, out.height);
     // The four kinds of ticket on the table share one texture.
     std::vector<TextureId> faces;
     for (const char* id : ids)
@@ -195,13 +201,8 @@ OpeningTable DrawOpeningTable(bool newestFirst) {
         BackgroundDecoder::Hold(false);
         scene.Frames(240);
         out.places = SpriteAssets::AtlasPlaces();
-        auto& g = static_cast<SdlGraphics&>(scene.Engine().Graphics());
-        g.SetPartialRedraw(false);
-        g.BeginFrame(Color::Black());
-        RenderPipeline::Get().Render();
         int w = 0, h = 0;
-        g.ReadPixels(out.pixels, w, h);
-        g.EndFrame();
+        DrawWhole(scene, out.pixels, w, h);
     }
     return out;
 }
