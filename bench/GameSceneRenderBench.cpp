@@ -25,7 +25,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 #include "Player/Player.h"
 #include "Player/PlayerScratching.h"
@@ -42,19 +41,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/SpriteAssets.h"
+#include "sdl/TableSave.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A repeatable spread in 0..1 (the game's generator stays untouched).
-float Spread(int i, int salt) {
-    uint32_t x = static_cast<uint32_t>(i) * 2654435761u ^ static_cast<uint32_t>(salt) * 40503u;
-    x ^= x >> 13;
-    x *= 0x5bd1e995u;
-    x ^= x >> 15;
-    return static_cast<float>(x & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
-}
 
 class GameTable {
 public:
@@ -73,7 +64,7 @@ public:
         const fs::path dir = fs::temp_directory_path() / "scratch-table-render-bench";
         fs::remove_all(dir);
         fs::create_directories(dir);
-        WriteSave(dir / "save.json", items);
+        table_save::Write(dir, items);
         eng::Platform::Install(std::make_shared<eng::NullPlatform>(dir.string()));
         // Rendered sounds are kept between runs: the benchmark measures drawing, not the first start.
         eng::Platform::SetCachePath(
@@ -98,24 +89,6 @@ public:
     eng::Engine& Engine() { return *engine_; }
 
 private:
-    static void WriteSave(const fs::path& to, int items) {
-        std::ifstream in(fs::path(ST_SOURCE_DIR) / "bench" / "fixtures" / "table-save.json");
-        nlohmann::ordered_json save = nlohmann::ordered_json::parse(in);
-        const char* ids[] = {"Pocket Change", "Clover Patch", "Cherry Drop", "Day Job"};
-        auto& list = save["layerOne"]["tableItemSaves"];
-        for (int i = 0; i < items; ++i) {
-            // Scattered over the felt as a player leaves them (a fixed spread, the same every run).
-            float x = -2.0f + 4.0f * Spread(i, 1);
-            float y = -1.5f + 3.0f * Spread(i, 2);
-            list.push_back({{"id", ids[i % 4]},
-                            {"cachedSymbols", nlohmann::ordered_json::array()},
-                            {"posX", x},
-                            {"posY", y},
-                            {"onStickyMat", true},
-                            {"autoScratched", false}});
-        }
-        std::ofstream(to) << save.dump(2);
-    }
     std::unique_ptr<eng::Engine> engine_;
     eng::SdlGraphics* graphics_ = nullptr;
 };

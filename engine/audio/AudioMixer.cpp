@@ -87,29 +87,28 @@ void RunWholeFrames(SampleLoop& s, const int16_t* data, int ch, float* out) {
     s.pos = static_cast<uint64_t>(idx) * ONE;
 }
 
+// At or past the end of the clip, a looping voice goes round (the loops it made counted) and any
+// other is finished; true when it is finished.
+bool WrapOrFinish(SampleLoop& s, uint64_t& pos) {
+    if (pos < s.end) return false;
+    if (!s.loop) {
+        s.finished = true;
+        return true;
+    }
+    s.loops += pos / s.end;
+    pos %= s.end;
+    return false;
+}
+
 // A voice that is silent from the start of the block to its end: its reading position moves on as
 // mixing it would have moved it (the step ramping to a new pitch), with nothing added.
 void SkipSilently(SampleLoop& s) {
-    if (s.pos >= s.end) {
-        if (!s.loop) {
-            s.finished = true;
-            return;
-        }
-        s.loops += s.pos / s.end;
-        s.pos %= s.end;
-    }
+    if (WrapOrFinish(s, s.pos)) return;
     const auto count = static_cast<int64_t>(s.n - s.first);
     const int64_t moved =
         static_cast<int64_t>(s.step) * count + s.stepDelta * (count * (count - 1) / 2);
     s.pos += static_cast<uint64_t>(std::max<int64_t>(moved, 0));
-    if (s.pos >= s.end) {
-        if (!s.loop) {
-            s.finished = true;
-            return;
-        }
-        s.loops += s.pos / s.end;
-        s.pos %= s.end;
-    }
+    WrapOrFinish(s, s.pos);
 }
 
 // Mixes the frames [first, n) of one voice into `out`; true when frames were missing (silence).
@@ -119,14 +118,7 @@ bool RunSampleLoop(SampleLoop& s, const Source& src, float* out) {
     uint64_t pos = s.pos;
     uint64_t step = s.step;
     for (int i = s.first; i < s.n; ++i) {
-        if (pos >= s.end) {
-            if (!s.loop) {
-                s.finished = true;
-                break;
-            }
-            s.loops += pos / s.end;
-            pos %= s.end;
-        }
+        if (WrapOrFinish(s, pos)) break;
         int64_t idx = static_cast<int64_t>(pos >> 32);
         // On a whole frame the next one adds nothing (a stream need not have read it yet).
         const uint32_t fraction = static_cast<uint32_t>(pos & 0xffffffffu);

@@ -21,9 +21,8 @@
 #include "Onboarding/OnboardingManager.h"
 #include "Player/Player.h"
 #include "engine/input/Input.h"
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include "sdl/SdlGameScene.h"
+#include "sdl/TableSave.h"
 
 namespace eng {
 namespace {
@@ -183,30 +182,12 @@ TEST(UnchangedGameFrame, ASmallChangeIsDrawnInPlaceAsTheWholeFrameWouldBe) {
     EXPECT_GT(compared, 5);
 }
 
-namespace {
-// A table with `items` tickets resting on the felt, from the render benchmark's fixture save.
-void WriteTableSave(const std::filesystem::path& dir, int items) {
-    std::ifstream in(std::filesystem::path(ST_SOURCE_DIR) / "bench" / "fixtures" / "table-save.json");
-    nlohmann::ordered_json save = nlohmann::ordered_json::parse(in);
-    const char* ids[] = {"Pocket Change", "Clover Patch", "Cherry Drop", "Day Job"};
-    auto& list = save["layerOne"]["tableItemSaves"];
-    for (int i = 0; i < items; ++i)
-        list.push_back({{"id", ids[i % 4]},
-                        {"cachedSymbols", nlohmann::ordered_json::array()},
-                        {"posX", -2.0f + 0.37f * static_cast<float>(i % 11)},
-                        {"posY", -1.4f + 0.29f * static_cast<float>((i * 7) % 10)},
-                        {"onStickyMat", true},
-                        {"autoScratched", false}});
-    std::ofstream(dir / "save.json") << save.dump(2);
-}
-}  // namespace
-
 // An open card being scratched over a pile of tickets, as players have it (kept images on): the
 // stroke, the flakes and the coin are drawn again only around them, onto the picture already
 // there, and every such frame comes out pixel for pixel as the same frame drawn whole.
 TEST(UnchangedGameFrame, AScratchingFrameIsDrawnInPartAsTheWholeFrameWouldBe) {
     SdlGameScene scene("scratch-table-partial-scratch",
-                       [](const std::filesystem::path& dir) { WriteTableSave(dir, 24); });
+                       [](const std::filesystem::path& dir) { table_save::Write(dir, 24); });
     ASSERT_TRUE(scene.Ok());
     auto* g = dynamic_cast<eng::SdlGraphics*>(&scene.Engine().Graphics());
     ASSERT_NE(g, nullptr);
