@@ -55,7 +55,9 @@ struct Cache {
     std::string assetsPath;
     float scale = 1.0f;
     std::unordered_map<std::string, float> folderScales;
-    std::unordered_map<std::string, FolderData> folders;
+    // In name order: sizes are matched and pages tidied folder by folder, a few a frame, so the order
+    // must not hang on what the cache held before.
+    std::map<std::string, FolderData> folders;
     std::unordered_set<std::string> reported;
     bool followDrawnSizes = true;
     bool useAtlases = true;
@@ -154,7 +156,6 @@ SpriteAtlas::Placement HoldPlace(SpriteAtlas* atlas, const Source& src, const st
     // Asked to leave (Tidy): the pixels go, or the work on them is dropped; the sprite takes a new
     // place when next drawn.
     return atlas->Reserve(w, h, [weak] {
-
         if (auto s = weak.lock(); s && s->texture) s->texture->Release();
     });
 }

@@ -194,7 +194,8 @@ OpeningTable DrawOpeningTable(bool newestFirst) {
             for (int i = 0; i < 8; ++i)
                 spawner->SpawnTableItem(ids[i % 4], spawner->GetTableItemSprite(ids[i % 4]), true);
         }
-        for (int frame = 0; frame < 50; ++frame) {
+        // Until all that was asked for is decoded: no worker decides when the wipe lifts.
+        for (int frame = 0; frame < 200 && (frame < 10 || BackgroundDecoder::Busy() > 0); ++frame) {
             scene.Frames(1);
             out.decodedHere += BackgroundDecoder::RunQueued(2, newestFirst);
         }
