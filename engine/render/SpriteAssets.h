@@ -59,6 +59,8 @@ public:
 
     // Small sprites of a folder share atlas pages (SpriteAtlas), so that draws of them one after
     // another go as one. On by default; off (before loading) gives every sprite a texture of its own.
+    // A sprite's place is taken when its pixels are first asked for (drawn), also when they are then
+    // decoded on a worker: the pages of a scene follow its draw order, not the workers' timing.
     static void UseAtlases(bool use);
 
     // Gives back the pixels of sprites not drawn in the last `unusedFrames` frames; how many.
