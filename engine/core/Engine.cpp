@@ -8,6 +8,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/Graphics.h"
+#include "engine/ui/LayoutVec2.h"
 
 namespace eng {
 
@@ -89,12 +91,32 @@ void Engine::RunFrame(float realDelta) {
     // Nobody sees a minimized or hidden window: the logic runs on, the picture is not made.
     if (!backend_->IsHeadless() && backend_->CanDraw()) {
         IGraphics& g = backend_->Graphics();
-        g.BeginFrame(Color::FromRGBA8(20, 24, 22));
-        RunHooks(FramePhase::Render);
-        g.EndFrame();
+        if (PictureDue(g)) {
+            g.BeginFrame(Color::FromRGBA8(20, 24, 22));
+            RunHooks(FramePhase::Render);
+            g.EndFrame();
+            quietFrames_ = g.LastFrameChanged() ? 0 : quietFrames_ + 1;
+            framesSincePicture_ = 0;
+            ++picturesBuilt_;
+        } else {
+            ++framesSincePicture_;
+            ++picturesLeftOut_;
+        }
     }
     EndOfFrame();
     inFrame_ = false;
+}
+
+bool Engine::PictureDue(const IGraphics& g) {
+    const Seen now{Input::EventsPushed(), LayoutVec2::Changes(), GameObject::StructureVersion(),
+                   GameObject::ActivityVersion()};
+    const bool news = !(now == seen_);
+    seen_ = now;
+    const bool requested = pictureRequested_;
+    pictureRequested_ = false;
+    if (requested || news || g.NeedsRedraw() || quietDrawEvery_ <= 1 || quietFrames_ < QUIET_AFTER_FRAMES)
+        return true;
+    return framesSincePicture_ + 1 >= static_cast<uint64_t>(quietDrawEvery_);
 }
 
 // ---- components --------------------------------------------------------------------------------

@@ -35,6 +35,21 @@ public:
 
     void RunFrame(float realDelta);
     bool InFrame() const { return inFrame_; }
+
+    // While the picture stays the same (QUIET_AFTER_FRAMES frames in a row drew nothing new), it is
+    // built only every `every` frames, unless something is known to have changed: input, a layout
+    // value, an object's activity or the structure, a window that lost its picture, or a request.
+    // The logic keeps running every frame; a change nothing announces shows within `every` frames,
+    // and from the first changed frame on every frame is drawn again. 1 builds every frame.
+    static constexpr uint64_t QUIET_AFTER_FRAMES = 30;
+    static constexpr int QUIET_DRAW_EVERY = 3;
+    void SetQuietDrawEvery(int every) { quietDrawEvery_ = every < 1 ? 1 : every; }
+    int QuietDrawEvery() const { return quietDrawEvery_; }
+    // The next frame's picture is built whatever the above says (a screenshot waits for it).
+    void RequestPicture() { pictureRequested_ = true; }
+    // Frames whose picture was built, and frames left out while it stayed the same.
+    uint64_t PicturesBuilt() const { return picturesBuilt_; }
+    uint64_t PicturesLeftOut() const { return picturesLeftOut_; }
     bool QuitRequested() const;
 
     SceneManager& Scenes() { return scenes_; }
@@ -106,6 +121,7 @@ private:
     void RunRoutines();
     void RunHooks(FramePhase phase);
     void EndOfFrame();
+    bool PictureDue(const IGraphics& g);
     bool IsReady(const RoutineState& s) const;
     void ResumeRoutine(const std::shared_ptr<RoutineState>& s);
     friend struct Routine::ChildAwaiter;
@@ -141,6 +157,13 @@ private:
     int walkDepth_ = 0;
     uint64_t creationCounter_ = 0;
     bool inFrame_ = false;
+    int quietDrawEvery_ = QUIET_DRAW_EVERY;
+    bool pictureRequested_ = false;
+    uint64_t quietFrames_ = 0, framesSincePicture_ = 0, picturesBuilt_ = 0, picturesLeftOut_ = 0;
+    struct Seen {
+        uint64_t input = 0, layout = 0, structure = 0, activity = 0;
+        bool operator==(const Seen&) const = default;
+    } seen_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -9,6 +9,7 @@ struct InputState {
     std::mutex mutex;
     std::vector<InputEvent> queue;
     InputSnapshot snapshot;
+    uint64_t pushed = 0;
 };
 InputState& S() {
     static InputState s;
@@ -27,6 +28,12 @@ bool Input::AnyKey() {
 void Input::Push(const InputEvent& e) {
     std::lock_guard lock(S().mutex);
     S().queue.push_back(e);
+    ++S().pushed;
+}
+
+uint64_t Input::EventsPushed() {
+    std::lock_guard lock(S().mutex);
+    return S().pushed;
 }
 
 void Input::BeginFrame() {

@@ -68,6 +68,8 @@ public:
 
     // Back ends and test scripts.
     static void Push(const InputEvent& e);
+    // Events pushed so far (any kind): a frame with none has nothing new from the player.
+    static uint64_t EventsPushed();
     // Engine only: folds the queued events into a new snapshot.
     static void BeginFrame();
     static void Reset();

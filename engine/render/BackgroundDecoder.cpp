@@ -62,10 +62,12 @@ void BackgroundDecoder::Job::RunIfQueued() {
         std::lock_guard lock(mutex_);
         result_ = std::move(pixels);
         work_ = nullptr;
+        // Counted off before the job shows as done, so that whoever has taken every job it
+        // posted never sees one still busy.
+        g_busy.fetch_sub(1, std::memory_order_acq_rel);
         state_.store(DONE, std::memory_order_release);
     }
     done_.notify_all();
-    g_busy.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 DecodedPixels& BackgroundDecoder::Job::Take() {

@@ -59,6 +59,11 @@ public:
 
     virtual void BeginFrame(Color clear) = 0;
     virtual void EndFrame() = 0;
+    // Whether the last EndFrame changed the picture on screen; false when it equalled the one shown
+    // (a back end that does not compare frames always says true).
+    virtual bool LastFrameChanged() const { return true; }
+    // Whether the next frame must be drawn even if it equals the last one (the window lost its picture).
+    virtual bool NeedsRedraw() const { return false; }
 
     // ---- textures
     // `rgba` may be null (a transparent texture). Gives 0 (and logs) on failure.

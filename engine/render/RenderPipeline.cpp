@@ -102,7 +102,11 @@ Subscription RenderPipeline::AddLayer(int order, std::string name, std::function
 
 void RenderPipeline::Render() {
     // Art nobody has drawn for half a minute gives its pixels back (a left scene's, a closed panel's).
-    if (Time::frameCount() % RELEASE_CHECK_FRAMES == 0) SpriteAssets::ReleaseUnused(RELEASE_AFTER_FRAMES);
+    // (Counted from the last check: a picture left out while nothing changes skips no check.)
+    if (const uint64_t now = Time::frameCount(); now - releaseCheckedAt_ >= RELEASE_CHECK_FRAMES) {
+        releaseCheckedAt_ = now;
+        SpriteAssets::ReleaseUnused(RELEASE_AFTER_FRAMES);
+    }
     // Sprites drawn larger or much smaller than their pixels are rasterized again (this frame).
     SpriteAssets::MatchDrawnSizes();
     auto& st = *state_;

@@ -109,6 +109,7 @@ private:
     Subscription hook_, worldLayer_, overlayLayer_;
     int renderersDrawn_ = 0;
     int drawCalls_ = 0;
+    uint64_t releaseCheckedAt_ = 0;  // frame of the last look for art nobody draws
 };
 
 }  // namespace eng

@@ -63,6 +63,8 @@ void Screenshot::CaptureNextFrame(std::string path, std::function<void(bool)> do
             });
     }
     st.requests.push_back({std::move(path), std::move(done)});
+    // Taken even if the picture has not changed for a while (see Engine::RequestPicture).
+    Engine::Get().RequestPicture();
 }
 
 bool Screenshot::SaveNow(const std::string& path) {

@@ -37,12 +37,24 @@ struct Raster {
     float peakNeed = 0;   // the largest scale its draws needed since `since`
     uint64_t since = 0;   // frame
     bool fixed = false;   // a folder scale of its own: drawn sizes are not followed
+    // The scale was chosen from every draw over a while, not from the folder's: making the pixels
+    // keeps it. The first draws of a frame may be the smaller ones (one bar sprite in a shop row
+    // and in the HUD), and following them would undo the choice every time it is made.
+    bool measured = false;
+};
+
+// An SVG sprite with its pixels' scale, for the walks that look at every one.
+struct SvgSprite {
+    const std::string* name;  // the key in FolderData::sprites
+    std::shared_ptr<Sprite> sprite;
+    std::shared_ptr<Raster> raster;
 };
 
 struct FolderData {
     SpriteAssets::Folder sprites;
     std::unordered_map<std::string, Source> sources;
     std::unordered_map<std::string, std::shared_ptr<Raster>> rasters;  // SVG sprites
+    std::vector<SvgSprite> svgs;  // the same, in the order of `sprites`
     float ownScale = 0;  // 0: the global render scale
     float renderedScale = 1;
     // The folder's small sprites share its pages (declared last: destroyed first, while the sprites
@@ -247,7 +259,7 @@ std::function<TextureId()> Maker(IGraphics& g, Source src, std::shared_ptr<Raste
         auto s = weak.lock();
         if (raster && !raster->fixed && s && s->drawnScale > 0 && TheCache().followDrawnSizes &&
             Time::frameCount() - TheCache().startFrame >= OPENING_FRAMES) {
-            scale = QuantizeUp(raster->scale * s->drawnScale);
+            if (!raster->measured) scale = QuantizeUp(raster->scale * s->drawnScale);
             raster->scale = scale;
             raster->peakNeed = 0;
             raster->since = Time::frameCount();
@@ -318,6 +330,11 @@ public:
             return 0;
         }
         if (s) {
+            // Draws noted while the pixels were on their way were measured against the size the
+            // sprite had then (the folder's scale, before a drawn size chose this one): measured
+            // against the new pixels, they would read as drawn larger than it is.
+            if (s->drawnScale > 0 && s->rect.w > 0 && real.w > 0)
+                s->drawnScale *= static_cast<float>(s->rect.w) / static_cast<float>(real.w);
             s->rect = real;
             s->pixelsPerUnit = src_.format == ImageFormat::Svg ? Sprite::DEFAULT_PIXELS_PER_UNIT *
                                                                      static_cast<float>(real.w) /
@@ -351,12 +368,15 @@ std::function<std::shared_ptr<Texture::Job>()> BackgroundMaker(IGraphics& g, Sou
         if (!s) return nullptr;
         float scale = raster ? raster->scale : 1.0f;
         if (raster && !raster->fixed && s->drawnScale > 0 && TheCache().followDrawnSizes) {
-            scale = QuantizeUp(raster->scale * s->drawnScale);
+            if (!raster->measured) scale = QuantizeUp(raster->scale * s->drawnScale);
             raster->scale = scale;
             raster->peakNeed = 0;
             raster->since = Time::frameCount();
             s->drawnScale = 0;  // noted against the old size
         }
+        // Draws while the pixels are on their way are noted against the size they will have, as
+        // they are once there: a size check sees the same whether or not a worker is done by then.
+        Expect(*s, src, scale);
         return std::make_shared<DecodeJob>(g, src, s, scale, label, atlas);
     };
 }
@@ -480,15 +500,19 @@ FolderData& LoadFolder(const std::string& folder) {
             BackgroundMaker(g, src, raster, sprite, folder + "/" + name, data.atlas));
         data.sprites[name] = sprite;
     }
+    for (auto& [name, sprite] : data.sprites)
+        if (auto r = data.rasters.find(name); r != data.rasters.end())
+            data.svgs.push_back({&name, sprite, r->second});
     return data;
 }
 
 // New pixels for one SVG sprite at `scale`, made when it is next drawn.
 void Resize(IGraphics& g, const std::string& folder, const std::string& name, FolderData& data, Sprite& sprite,
-            const std::shared_ptr<Raster>& raster, float scale) {
+            const std::shared_ptr<Raster>& raster, float scale, bool measured) {
     auto src = data.sources.find(name);
     if (src == data.sources.end() || !sprite.texture) return;
     raster->scale = scale;
+    raster->measured = measured;
     raster->peakNeed = 0;
     raster->since = Time::frameCount();
     Expect(sprite, src->second, scale);
@@ -511,7 +535,7 @@ void Rerender(const std::string& folder, FolderData& data, float scale) {
         auto raster = data.rasters.find(name);
         if (raster == data.rasters.end()) continue;
         // Drawn sprites are rasterized again at the new size when next drawn.
-        Resize(g, folder, name, data, *sprite, raster->second, scale);
+        Resize(g, folder, name, data, *sprite, raster->second, scale, false);
     }
     data.renderedScale = scale;
 }
@@ -601,14 +625,14 @@ size_t SpriteAssets::MatchDrawnSizes() {
     IGraphics& g = engine->Graphics();
     size_t resized = 0;
     for (auto& [folder, data] : c.folders)
-        for (auto& [name, sprite] : data.sprites) {
-            auto it = data.rasters.find(name);
+        for (SvgSprite& svg : data.svgs) {
+            const std::shared_ptr<Sprite>& sprite = svg.sprite;
             // Pixels still being made count as made: what is resized when must not hang on when a
             // decoding worker got to them.
-            if (it == data.rasters.end() || it->second->fixed || !sprite->texture ||
-                !(sprite->texture->IsMade() || sprite->texture->IsPending()))
+            if (svg.raster->fixed || !sprite->texture || !(sprite->texture->IsMade() || sprite->texture->IsPending()))
                 continue;
-            Raster& r = *it->second;
+            const std::string& name = *svg.name;
+            Raster& r = *svg.raster;
             const float drawn = sprite->drawnScale;
             sprite->drawnScale = 0;
             if (drawn > 0) {
@@ -616,7 +640,7 @@ size_t SpriteAssets::MatchDrawnSizes() {
                 r.peakNeed = std::max(r.peakNeed, need);
                 // Drawn larger than its pixels: sharp at once (a card zoomed in, a bigger window).
                 if (QuantizeUp(need) > r.scale + 1e-3f) {
-                    Resize(g, folder, name, data, *sprite, it->second, QuantizeUp(need));
+                    Resize(g, folder, name, data, *sprite, svg.raster, QuantizeUp(need), true);
                     // A frame does a few; the rest wait for the next one (what they drew is kept).
                     if (++resized >= MAX_RESIZES_PER_FRAME) {
                         c.lastMatch = now + 1 - MATCH_EVERY_FRAMES;
@@ -630,7 +654,7 @@ size_t SpriteAssets::MatchDrawnSizes() {
             // pixels. Sprites not drawn at all are left to ReleaseUnused.
             const float want = QuantizeUp(r.peakNeed);
             if (r.peakNeed > 0 && want <= r.scale * SHRINK_BELOW) {
-                Resize(g, folder, name, data, *sprite, it->second, want);
+                Resize(g, folder, name, data, *sprite, svg.raster, want, true);
                 ++resized;
             } else {
                 r.peakNeed = 0;

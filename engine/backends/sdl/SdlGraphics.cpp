@@ -408,6 +408,7 @@ void SdlGraphics::EndFrame() {
         if (SameAsShown()) {
             ++framesSkipped_;
             lastPresented_ = false;
+            lastChanged_ = false;
             return;
         }
         IntRect box;
@@ -416,6 +417,7 @@ void SdlGraphics::EndFrame() {
                 // Only textures nobody draws changed: the picture on screen is this frame's.
                 ++framesSkipped_;
                 lastPresented_ = false;
+                lastChanged_ = false;
                 std::swap(frame_, shown_);
                 return;
             }
@@ -433,6 +435,7 @@ void SdlGraphics::EndFrame() {
     ++cacheFrame_;
     if (present_) SDL_RenderPresent(renderer_);
     lastPresented_ = present_;
+    lastChanged_ = true;
     invalid_ = false;
     ++framesDrawn_;
     std::swap(frame_, shown_);

@@ -74,6 +74,8 @@ public:
     uint64_t FramesSkipped() const { return framesSkipped_; }
     // Whether the last EndFrame presented a picture (a skipped frame did not wait for the display).
     bool LastFramePresented() const { return lastPresented_; }
+    bool LastFrameChanged() const override { return lastChanged_; }
+    bool NeedsRedraw() const override { return invalid_; }
     bool IsSoftware() const { return software_; }
     // Of the frame being recorded (or the last one): the drawing commands handed in (fills, blits and
     // triangle lists, as SDL gets them before hidden ones are left out), and how often one of them used
@@ -275,6 +277,7 @@ private:
     bool opaqueCellsRead_ = false;  // the last OpaqueCells read the image's pixels into scratch_
     SDL_Surface* target_ = nullptr;
     bool lastPresented_ = false;
+    bool lastChanged_ = true;
     uint64_t textureVersion_ = 0;
     uint64_t framesDrawn_ = 0, framesSkipped_ = 0, framesPartial_ = 0;
     int frameCommands_ = 0, frameSwitches_ = 0;

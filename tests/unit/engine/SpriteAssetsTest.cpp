@@ -302,6 +302,34 @@ TEST_F(SpriteAssetsTest, SvgSpritesAreRasterizedAtTheSizeTheyAreDrawnAt) {
     SpriteAssets::FollowDrawnSizes(true);
 }
 
+// One sprite shown at two sizes in each frame, the smaller first (a bar in a shop row, then the
+// same bar in the HUD): made once for the larger and left alone after that, not made again for the
+// smaller one every time the larger one has it grown.
+TEST_F(SpriteAssetsTest, ASpriteDrawnSmallThenLargeInOneFrameSettlesAtTheLarger) {
+    TestWorld w;
+    Write("Things/bar.svg", Svg(100, 28));
+    auto bar = SpriteAssets::Get("Things", "bar");
+    ASSERT_TRUE(bar);
+    w.Step(120);  // past the opening frames
+    auto frame = [&] {
+        bar->NoteDrawnSize(60, 17);
+        TextureId small = bar->TextureHandle();
+        bar->NoteDrawnSize(408, 20);
+        TextureId large = bar->TextureHandle();
+        EXPECT_EQ(small, large);
+        w.Step(5);
+        SpriteAssets::MatchDrawnSizes();
+        return large;
+    };
+    for (int i = 0; i < 12; ++i) frame();
+    EXPECT_EQ(bar->rect.w, 400) << "sharp where it is drawn largest";
+    const TextureId settled = frame();
+    for (int i = 0; i < 24; ++i) {
+        EXPECT_EQ(frame(), settled) << "made again after settling, round " << i;
+        EXPECT_EQ(bar->rect.w, 400);
+    }
+}
+
 // Another scene made active: half a second on, the pixels of what only the scene before drew are
 // given back (and made again if drawn again); what the new scene draws stays.
 TEST_F(SpriteAssetsTest, ArtTheLastSceneDrewIsGivenBackSoonAfterASceneChange) {
