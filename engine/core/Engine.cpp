@@ -141,6 +141,7 @@ Engine::Entry* Engine::FindEntry(std::vector<Entry>& list, const Component* comp
 void Engine::UnregisterComponent(Component* comp) {
     if (!comp->registered_) return;
     comp->registered_ = false;
+    ++listsVersion_;
     --componentCount_;
     auto tit = byType_.find(std::type_index(typeid(*comp)));
     if (tit != byType_.end()) {
@@ -179,6 +180,7 @@ void Engine::MergePendingBehaviours() {
     mergeInto(updaters_, Component::HOOK_UPDATE);
     mergeInto(lateUpdaters_, Component::HOOK_LATE_UPDATE);
     holes_ = 0;
+    ++listsVersion_;
     for (const Entry& e : pending) {
         e.comp->merged_ = true;
         QueueStart(e.comp);
@@ -212,23 +214,46 @@ void Engine::RunStarts() {
         if (c->started_ || c->markedForDestroy_ || !c->awoken_) continue;
         if (!c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        ++listsVersion_;
         c->Start();
     }
     runningStarts_ = false;
     std::erase_if(starters_, [](const Entry& e) { return !e.comp; });
 }
 
+Engine::RunStamp Engine::CurrentRunStamp() const {
+    return {GameObject::ActivityVersion(), GameObject::StructureVersion(), listsVersion_};
+}
+
 void Engine::RunUpdates(bool late) {
     std::vector<Entry>& list = late ? lateUpdaters_ : updaters_;
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i].comp;
-        if (!c || !c->started_ || c->markedForDestroy_ || !c->enabled_) continue;
-        if (!c->gameObject_->activeInHierarchy()) continue;
+    std::vector<uint32_t>& running = running_[late ? 1 : 0];
+    RunStamp& stamp = runningStamp_[late ? 1 : 0];
+    auto runs = [](const Component* c) {
+        return c && c->started_ && !c->markedForDestroy_ && c->enabled_ && c->gameObject_->activeInHierarchy();
+    };
+    auto run = [late](Component* c) {
         if (late)
             c->LateUpdate();
         else
             c->Update();
+    };
+    if (!(stamp == CurrentRunStamp())) {
+        running.clear();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (runs(list[i].comp)) running.push_back(static_cast<uint32_t>(i));
+        stamp = CurrentRunStamp();
     }
+    size_t next = 0;  // the first place in `list` not yet reached
+    for (size_t k = 0; k < running.size() && stamp == CurrentRunStamp(); ++k) {
+        next = running[k] + 1;
+        run(list[running[k]].comp);
+    }
+    if (stamp == CurrentRunStamp()) return;
+    // Something an Update did changed who runs: the rest is looked at one by one (and the list of
+    // those that run is made again next time).
+    for (size_t i = next; i < list.size(); ++i)
+        if (Component* c = list[i].comp; runs(c)) run(c);
 }
 
 void Engine::ActivateComponents(const std::vector<Component*>& comps) {
@@ -299,6 +324,7 @@ void Engine::MarkForDestroy(GameObject* obj) {
         }
         for (auto& ch : g->children_) stack.push_back(ch.get());
     }
+    ++listsVersion_;
     destroyObjects_.emplace_back(obj);
     if (!inFrame_) EndOfFrame();
 }
@@ -306,6 +332,7 @@ void Engine::MarkForDestroy(GameObject* obj) {
 void Engine::MarkForDestroy(Component* comp) {
     if (!comp || comp->markedForDestroy_) return;
     comp->markedForDestroy_ = true;
+    ++listsVersion_;
     StopRoutinesOf(comp);
     destroyComponents_.emplace_back(comp);
     if (!inFrame_) EndOfFrame();
@@ -313,6 +340,7 @@ void Engine::MarkForDestroy(Component* comp) {
 
 void Engine::DestroyComponentNow(Component* comp) {
     comp->markedForDestroy_ = true;
+    ++listsVersion_;
     StopRoutinesOf(comp);
     if (comp->enableCalled_) {
         comp->enableCalled_ = false;
@@ -325,6 +353,7 @@ void Engine::DestroyComponentNow(Component* comp) {
 
 void Engine::DestroyObjectNow(GameObject* obj) {
     // Parent first, then children; every component gets OnDisable and OnDestroy before any memory goes.
+    ++listsVersion_;
     std::vector<GameObject*> order;
     std::vector<GameObject*> stack{obj};
     while (!stack.empty()) {

@@ -136,6 +136,18 @@ private:
     // (null) that the next merge removes.
     std::vector<Entry> updaters_;
     std::vector<Entry> lateUpdaters_;
+    // The places in updaters_ (lateUpdaters_) of the components that run: started, enabled, active
+    // and not being destroyed. Each of those only changes with one of the counts in the stamp, so
+    // while it holds the walk need not look at the others (whose memory is cold), and a change
+    // made by an Update hands the rest of the walk back to the looking one.
+    struct RunStamp {
+        uint64_t activity = 0, structure = 0, lists = 0;
+        bool operator==(const RunStamp&) const = default;
+    };
+    RunStamp CurrentRunStamp() const;
+    std::vector<uint32_t> running_[2];
+    RunStamp runningStamp_[2]{{~0ull, 0, 0}, {~0ull, 0, 0}};
+    uint64_t listsVersion_ = 0;  // a component merged, started, unregistered or marked for destroying
     std::vector<Entry> starters_;
     std::vector<Entry> pendingBehaviours_;
     size_t holes_ = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -289,4 +290,69 @@ TEST(Lifecycle, UpdatesReachInheritedAndPrivateHooksAndStopAtDestroy) {
     EXPECT_EQ(Take(), (V{"inherits.Update", "hidden.LateUpdate", "doomed.OnDisable", "doomed.OnDestroy"}));
     w.Step();
     EXPECT_EQ(Take(), (V{"inherits.Update", "hidden.LateUpdate"}));
+}
+
+// An Update that changes who runs, frame after frame with nothing else changing: what it turned on
+// later in the order runs in the same walk, what it turned off or destroyed does not, and what it
+// turned on earlier in the order waits for the next frame; the frames after carry on as they are.
+TEST(Lifecycle, ChangesMadeByAnUpdateReachTheRestOfTheSameWalk) {
+    TestWorld w;
+    w.EmptyScene();
+    struct Switcher : Component {
+        std::function<void()> act;
+        int ExecutionOrder() const override { return 0; }
+        void Update() override {
+            g_calls.push_back("switcher.Update");
+            if (act) act();
+            act = nullptr;
+        }
+    };
+    auto* early = GameObject::Create("early")->AddComponent<Recorder>("early", -1);
+    auto* switcher = GameObject::Create("switcher")->AddComponent<Switcher>();
+    auto* later = GameObject::Create("later")->AddComponent<Recorder>("later", 1);
+    GameObject* lateObject = GameObject::Create("lateObject");
+    lateObject->AddComponent<Recorder>("lateObject", 2);
+    auto* doomed = GameObject::Create("doomed")->AddComponent<Recorder>("doomed", 3);
+    w.Step(2);
+    g_calls.clear();
+    auto updates = [] {
+        V out;
+        for (const std::string& c : Take())
+            if (c.find(".Update") != std::string::npos) out.push_back(c);
+        return out;
+    };
+    const V all{"early.Update", "switcher.Update", "later.Update", "lateObject.Update", "doomed.Update"};
+    w.Step();
+    EXPECT_EQ(updates(), all);
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        V thisFrame, nextFrame;
+    };
+    const Case cases[] = {
+        {"a later one disabled", [&] { later->SetEnabled(false); },
+         {"early.Update", "switcher.Update", "lateObject.Update", "doomed.Update"},
+         {"early.Update", "switcher.Update", "lateObject.Update", "doomed.Update"}},
+        {"a later one enabled", [&] { later->SetEnabled(true); }, all, all},
+        {"a later object deactivated", [&] { lateObject->SetActive(false); },
+         {"early.Update", "switcher.Update", "later.Update", "doomed.Update"},
+         {"early.Update", "switcher.Update", "later.Update", "doomed.Update"}},
+        {"a later object activated", [&] { lateObject->SetActive(true); }, all, all},
+        {"an earlier one disabled: it had run", [&] { early->SetEnabled(false); }, all,
+         {"switcher.Update", "later.Update", "lateObject.Update", "doomed.Update"}},
+        {"an earlier one enabled: from the next frame", [&] { early->SetEnabled(true); },
+         {"switcher.Update", "later.Update", "lateObject.Update", "doomed.Update"}, all},
+        {"a later one destroyed", [&] { GameObject::Destroy(doomed); },
+         {"early.Update", "switcher.Update", "later.Update", "lateObject.Update"},
+         {"early.Update", "switcher.Update", "later.Update", "lateObject.Update"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        switcher->act = c.act;
+        w.Step();
+        EXPECT_EQ(updates(), c.thisFrame);
+        w.Step();
+        EXPECT_EQ(updates(), c.nextFrame);
+    }
 }
