@@ -32,7 +32,6 @@
 #include "Tickets/Scripts/TableItem.h"
 #include "Tickets/Scripts/Ticket.h"
 #include "engine/audio/AudioLibrary.h"
-#include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/SdlGraphics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -41,6 +40,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/SpriteAssets.h"
+#include "sdl/SdlGameScene.h"
 #include "sdl/TableSave.h"
 
 namespace {
@@ -50,16 +50,8 @@ namespace fs = std::filesystem;
 class GameTable {
 public:
     explicit GameTable(int items) {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        eng::SdlBackendOptions o;
-        o.width = 1280;
-        o.height = 720;
-        o.vsync = false;
-        o.offscreen = true;
-        auto backend = eng::SdlBackend::Create(o);
-        if (!backend) return;
-        engine_ = std::make_unique<eng::Engine>(std::move(backend));
+        engine_ = SdlTestEngine(1280, 720, nullptr, /*offscreen=*/true);
+        if (!engine_) return;
         graphics_ = dynamic_cast<eng::SdlGraphics*>(&engine_->Graphics());
         const fs::path dir = fs::temp_directory_path() / "scratch-table-render-bench";
         fs::remove_all(dir);

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "engine/backends/null/NullBackend.h"
-#include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/SdlGraphics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,30 +14,17 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/SpriteAssets.h"
 #include "engine/render/SpriteRenderer.h"
+#include "sdl/SdlGameScene.h"
+#include "sdl/TableSave.h"
 
 namespace eng {
 namespace {
 
 std::unique_ptr<Engine> SoftwareEngine() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    SdlBackendOptions o;
-    o.width = 1280;
-    o.height = 720;
-    o.vsync = false;
-    auto backend = SdlBackend::Create(o);
-    if (!backend) return nullptr;
+    auto engine = SdlTestEngine(1280, 720);
     // Every frame is drawn: these measure the drawing, not the skipping of unchanged frames.
-    static_cast<SdlGraphics&>(backend->Graphics()).SetSkipUnchanged(false);
-    return std::make_unique<Engine>(std::move(backend));
-}
-
-// A cheap repeatable spread (the game's generator stays untouched).
-float Hash(int i, int salt) {
-    uint32_t x = static_cast<uint32_t>(i) * 2654435761u ^ static_cast<uint32_t>(salt) * 40503u;
-    x ^= x >> 13;
-    x *= 0x5bd1e995u;
-    x ^= x >> 15;
-    return (x & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+    if (engine) static_cast<SdlGraphics&>(engine->Graphics()).SetSkipUnchanged(false);
+    return engine;
 }
 
 void BuildTable(int sprites, bool alternateTextures, bool upright = false) {
@@ -52,8 +38,8 @@ void BuildTable(int sprites, bool alternateTextures, bool upright = false) {
     for (int i = 0; i < sprites; ++i) {
         auto* r = GameObject::Create("s")->AddComponent<SpriteRenderer>();
         r->sprite = alternateTextures && (i % 2) ? card : coin;
-        r->transform().localPosition = {Hash(i, 1) * 12 - 6, Hash(i, 2) * 7 - 3.5f, 0};
-        r->transform().localRotation = upright ? 0.0f : Hash(i, 3) * 40 - 20;
+        r->transform().localPosition = {table_save::Spread(i, 1) * 12 - 6, table_save::Spread(i, 2) * 7 - 3.5f, 0};
+        r->transform().localRotation = upright ? 0.0f : table_save::Spread(i, 3) * 40 - 20;
         r->sortingOrder = i;
     }
 }

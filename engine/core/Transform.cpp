@@ -35,54 +35,18 @@ Affine Local(const Transform& t) {
             t.localPosition.y};
 }
 
+// Composed from the local values up the parents as they stand now: hierarchies are shallow.
 Affine World(const Transform& t) {
-    const Transform::Matrix& m = t.WorldMatrix();
-    return {m.a, m.b, m.c, m.d, m.tx, m.ty};
+    Affine m = Local(t);
+    for (Transform* p = t.parent(); p; p = p->parent()) m = Local(*p) * m;
+    return m;
 }
-
-uint64_t g_placements = 0;
 }  // namespace
 
 void Transform::LocalCosSin(float& cosine, float& sine) const {
-    // A NaN rotation never matches: worked out every time, as it always was.
-    if (!(localRotation == trigFor_)) {
-        float rad = localRotation * math::DEG2RAD;
-        cos_ = std::cos(rad);
-        sin_ = std::sin(rad);
-        trigFor_ = localRotation;
-    }
-    cosine = cos_;
-    sine = sin_;
-}
-
-const Transform::Matrix& Transform::WorldMatrix() const {
-    // The parent's placement first (kept or worked out), then this one's if anything it was made
-    // from differs. The comparisons are of exact values: any write that changes a value shows.
-    const Transform* p = parent();
-    uint64_t parentStamp = 0;
-    if (p) {
-        p->WorldMatrix();
-        parentStamp = p->kept_.stamp;
-    }
-    Kept& k = kept_;
-    if (k.stamp != 0 && k.parent == p && k.parentStamp == parentStamp && k.x == localPosition.x &&
-        k.y == localPosition.y && k.rotation == localRotation && k.sx == localScale.x && k.sy == localScale.y)
-        return k.world;
-    Affine m = Local(*this);
-    if (p) {
-        const Matrix& pm = p->kept_.world;
-        m = Affine{pm.a, pm.b, pm.c, pm.d, pm.tx, pm.ty} * m;
-    }
-    k.world = {m.a, m.b, m.c, m.d, m.tx, m.ty};
-    k.x = localPosition.x;
-    k.y = localPosition.y;
-    k.rotation = localRotation;
-    k.sx = localScale.x;
-    k.sy = localScale.y;
-    k.parent = p;
-    k.parentStamp = parentStamp;
-    k.stamp = ++g_placements;
-    return k.world;
+    const float rad = localRotation * math::DEG2RAD;
+    cosine = std::cos(rad);
+    sine = std::sin(rad);
 }
 
 Transform* Transform::parent() const {

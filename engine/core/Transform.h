@@ -1,6 +1,4 @@
 #pragma once
-#include <cstdint>
-
 #include "engine/core/Math.h"
 
 namespace eng {
@@ -8,8 +6,7 @@ namespace eng {
 class GameObject;
 
 // Position, z rotation (degrees, counter-clockwise) and scale of a scene object, relative to its
-// parent. World values are composed on demand and kept: the world placement is worked out again
-// only when the local values it was made from, or the parent's placement, are no longer the same.
+// parent. World values are composed on demand; hierarchies are shallow.
 class Transform {
 public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
@@ -44,27 +41,11 @@ public:
     // vectors, from one walk up the parents (what TransformPoint({0, 0}) and TransformVector of
     // each axis give).
     void WorldAxes(Vec2& origin, Vec2& axisX, Vec2& axisY) const;
-    // The cosine and sine of localRotation (kept while the rotation stays the same).
+    // The cosine and sine of localRotation.
     void LocalCosSin(float& cosine, float& sine) const;
-
-    // The world placement as a 2D affine map [a c tx; b d ty].
-    struct Matrix {
-        float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-    };
-    const Matrix& WorldMatrix() const;
 
 private:
     GameObject* owner_;
-    // The kept world placement and what it was made from: the local values, the parent and the
-    // parent's placement (by the number each placement gets when worked out; 0: never).
-    struct Kept {
-        Matrix world;
-        float x = 0, y = 0, rotation = 0, sx = 1, sy = 1;
-        const Transform* parent = nullptr;
-        uint64_t parentStamp = 0, stamp = 0;
-    };
-    mutable Kept kept_;
-    mutable float trigFor_ = 0, cos_ = 1, sin_ = 0;
 };
 
 }  // namespace eng

@@ -1,12 +1,9 @@
 // Every SDL test runs on SDL's dummy video and audio drivers (no display or sound card needed),
-// unless the caller chose drivers itself.
-#include <cstdlib>
+// unless the caller chose drivers itself: set before any test starts SDL.
+#include "sdl/SdlGameScene.h"
 
 namespace {
 struct DummyDrivers {
-    DummyDrivers() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
+    DummyDrivers() { UseDummyDrivers(); }
 } g_dummyDrivers;
 }  // namespace

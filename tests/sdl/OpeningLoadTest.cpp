@@ -13,7 +13,6 @@
 #include "Tarnwick/Shaders/Scene Transition/SceneTransitionManager.h"
 #include "UI/Main Menu/MainMenuManager.h"
 #include "engine/audio/AudioLibrary.h"
-#include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/SdlGraphics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -23,18 +22,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
+#include "sdl/SdlGameScene.h"
 
 namespace eng {
 namespace {
-
-std::unique_ptr<Engine> SdlEngine() {
-    SdlBackendOptions o;
-    o.width = 1280;
-    o.height = 720;
-    o.vsync = false;
-    auto backend = SdlBackend::Create(o);
-    return backend ? std::make_unique<Engine>(std::move(backend)) : nullptr;
-}
 
 // Background work a test finishes by hand.
 struct FakeJob : Texture::Job {
@@ -52,9 +43,8 @@ struct FakeJob : Texture::Job {
 class BackgroundTexture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine_ = SdlEngine();
+        engine_ = SdlTestEngine(1280, 720, "Textures");
         ASSERT_TRUE(engine_);
-        engine_->Scenes().CreateScene("Textures");
         graphics_ = &engine_->Graphics();
         job_ = std::make_shared<FakeJob>();
         job_->graphics = graphics_;
@@ -194,7 +184,7 @@ bool WipeCovers() {
 class OpeningLoad : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        engine_ = SdlEngine();
+        engine_ = SdlTestEngine(1280, 720);
         ASSERT_TRUE(engine_);
         std::string pattern = (std::filesystem::temp_directory_path() / "scratch-table-opening-XXXXXX").string();
         ASSERT_TRUE(::mkdtemp(pattern.data()));

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <set>
 
-#include "engine/backends/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -25,21 +24,10 @@
 #include "engine/render/TextRenderer.h"
 #include "engine/render/VignetteEffect.h"
 #include "engine/render/WipeEffect.h"
+#include "sdl/SdlGameScene.h"
 
 namespace eng {
 namespace {
-
-std::unique_ptr<Engine> MakeEngine(int w, int h) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    SdlBackendOptions o;
-    o.width = w;
-    o.height = h;
-    o.vsync = false;
-    auto backend = SdlBackend::Create(o);
-    if (!backend) return nullptr;
-    return std::make_unique<Engine>(std::move(backend));
-}
 
 SpriteRenderer* AddSprite(const char* folder, const char* name, Vec2 pos, float rot, int order) {
     auto* go = GameObject::Create(name);
@@ -70,9 +58,8 @@ PictureStats Inspect(const std::vector<uint8_t>& px, Color clear) {
 }
 
 TEST(RenderSmoke, TableFrameWithSpritesTextParticlesAndWipeIsNotBlank) {
-    auto engine = MakeEngine(960, 540);
+    auto engine = SdlTestEngine(960, 540, "Smoke");
     ASSERT_TRUE(engine) << "SDL could not start with the dummy driver";
-    engine->Scenes().CreateScene("Smoke");
 
     auto* camGo = GameObject::Create("Main Camera");
     auto* cam = camGo->AddComponent<Camera>();
@@ -155,9 +142,8 @@ TEST(RenderSmoke, TableFrameWithSpritesTextParticlesAndWipeIsNotBlank) {
 }
 
 TEST(RenderSmoke, WipeCoversFromOneCornerAndUncoversTowardsTheOther) {
-    auto engine = MakeEngine(480, 270);
+    auto engine = SdlTestEngine(480, 270, "Wipe");
     ASSERT_TRUE(engine);
-    engine->Scenes().CreateScene("Wipe");
     auto* wipe = GameObject::Create("Wipe")->AddComponent<ScreenEffect>();
     wipe->material = WipeEffect::CreateMaterial();
     std::vector<uint8_t> px;
@@ -201,7 +187,7 @@ TEST(RenderSmoke, WipeCoversFromOneCornerAndUncoversTowardsTheOther) {
 }
 
 TEST(RenderSmoke, CjkTextFallsBackToTheCjkFaceWithRealFonts) {
-    auto engine = MakeEngine(320, 200);
+    auto engine = SdlTestEngine(320, 200);
     ASSERT_TRUE(engine);
     auto font = Font::Default();
     ASSERT_GE(font->FaceCount(), 2);

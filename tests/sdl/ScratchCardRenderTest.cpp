@@ -16,26 +16,16 @@
 #include "Tickets/Scripts/SymbolSlot.h"
 #include "Tickets/Scripts/Ticket.h"
 #include "Tickets/Scripts/TicketTemplates.h"
-#include "engine/backends/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screenshot.h"
+#include "sdl/SdlGameScene.h"
 
 namespace {
 
 constexpr int W = 960, H = 540;
-
-std::unique_ptr<eng::Engine> MakeEngine() {
-    eng::SdlBackendOptions o;
-    o.width = W;
-    o.height = H;
-    o.vsync = false;
-    auto backend = eng::SdlBackend::Create(o);
-    if (!backend) return nullptr;
-    return std::make_unique<eng::Engine>(std::move(backend));
-}
 
 struct Frame {
     std::vector<uint8_t> px;
@@ -60,9 +50,8 @@ int Differing(const Frame& a, const Frame& b) {
 }  // namespace
 
 TEST(ScratchCardRender, AHalfScratchedCardShowsCoatingHolesFlakesAndSymbols) {
-    auto engine = MakeEngine();
+    auto engine = SdlTestEngine(W, H, "Card");
     ASSERT_TRUE(engine) << "SDL could not start with the dummy driver";
-    engine->Scenes().CreateScene("Card");
     auto* cam = eng::GameObject::Create("Main Camera")->AddComponent<eng::Camera>();
     cam->orthographicSize = 3.6f;
     auto* registry = eng::GameObject::Create("StaticData")->AddComponent<StaticData>();

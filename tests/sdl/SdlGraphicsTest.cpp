@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 
-#include "engine/backends/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -13,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextRenderer.h"
+#include "sdl/SdlGameScene.h"
 
 namespace eng {
 namespace {
@@ -20,15 +20,8 @@ namespace {
 class SdlPixels : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        SdlBackendOptions o;
-        o.width = 64;
-        o.height = 64;
-        o.vsync = false;
-        auto backend = SdlBackend::Create(o);
-        ASSERT_TRUE(backend);
-        engine_ = std::make_unique<Engine>(std::move(backend));
-        engine_->Scenes().CreateScene("Pixels");
+        engine_ = SdlTestEngine(64, 64, "Pixels");
+        ASSERT_TRUE(engine_);
     }
     void TearDown() override {
         SpriteAssets::Clear();

@@ -12,7 +12,6 @@
 #include "UI/Ticket Shop/Scripts/ShopRowBuilder.h"
 #include "UI/Ticket Shop/Scripts/ShopTabs.h"
 #include "UI/Ticket Shop/Scripts/TicketShop.h"
-#include "engine/backends/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
+#include "sdl/SdlGameScene.h"
 
 namespace {
 
@@ -32,16 +32,8 @@ class ShopPanelRender : public ::testing::TestWithParam<Size> {};
 
 TEST_P(ShopPanelRender, PanelStaysBesideTheTableAndShowsItsRows) {
     const Size size = GetParam();
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    eng::SdlBackendOptions o;
-    o.width = size.w;
-    o.height = size.h;
-    o.vsync = false;
-    auto backend = eng::SdlBackend::Create(o);
-    ASSERT_TRUE(backend);
-    auto engine = std::make_unique<eng::Engine>(std::move(backend));
-    engine->Scenes().CreateScene("Shop");
+    auto engine = SdlTestEngine(size.w, size.h, "Shop");
+    ASSERT_TRUE(engine);
 
     eng::GameObject::Create("StaticData")->AddComponent<StaticData>();
     auto save = std::make_shared<SaveData>();

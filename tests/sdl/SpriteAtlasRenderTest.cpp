@@ -10,7 +10,6 @@
 
 #include "General/ItemSpawner.h"
 #include "Player/Player.h"
-#include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/SdlGraphics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -36,15 +35,9 @@ std::vector<uint8_t> Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
 }
 
 TEST(SpriteAtlasPixels, NoNeighbourBleedsIntoAScaledOrTurnedSprite) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    SdlBackendOptions o;
-    o.width = 160;
-    o.height = 160;
-    o.vsync = false;
-    auto backend = SdlBackend::Create(o);
-    ASSERT_TRUE(backend);
-    Engine engine(std::move(backend));
-    IGraphics& g = engine.Graphics();
+    auto engine = SdlTestEngine(160, 160);
+    ASSERT_TRUE(engine);
+    IGraphics& g = engine->Graphics();
     SpriteAtlas atlas(g, "Test");
     // A red sprite between green and blue neighbours, touching them but for the padding.
     auto green = Solid(20, 20, 0, 255, 0), red = Solid(20, 20, 255, 0, 0), blue = Solid(20, 20, 0, 0, 255);
@@ -146,8 +139,6 @@ TablePicture DrawTable(bool atlases) {
 }
 
 TEST(SpriteAtlasPixels, TheTableOfMixedTicketsLooksTheSameInAHandfulOfTextureSwitches) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     const TablePicture own = DrawTable(false);
     const TablePicture shared = DrawTable(true);
     ASSERT_EQ(own.items, 24);

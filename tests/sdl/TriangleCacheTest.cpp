@@ -26,7 +26,6 @@ struct Card {
 class TriangleCache : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
         SdlBackendOptions o;
         o.width = SIZE;
         o.height = SIZE;

@@ -8,7 +8,6 @@
 #include "Table Objects/The Machine/TarnwickButton.h"
 #include "UI/Popup.h"
 #include "UI/ProgressBar.h"
-#include "engine/backends/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -21,21 +20,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIFactory.h"
+#include "sdl/SdlGameScene.h"
 
 namespace eng {
 namespace {
 
 TEST(UIKitRender, PopupButtonsBarAndRewardDrawOverTheTable) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    SdlBackendOptions o;
-    o.width = 960;
-    o.height = 540;
-    o.vsync = false;
-    auto backend = SdlBackend::Create(o);
-    ASSERT_TRUE(backend) << "SDL could not start with the dummy driver";
-    auto engine = std::make_unique<Engine>(std::move(backend));
-    engine->Scenes().CreateScene("Kit");
+    auto engine = SdlTestEngine(960, 540, "Kit");
+    ASSERT_TRUE(engine) << "SDL could not start with the dummy driver";
     auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
     cam->backgroundColor = Palette::FELT;
 

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/SdlGraphics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -30,15 +29,8 @@ namespace {
 class UnchangedFrame : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        SdlBackendOptions o;
-        o.width = 96;
-        o.height = 64;
-        o.vsync = false;
-        auto backend = SdlBackend::Create(o);
-        ASSERT_TRUE(backend);
-        engine_ = std::make_unique<Engine>(std::move(backend));
-        engine_->Scenes().CreateScene("Frames");
+        engine_ = SdlTestEngine(96, 64, "Frames");
+        ASSERT_TRUE(engine_);
         graphics_ = dynamic_cast<SdlGraphics*>(&engine_->Graphics());
         ASSERT_NE(graphics_, nullptr);
         GameObject::Create("cam")->AddComponent<Camera>()->orthographicSize = 0.32f;

@@ -1,5 +1,5 @@
-// A Transform keeps its world placement between questions; every change of its own values, of any
-// parent's, or of the parent itself must still show in the next answer.
+// A Transform's world placement, asked again after each change of its own values, of any parent's,
+// or of the parent itself, is where the local values up the parents put it now.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -78,7 +78,7 @@ TEST(Transform, WorldValuesFollowEveryChangeUpTheParents) {
         {"and put back under the root", [&] { mid->SetParent(root, false); }},
     };
     for (const Change& c : changes) {
-        // Asked first, so each answer after the change could come from what was kept.
+        // Asked first, so an answer kept from before the change would show.
         for (GameObject* g : {root, mid, leaf, other}) (void)g->transform().TransformPoint({0, 0});
         c.apply();
         for (GameObject* g : {leaf, mid, root, other}) ExpectPlaced(g->transform(), g->name().c_str(), c.what);
