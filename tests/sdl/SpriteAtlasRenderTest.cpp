@@ -200,8 +200,6 @@ OpeningTable DrawOpeningTable(bool newestFirst) {
 }
 
 TEST(SpriteAtlasPixels, ArtDecodedInAnyOrderLandsInTheSamePlaces) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     const OpeningTable newest = DrawOpeningTable(true);
     const OpeningTable oldest = DrawOpeningTable(false);
     ASSERT_FALSE(newest.pixels.empty());
