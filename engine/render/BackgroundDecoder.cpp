@@ -21,6 +21,7 @@ struct Pool {
     std::deque<std::shared_ptr<BackgroundDecoder::Job>> queue;
     std::vector<std::thread> threads;
     bool stop = false;
+    bool hold = false;
 
     ~Pool() { Stop(); }
 
@@ -107,7 +108,7 @@ std::shared_ptr<BackgroundDecoder::Job> BackgroundDecoder::Post(std::function<De
                             lock.lock();
                         }
 #endif
-                        p.wake.wait(lock, [&p] { return p.stop || !p.queue.empty(); });
+                        p.wake.wait(lock, [&p] { return p.stop || (!p.hold && !p.queue.empty()); });
                         if (p.stop) return;
                         next = std::move(p.queue.front());
                         p.queue.pop_front();
@@ -127,6 +128,34 @@ size_t BackgroundDecoder::Busy() {
 
 void BackgroundDecoder::Stop() {
     ThePool().Stop();
+}
+
+void BackgroundDecoder::Hold(bool hold) {
+    Pool& p = ThePool();
+    {
+        std::lock_guard lock(p.mutex);
+        p.hold = hold;
+    }
+    p.wake.notify_all();
+}
+
+size_t BackgroundDecoder::RunQueued(size_t count, bool newestFirst) {
+    Pool& p = ThePool();
+    std::vector<std::shared_ptr<Job>> taken;
+    {
+        std::lock_guard lock(p.mutex);
+        while (taken.size() < count && !p.queue.empty()) {
+            if (newestFirst) {
+                taken.push_back(std::move(p.queue.back()));
+                p.queue.pop_back();
+            } else {
+                taken.push_back(std::move(p.queue.front()));
+                p.queue.pop_front();
+            }
+        }
+    }
+    for (auto& job : taken) job->RunIfQueued();
+    return taken.size();
 }
 
 }  // namespace eng

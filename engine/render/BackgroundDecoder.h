@@ -53,6 +53,12 @@ public:
     static void Stop();
     // How many worker threads decode (a few, leaving a core to the frame loop).
     static int WorkerCount();
+
+    // For tests that choose the order the pixels arrive in: while held, the workers leave what is
+    // posted in the queue (a job taken on the main thread is still decoded there at once).
+    static void Hold(bool hold);
+    // Decodes up to `count` queued jobs on the calling thread, newest or oldest first; how many.
+    static size_t RunQueued(size_t count, bool newestFirst);
 };
 
 }  // namespace eng

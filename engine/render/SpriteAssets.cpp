@@ -67,10 +67,13 @@ struct Cache {
     std::string assetsPath;
     float scale = 1.0f;
     std::unordered_map<std::string, float> folderScales;
-    std::unordered_map<std::string, FolderData> folders;
+    // In name order: sizes are matched and pages tidied folder by folder, a few a frame, so the order
+    // must not hang on what the cache held before.
+    std::map<std::string, FolderData> folders;
     std::unordered_set<std::string> reported;
     bool followDrawnSizes = true;
     bool useAtlases = true;
+    uint64_t startFrame = 0;  // when the graphics the cache is for came up
     uint64_t lastMatch = 0;
     const void* lastScene = nullptr;  // the active scene seen last
     uint64_t releaseAt = 0;           // frame: give back what the scene before drew
@@ -150,48 +153,75 @@ bool AllOpaque(const std::vector<uint8_t>& rgba) {
     return true;
 }
 
-TextureId FromPixels(IGraphics& g, const Source& src, SpriteAtlas* atlas, const std::shared_ptr<Sprite>& sprite,
-                     const std::vector<uint8_t>& pixels, int w, int h, IntRect& rect);
+// The place in the folder's atlas for a sprite's pixels of w x h, taken when they are first asked
+// for (in draw order, on the main thread) however long they then take to make, so that where a
+// sprite lands does not depend on when its pixels arrive. None (texture 0) for what the atlas does
+// not take: images too large at this size, and nine-slice panels (few and large on screen; the
+// software renderer rounds the texel rectangle of each cell from its uv, which in a page would move
+// a panel's edges by a texel).
+SpriteAtlas::Placement HoldPlace(SpriteAtlas* atlas, const Source& src, const std::shared_ptr<Sprite>& sprite, int w,
+                                 int h) {
+    if (!atlas || !sprite || !sprite->texture || !TheCache().useAtlases || w > SpriteAtlas::MAX_SIDE ||
+        h > SpriteAtlas::MAX_SIDE || !src.authoredBorder.IsZero())
+        return {};
+    std::weak_ptr<Sprite> weak = sprite;
+    // Asked to leave (Tidy): the pixels go, or the work on them is dropped; the sprite takes a new
+    // place when next drawn.
+    return atlas->Reserve(w, h, [weak] {
+        if (auto s = weak.lock(); s && s->texture) s->texture->Release();
+    });
+}
 
-// A small image goes into the folder's atlas, its sprite's texture borrowing the page; a wholly
-// opaque one keeps a texture of its own made from the same pixels (the software renderer leaves out
-// what such textures hide). 0 when the file is not for the atlas or the back end cannot decode to
-// pixels: the caller makes a texture of its own. Not for the atlas: images too large at this size,
-// and nine-slice panels (few and large on screen; the software renderer rounds the texel rectangle
-// of each cell from its uv, which in a page would move a panel's edges by a texel).
+// The sprite's texture from its decoded pixels: into the place held for it when it has one. A wholly
+// opaque image keeps a texture of its own made from the same pixels (the software renderer leaves
+// out what such textures hide), and so does one that came out larger than its place; the place then
+// stays held, empty, until the pixels go, so the images placed after it keep their places too.
+// `held` is used up either way.
+TextureId FromPixels(IGraphics& g, SpriteAtlas* atlas, const std::shared_ptr<Sprite>& sprite,
+                     SpriteAtlas::Placement& held, const std::vector<uint8_t>& pixels, int w, int h, IntRect& rect) {
+    SpriteAtlas::Placement place = std::move(held);
+    held = {};
+    rect = {0, 0, w, h};
+    const bool borrow = place.texture && sprite && sprite->texture;
+    if (borrow && atlas && !AllOpaque(pixels) && atlas->Fill(place, pixels.data(), w, h)) {
+        sprite->texture->Borrow(std::move(place.giveBack));
+        rect = place.rect;
+        return place.texture;
+    }
+    const TextureId id = g.CreateTexture(w, h, pixels.data(), TextureAccess::Static);
+    if (borrow && id) {
+        IGraphics* graphics = &g;
+        std::weak_ptr<bool> life = g.LifeToken();
+        sprite->texture->Borrow([graphics, life, id, giveBack = std::move(place.giveBack)] {
+            if (auto alive = life.lock(); alive && *alive) graphics->DestroyTexture(id);
+            giveBack();
+        });
+    } else if (place.giveBack) {
+        place.giveBack();
+    }
+    return id;
+}
+
+// A small image decoded here on the main thread, into its folder's atlas as FromPixels puts it. 0 when
+// the file is not for the atlas or the back end cannot decode to pixels: the caller makes a texture
+// of its own.
 TextureId RenderShared(IGraphics& g, const Source& src, float scale, SpriteAtlas& atlas,
                        const std::shared_ptr<Sprite>& sprite, IntRect& rect, float& ppu) {
     const bool svg = src.format == ImageFormat::Svg;
     const int ew = svg ? std::max(1, static_cast<int>(std::lround(src.authoredW * scale))) : src.authoredW;
     const int eh = svg ? std::max(1, static_cast<int>(std::lround(src.authoredH * scale))) : src.authoredH;
-    if (ew > SpriteAtlas::MAX_SIDE || eh > SpriteAtlas::MAX_SIDE || !src.authoredBorder.IsZero() ||
-        !sprite->texture)
-        return 0;
+    SpriteAtlas::Placement held = HoldPlace(&atlas, src, sprite, ew, eh);
+    if (!held.texture) return 0;
     std::vector<uint8_t> bytes, pixels;
     int w = 0, h = 0;
-    if (!ReadBytes(src.path, bytes) || !g.DecodeImage(bytes, src.format, svg ? ew : 0, svg ? eh : 0, pixels, w, h))
+    if (!ReadBytes(src.path, bytes) || !g.DecodeImage(bytes, src.format, svg ? ew : 0, svg ? eh : 0, pixels, w, h) ||
+        w <= 0 || h <= 0) {
+        held.giveBack();
         return 0;
+    }
     ppu = svg ? Sprite::DEFAULT_PIXELS_PER_UNIT * static_cast<float>(w) / static_cast<float>(src.authoredW)
               : Sprite::DEFAULT_PIXELS_PER_UNIT;
-    return FromPixels(g, src, &atlas, sprite, pixels, w, h, rect);
-}
-
-// A texture from decoded pixels: into the atlas when it takes them (see RenderShared), else one of
-// its own.
-TextureId FromPixels(IGraphics& g, const Source& src, SpriteAtlas* atlas, const std::shared_ptr<Sprite>& sprite,
-                     const std::vector<uint8_t>& pixels, int w, int h, IntRect& rect) {
-    rect = {0, 0, w, h};
-    if (!atlas || !sprite || !sprite->texture || !TheCache().useAtlases || w > SpriteAtlas::MAX_SIDE ||
-        h > SpriteAtlas::MAX_SIDE || !src.authoredBorder.IsZero() || AllOpaque(pixels))
-        return g.CreateTexture(w, h, pixels.data(), TextureAccess::Static);
-    std::weak_ptr<Sprite> weak = sprite;
-    auto placed = atlas->Place(pixels.data(), w, h, [weak] {
-        if (auto s = weak.lock(); s && s->texture) s->texture->Release();
-    });
-    if (!placed.texture) return g.CreateTexture(w, h, pixels.data(), TextureAccess::Static);
-    sprite->texture->Borrow(std::move(placed.giveBack));
-    rect = placed.rect;
-    return placed.texture;
+    return FromPixels(g, &atlas, sprite, held, pixels, w, h, rect);
 }
 
 void ApplyScaleToBorder(Sprite& s, const Source& src, float ppu) {
@@ -228,7 +258,7 @@ std::function<TextureId()> Maker(IGraphics& g, Source src, std::shared_ptr<Raste
         float scale = raster ? raster->scale : 1.0f;
         auto s = weak.lock();
         if (raster && !raster->fixed && s && s->drawnScale > 0 && TheCache().followDrawnSizes &&
-            Time::frameCount() >= OPENING_FRAMES) {
+            Time::frameCount() - TheCache().startFrame >= OPENING_FRAMES) {
             if (!raster->measured) scale = QuantizeUp(raster->scale * s->drawnScale);
             raster->scale = scale;
             raster->peakNeed = 0;
@@ -268,6 +298,7 @@ public:
             w = std::max(1, static_cast<int>(std::lround(src.authoredW * scale)));
             h = std::max(1, static_cast<int>(std::lround(src.authoredH * scale)));
         }
+        if (auto shared = atlas_.lock()) held_ = HoldPlace(shared.get(), src, sprite, w, h);
         IGraphics* graphics = &g;  // the SDL graphics waits for its decoding workers when it goes
         work_ = BackgroundDecoder::Post([graphics, path = src.path, format = src.format, w, h] {
             DecodedPixels out;
@@ -279,13 +310,20 @@ public:
             return out;
         });
     }
+    // Dropped before its pixels became the texture (a new size asked for, the sprite gone or asked
+    // to leave its page): the place held for them goes too.
+    ~DecodeJob() override {
+        if (held_.giveBack) held_.giveBack();
+    }
     bool Ready() const override { return work_->Done(); }
     TextureId Finish() override {
         DecodedPixels& px = work_->Take();
         auto s = sprite_.lock();
         auto atlas = atlas_.lock();
         IntRect real;
-        TextureId id = px.ok ? FromPixels(g_, src_, atlas.get(), s, px.rgba, px.width, px.height, real) : 0;
+        TextureId id = px.ok ? FromPixels(g_, atlas.get(), s, held_, px.rgba, px.width, px.height, real) : 0;
+        if (held_.giveBack) held_.giveBack();
+        held_ = {};
         std::vector<uint8_t>().swap(px.rgba);
         if (!id) {
             Log::Error("Could not load sprite " + label_);
@@ -313,6 +351,7 @@ private:
     std::weak_ptr<Sprite> sprite_;
     std::string label_;
     std::weak_ptr<SpriteAtlas> atlas_;
+    SpriteAtlas::Placement held_;  // taken as the pixels were asked for, filled when they are taken
     std::shared_ptr<BackgroundDecoder::Job> work_;
 };
 
@@ -335,6 +374,9 @@ std::function<std::shared_ptr<Texture::Job>()> BackgroundMaker(IGraphics& g, Sou
             raster->since = Time::frameCount();
             s->drawnScale = 0;  // noted against the old size
         }
+        // Draws while the pixels are on their way are noted against the size they will have, as
+        // they are once there: a size check sees the same whether or not a worker is done by then.
+        Expect(*s, src, scale);
         return std::make_shared<DecodeJob>(g, src, s, scale, label, atlas);
     };
 }
@@ -354,6 +396,11 @@ void CheckGeneration() {
         c.reported.clear();
         c.generation = gen;
         c.assetsPath = assets;
+        // The sizes are looked at on frames counted from here, whatever ran before: a launch always
+        // resizes and tidies on the same frames of its own.
+        c.startFrame = c.lastMatch = Time::frameCount();
+        c.lastScene = nullptr;
+        c.releaseAt = 0;
     }
 }
 
@@ -560,6 +607,7 @@ size_t SpriteAssets::MatchDrawnSizes() {
     const uint64_t now = Time::frameCount();
     Engine* engine = Engine::Instance();
     if (!engine) return 0;
+    CheckGeneration();
     // A scene loaded in place of another: the art only the old one drew goes soon, not in half a minute.
     if (const void* active = engine->Scenes().GetActiveScene(); active != c.lastScene) {
         if (c.lastScene) c.releaseAt = now + SCENE_RELEASE_FRAMES;
@@ -571,7 +619,6 @@ size_t SpriteAssets::MatchDrawnSizes() {
     }
     if (!c.followDrawnSizes || now - c.lastMatch < MATCH_EVERY_FRAMES) return 0;
     c.lastMatch = now;
-    CheckGeneration();
     // Pages left mostly empty (sprites grown, shrunk or released) hand their sprites to the fuller ones.
     for (auto& [folder, data] : c.folders)
         if (data.atlas) data.atlas->Tidy();
@@ -580,7 +627,10 @@ size_t SpriteAssets::MatchDrawnSizes() {
     for (auto& [folder, data] : c.folders)
         for (SvgSprite& svg : data.svgs) {
             const std::shared_ptr<Sprite>& sprite = svg.sprite;
-            if (svg.raster->fixed || !sprite->texture || !sprite->texture->IsMade()) continue;
+            // Pixels still being made count as made: what is resized when must not hang on when a
+            // decoding worker got to them.
+            if (svg.raster->fixed || !sprite->texture || !(sprite->texture->IsMade() || sprite->texture->IsPending()))
+                continue;
             const std::string& name = *svg.name;
             Raster& r = *svg.raster;
             const float drawn = sprite->drawnScale;
@@ -621,7 +671,8 @@ size_t SpriteAssets::ReleaseUnused(uint64_t unusedFrames) {
     for (auto& [folder, data] : c.folders)
         for (auto& [name, sprite] : data.sprites) {
             Texture* t = sprite->texture.get();
-            if (!t || !t->IsLazy() || !t->IsMade() || now - t->LastUsedFrame() < unusedFrames) continue;
+            if (!t || !t->IsLazy() || !(t->IsMade() || t->IsPending()) || now - t->LastUsedFrame() < unusedFrames)
+                continue;
             t->Release();
             ++released;
         }
@@ -640,6 +691,32 @@ SpriteAssets::AtlasFigures SpriteAssets::Atlases(bool each) {
             out.folders.push_back(folder + ": " + std::to_string(a.PageCount()) + " pages, " +
                                   std::to_string(a.Images()) + " sprites, " +
                                   std::to_string(static_cast<int>(100.0 * a.UsedShare() + 0.5)) + " % used");
+    }
+    return out;
+}
+
+std::vector<std::string> SpriteAssets::AtlasPlaces() {
+    std::vector<std::string> out;
+    std::vector<const std::string*> folders;
+    for (auto& [folder, data] : TheCache().folders) folders.push_back(&folder);
+    std::sort(folders.begin(), folders.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+    for (const std::string* folder : folders) {
+        const FolderData& data = TheCache().folders.at(*folder);
+        const std::vector<TextureId> pages = data.atlas ? data.atlas->PageTextures() : std::vector<TextureId>{};
+        for (auto& [name, sprite] : data.sprites) {
+            std::string line = *folder + "/" + name + ": ";
+            const TextureId id = sprite->texture ? sprite->texture->MadeId() : 0;
+            auto page = std::find(pages.begin(), pages.end(), id);
+            if (!id)
+                line += "not made";
+            else if (page == pages.end())
+                line += "own";
+            else
+                line += "page " + std::to_string(page - pages.begin()) + " at " + std::to_string(sprite->rect.x) + "," +
+                        std::to_string(sprite->rect.y) + " " + std::to_string(sprite->rect.w) + "x" +
+                        std::to_string(sprite->rect.h);
+            out.push_back(std::move(line));
+        }
     }
     return out;
 }

@@ -59,6 +59,8 @@ public:
 
     // Small sprites of a folder share atlas pages (SpriteAtlas), so that draws of them one after
     // another go as one. On by default; off (before loading) gives every sprite a texture of its own.
+    // A sprite's place is taken when its pixels are first asked for (drawn), also when they are then
+    // decoded on a worker: the pages of a scene follow its draw order, not the workers' timing.
     static void UseAtlases(bool use);
 
     // Gives back the pixels of sprites not drawn in the last `unusedFrames` frames; how many.
@@ -71,6 +73,10 @@ public:
         std::vector<std::string> folders;
     };
     static AtlasFigures Atlases(bool each = false);
+    // Where each loaded sprite's pixels are, a line a sprite in folder and name order:
+    // "UI/coin: page 0 at 12,40 30x30" in its folder's pages, "UI/panel: own" in a texture of its
+    // own, "UI/star: not made".
+    static std::vector<std::string> AtlasPlaces();
 
     // Forgets every loaded folder (tests; a changed assets path).
     static void Clear();

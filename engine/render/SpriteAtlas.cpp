@@ -172,9 +172,20 @@ SpriteAtlas::SpriteAtlas(IGraphics& graphics, std::string name) : state_(std::ma
 SpriteAtlas::~SpriteAtlas() = default;
 
 SpriteAtlas::Placement SpriteAtlas::Place(const uint8_t* rgba, int w, int h, std::function<void()> evict) {
+    if (!rgba || w <= 0 || h <= 0) return {};
+    Placement out = Reserve(w, h, std::move(evict));
+    if (!out.texture) return out;
+    if (!Fill(out, rgba, w, h)) {
+        out.giveBack();
+        return {};
+    }
+    return out;
+}
+
+SpriteAtlas::Placement SpriteAtlas::Reserve(int w, int h, std::function<void()> evict) {
     State& st = *state_;
     Placement out;
-    if (!rgba || w <= 0 || h <= 0 || !st.Alive()) return out;
+    if (w <= 0 || h <= 0 || !st.Alive()) return out;
     const int pw = w + 2 * PADDING, ph = h + 2 * PADDING;
     std::shared_ptr<Page> page;
     IntRect place;
@@ -222,25 +233,6 @@ SpriteAtlas::Placement SpriteAtlas::Place(const uint8_t* rgba, int w, int h, std
         page = made;
         st.pages.push_back(made);
     }
-    // The image with its edge pixels repeated into the padding around it.
-    st.padded.resize(static_cast<size_t>(pw) * ph * 4);
-    const size_t row = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < ph; ++y) {
-        const int sy = std::clamp(y - PADDING, 0, h - 1);
-        const uint8_t* from = rgba + static_cast<size_t>(sy) * row;
-        uint8_t* to = st.padded.data() + static_cast<size_t>(y) * pw * 4;
-        for (int x = 0; x < PADDING; ++x) {
-            std::memcpy(to + static_cast<size_t>(x) * 4, from, 4);
-            std::memcpy(to + static_cast<size_t>(PADDING + w + x) * 4, from + row - 4, 4);
-        }
-        std::memcpy(to + static_cast<size_t>(PADDING) * 4, from, row);
-    }
-    if (!st.graphics->UpdateTexture(page->texture, place, st.padded.data(), pw * 4)) {
-        Log::Error("Could not upload an image into an atlas page of " + st.name);
-        page->packer.Free(place);
-        if (page->packer.Count() == 0) st.Drop(page.get());
-        return out;
-    }
     const uint64_t key = ++st.nextKey;
     page->entries[key] = {place, std::move(evict)};
     out.texture = page->texture;
@@ -262,6 +254,34 @@ SpriteAtlas::Placement SpriteAtlas::Place(const uint8_t* rgba, int w, int h, std
             if (auto s = weakState.lock()) s->Drop(held.get());
     };
     return out;
+}
+
+bool SpriteAtlas::Fill(Placement& place, const uint8_t* rgba, int w, int h) {
+    State& st = *state_;
+    if (!rgba || !place.texture || w <= 0 || h <= 0 || w > place.rect.w || h > place.rect.h || !st.Alive())
+        return false;
+    // The image with its edge pixels repeated into the padding around it.
+    const int pw = w + 2 * PADDING, ph = h + 2 * PADDING;
+    st.padded.resize(static_cast<size_t>(pw) * ph * 4);
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < ph; ++y) {
+        const int sy = std::clamp(y - PADDING, 0, h - 1);
+        const uint8_t* from = rgba + static_cast<size_t>(sy) * row;
+        uint8_t* to = st.padded.data() + static_cast<size_t>(y) * pw * 4;
+        for (int x = 0; x < PADDING; ++x) {
+            std::memcpy(to + static_cast<size_t>(x) * 4, from, 4);
+            std::memcpy(to + static_cast<size_t>(PADDING + w + x) * 4, from + row - 4, 4);
+        }
+        std::memcpy(to + static_cast<size_t>(PADDING) * 4, from, row);
+    }
+    const IntRect at{place.rect.x - PADDING, place.rect.y - PADDING, pw, ph};
+    if (!st.graphics->UpdateTexture(place.texture, at, st.padded.data(), pw * 4)) {
+        Log::Error("Could not upload an image into an atlas page of " + st.name);
+        return false;
+    }
+    place.rect.w = w;
+    place.rect.h = h;
+    return true;
 }
 
 size_t SpriteAtlas::Tidy() {

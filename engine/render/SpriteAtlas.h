@@ -84,6 +84,14 @@ public:
     // to give the place back (Tidy): it must call giveBack, and may place the image again later.
     // texture 0 (and a log line) when no page could be made.
     Placement Place(const uint8_t* rgba, int w, int h, std::function<void()> evict = nullptr);
+    // A place of w x h taken now for pixels that come later (decoded on a worker), with Fill: where
+    // an image goes then depends on the order places were taken in, not on when its pixels arrive.
+    // Until filled the place holds nothing worth drawing. texture 0 (and a log line) as for Place.
+    Placement Reserve(int w, int h, std::function<void()> evict = nullptr);
+    // Copies an RGBA image of at most the place's size into a place Reserve gave, at its top left
+    // with its border around it; `place.rect` takes the image's size. False when the image is
+    // larger than the place or the upload failed (the place stays held: the caller gives it back).
+    bool Fill(Placement& place, const uint8_t* rgba, int w, int h);
 
     // Repacking: a page smaller than the largest one, which has room for what it holds, or a page
     // that is mostly free space while the others have room, is emptied (its images evicted: they come

@@ -122,8 +122,10 @@ TextureId Texture::Id() const {
 }
 
 void Texture::Release() {
-    if (!make_ || !id_) return;
-    Drop();
+    if (!make_) return;
+    // Work still on the pixels is dropped with them; the next use starts it again.
+    job_.reset();
+    if (id_) Drop();
 }
 
 void Texture::Remake(int width, int height, std::function<TextureId()> make) {

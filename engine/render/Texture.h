@@ -30,6 +30,8 @@ public:
     bool IsLazy() const { return static_cast<bool>(make_); }
     // Whether a back-end texture exists now.
     bool IsMade() const { return id_ != 0; }
+    // The back-end texture as it is now (0 before it is made), without making it or noting a use.
+    TextureId MadeId() const { return id_; }
     // The frame of the last Id() (Time::frameCount()).
     uint64_t LastUsedFrame() const { return lastUse_; }
     int Width() const { return width_; }
@@ -44,7 +46,8 @@ public:
     void SetBlendMode(BlendMode mode);
     // Swaps in another back-end texture (a re-rendered SVG); sprites holding this Texture follow.
     void Replace(TextureId id);
-    // Lazy textures: gives the pixels back now; the next use makes them again.
+    // Lazy textures: gives the pixels back now (or drops the work still making them); the next use
+    // makes them again.
     void Release();
     // Lazy textures: the next use makes new pixels of this size with `make` (a new resolution).
     void Remake(int width, int height, std::function<TextureId()> make);

@@ -135,6 +135,21 @@ TEST_F(BackgroundTexture, RemakeDropsWorkInFlight) {
     EXPECT_EQ(made_, 1);
 }
 
+// Released while its pixels are still being made (its atlas page emptied, say): the work is dropped
+// with them, and the next use starts it again.
+TEST_F(BackgroundTexture, ReleaseDropsWorkInFlight) {
+    Texture::SetMakeInBackground(true);
+    texture_->Id();
+    ASSERT_TRUE(texture_->IsPending());
+    texture_->Release();
+    EXPECT_FALSE(texture_->IsPending());
+    EXPECT_FALSE(texture_->IsMade());
+    texture_->Id();
+    EXPECT_TRUE(texture_->IsPending());
+    EXPECT_EQ(started_, 2);
+    EXPECT_EQ(job_->finished, 0);
+}
+
 // A cover that never lifts (its owner gone mid-way) cannot keep art away for good.
 TEST_F(BackgroundTexture, BackgroundMakingLapses) {
     Texture::SetMakeInBackground(true);

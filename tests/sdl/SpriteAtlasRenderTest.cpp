@@ -13,6 +13,7 @@
 #include "engine/backends/sdl/SdlGraphics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/render/BackgroundDecoder.h"
 #include "engine/render/GeometryBatch.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/SpriteAssets.h"
@@ -97,14 +98,27 @@ struct TablePicture {
     bool sharedTickets = false;
 };
 
+// The whole scene drawn once more into the frame, read back; how many texture switches it took.
+int DrawWhole(SdlGameScene& scene, std::vector<uint8_t>& pixels, int& width, int& height) {
+    auto& g = static_cast<SdlGraphics&>(scene.Engine().Graphics());
+    g.SetPartialRedraw(false);
+    g.BeginFrame(Color::Black());
+    RenderPipeline::Get().Render();
+    g.ReadPixels(pixels, width, height);
+    const int switches = g.FrameTextureSwitches();
+    g.EndFrame();
+    return switches;
+}
+
 TablePicture DrawTable(bool atlases) {
     TablePicture out;
     SpriteAssets::UseAtlases(atlases);
     Random::Seed(424242);
     SdlGameScene scene(atlases ? "scratch-table-atlas-on" : "scratch-table-atlas-off");
     if (!scene.Ok()) return out;
-    // Past the opening wipe: the tickets' art is then made on the main thread as it is first drawn,
-    // in draw order, not in whatever order the decoding workers finish it under the wipe.
+    // Past the opening wipe: when it lifts hangs on how fast the decoding workers are, and with it
+    // what the first frames draw and at what size; dealt after it, the tickets meet the same table
+    // in both runs.
     scene.Frames(150);
     ItemSpawner* spawner = ItemSpawner::Current();
     if (!spawner) return out;
@@ -112,13 +126,7 @@ TablePicture DrawTable(bool atlases) {
     for (int i = 0; i < 24; ++i) spawner->SpawnTableItem(ids[i % 4], spawner->GetTableItemSprite(ids[i % 4]), true);
     scene.Frames(240);
     out.items = Player::Current() ? Player::Current()->TableItemCount() : 0;
-    auto& g = static_cast<SdlGraphics&>(scene.Engine().Graphics());
-    g.SetPartialRedraw(false);
-    g.BeginFrame(Color::Black());
-    RenderPipeline::Get().Render();
-    g.ReadPixels(out.pixels, out.width, out.height);
-    out.switches = g.FrameTextureSwitches();
-    g.EndFrame();
+    out.switches = DrawWhole(scene, out.pixels, out.width, out.height);
     // The four kinds of ticket on the table share one texture.
     std::vector<TextureId> faces;
     for (const char* id : ids)
@@ -150,6 +158,61 @@ TEST(SpriteAtlasPixels, TheTableOfMixedTicketsLooksTheSameInAHandfulOfTextureSwi
     // Each ticket on the table was at least one switch of its own; in pages, the table is one run.
     EXPECT_GT(own.switches, 2 * 24);
     EXPECT_LT(shared.switches, own.switches - 2 * 24 + 8);
+}
+
+// The table at launch with a few tickets dealt under the opening wipe, its art decoded a few files a
+// frame in the order given (the same frames either way): where every sprite went in the pages, and
+// the picture once it is all there.
+struct OpeningTable {
+    std::vector<std::string> places;
+    std::vector<uint8_t> pixels;
+    size_t decodedHere = 0;
+};
+
+OpeningTable DrawOpeningTable(bool newestFirst) {
+    OpeningTable out;
+    Random::Seed(424242);
+    BackgroundDecoder::Hold(true);
+    {
+        SdlGameScene scene("scratch-table-atlas-order");
+        if (!scene.Ok()) {
+            BackgroundDecoder::Hold(false);
+            return out;
+        }
+        scene.Frames(2);
+        if (ItemSpawner* spawner = ItemSpawner::Current()) {
+            const char* ids[] = {"Pocket Change", "Clover Patch", "Day Job", "Cherry Drop"};
+            for (int i = 0; i < 8; ++i)
+                spawner->SpawnTableItem(ids[i % 4], spawner->GetTableItemSprite(ids[i % 4]), true);
+        }
+        // Until all that was asked for is decoded: no worker decides when the wipe lifts.
+        for (int frame = 0; frame < 200 && (frame < 10 || BackgroundDecoder::Busy() > 0); ++frame) {
+            scene.Frames(1);
+            out.decodedHere += BackgroundDecoder::RunQueued(2, newestFirst);
+        }
+        BackgroundDecoder::Hold(false);
+        scene.Frames(240);
+        out.places = SpriteAssets::AtlasPlaces();
+        int w = 0, h = 0;
+        DrawWhole(scene, out.pixels, w, h);
+    }
+    return out;
+}
+
+TEST(SpriteAtlasPixels, ArtDecodedInAnyOrderLandsInTheSamePlaces) {
+    const OpeningTable newest = DrawOpeningTable(true);
+    const OpeningTable oldest = DrawOpeningTable(false);
+    ASSERT_FALSE(newest.pixels.empty());
+    EXPECT_GT(newest.decodedHere, 20u) << "the art was not decoded under the wipe";
+    const auto inPages = std::count_if(newest.places.begin(), newest.places.end(),
+                                       [](const std::string& p) { return p.find(": page") != std::string::npos; });
+    EXPECT_GT(inPages, 10);
+    ASSERT_EQ(oldest.places.size(), newest.places.size());
+    for (size_t i = 0; i < newest.places.size(); ++i) EXPECT_EQ(oldest.places[i], newest.places[i]);
+    ASSERT_EQ(oldest.pixels.size(), newest.pixels.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < newest.pixels.size(); ++i) differ += oldest.pixels[i] != newest.pixels[i];
+    EXPECT_EQ(differ, 0u) << "bytes of the picture that differ";
 }
 
 }  // namespace

@@ -291,12 +291,50 @@ TEST(SpriteAtlas, AnEmptiedPageIsDestroyedAndGivingBackOutlivesTheAtlas) {
     EXPECT_EQ(g.LiveTextures(), 0u);
 }
 
+// Places taken ahead of their pixels lie where Place would have put the images in that order, whatever
+// order they are filled in; a fill takes the place's top left, and one too large is refused.
+TEST(SpriteAtlas, HeldPlacesAreFilledInAnyOrderWhereTheyWereTaken) {
+    const std::pair<int, int> sizes[] = {{30, 20}, {12, 40}, {64, 64}, {8, 8}};
+    NullGraphics placing;
+    SpriteAtlas inTurn(placing, "Things");
+    std::vector<SpriteAtlas::Placement> placed;
+    for (auto [w, h] : sizes) {
+        auto img = Image(w, h, 0);
+        placed.push_back(inTurn.Place(img.data(), w, h));
+    }
+    RecordingGraphics g;
+    SpriteAtlas atlas(g, "Things");
+    std::vector<SpriteAtlas::Placement> held;
+    for (auto [w, h] : sizes) held.push_back(atlas.Reserve(w, h));
+    EXPECT_EQ(g.uploadedPixels, 0);
+    for (size_t i = std::size(sizes); i-- > 0;) {
+        SCOPED_TRACE(i);
+        auto [w, h] = sizes[i];
+        ASSERT_NE(held[i].texture, 0u);
+        EXPECT_EQ(held[i].rect, placed[i].rect);
+        auto img = Image(w + 1, h, 3);
+        EXPECT_FALSE(atlas.Fill(held[i], img.data(), w + 1, h)) << "wider than its place";
+        img = Image(w - 1, h, 3);
+        ASSERT_TRUE(atlas.Fill(held[i], img.data(), w - 1, h));
+        EXPECT_EQ(held[i].rect, (IntRect{placed[i].rect.x, placed[i].rect.y, w - 1, h}));
+        EXPECT_EQ(g.last, (IntRect{placed[i].rect.x - SpriteAtlas::PADDING, placed[i].rect.y - SpriteAtlas::PADDING,
+                                   w - 1 + 2 * SpriteAtlas::PADDING, h + 2 * SpriteAtlas::PADDING}));
+    }
+    // Given back unfilled, a held place is free again like any other.
+    auto spare = atlas.Reserve(20, 20);
+    const IntRect where = spare.rect;
+    spare.giveBack();
+    EXPECT_EQ(atlas.Images(), std::size(sizes));
+    EXPECT_EQ(atlas.Reserve(20, 20).rect, where);
+}
+
 TEST(SpriteAtlas, RefusesBadInputWithoutAPage) {
     NullGraphics g;
     SpriteAtlas atlas(g, "Things");
     auto img = Image(4, 4, 0);
     EXPECT_EQ(atlas.Place(nullptr, 4, 4).texture, 0u);
     EXPECT_EQ(atlas.Place(img.data(), 0, 4).texture, 0u);
+    EXPECT_EQ(atlas.Reserve(4, -1).texture, 0u);
     EXPECT_EQ(atlas.PageCount(), 0u);
 }
 
