@@ -94,135 +94,182 @@ double Envelope(const SynthLayer& l, double t, double hold) {
     return held(hold) * r * r;
 }
 
-// One layer, mono, from its start.
-std::vector<float> RenderLayer(const SynthLayer& l, double baseFreq, float gate, int rate, uint32_t seed) {
-    double hold = HeldSeconds(l, gate);
-    double total = hold + l.release;
-    size_t n = static_cast<size_t>(std::ceil(total * rate));
-    std::vector<float> out(n, 0.0f);
-    double f0 = l.freq > 0 ? l.freq : baseFreq * l.ratio * std::exp2((l.semitones + l.cents / 100.0) / 12.0);
-    f0 = std::clamp(f0, 1.0, 0.45 * rate);
+}  // namespace
 
-    const int voices = l.unison;
-    double detune[8], phase[8], fmPhase[8];
-    for (int u = 0; u < voices; ++u) {
-        double spread = voices > 1 ? l.spread * (static_cast<double>(u) / (voices - 1) - 0.5) : 0.0;
-        detune[u] = std::exp2(spread / 1200.0);
-        phase[u] = voices > 1 ? std::fmod(0.618034 * u, 1.0) : 0.0;
-        fmPhase[u] = 0.0;
-    }
-    const double voiceGain = 1.0 / std::sqrt(static_cast<double>(voices));
-    const bool moving = l.slide != 0.0f || l.vibratoDepth > 0.0f;
-    Noise noise(seed);
+// One layer of a note, mono, from its start, made a window of samples at a time. Whatever the
+// windows, the samples come out as one pass over the whole layer makes them.
+class Synth::LayerVoice {
+public:
+    LayerVoice(const SynthLayer& l, double baseFreq, float gate, int rate, uint32_t seed)
+        : l_(l), rate_(rate), noise_(seed) {
+        hold_ = HeldSeconds(l, gate);
+        double total = hold_ + l.release;
+        n_ = static_cast<size_t>(std::ceil(total * rate));
+        double f0 = l.freq > 0 ? l.freq : baseFreq * l.ratio * std::exp2((l.semitones + l.cents / 100.0) / 12.0);
+        f0_ = std::clamp(f0, 1.0, 0.45 * rate);
 
-    // Plucked string: a delay line of one period filled with noise, softened on every pass.
-    std::vector<double> string;
-    size_t stringPos = 0;
-    double stringFeedback = 0.0;
-    if (l.wave == SynthLayer::Wave::Pluck) {
-        size_t period = std::max<size_t>(2, static_cast<size_t>(std::lround(rate / f0)));
-        string.resize(period);
-        double smooth = 0.0, soft = 1.0 - 0.8 * l.brightness;
-        for (auto& s : string) {
-            smooth = smooth * soft + noise.Next() * (1.0 - soft);
-            s = smooth;
+        voices_ = l.unison;
+        for (int u = 0; u < voices_; ++u) {
+            double spread = voices_ > 1 ? l.spread * (static_cast<double>(u) / (voices_ - 1) - 0.5) : 0.0;
+            detune_[u] = std::exp2(spread / 1200.0);
+            phase_[u] = voices_ > 1 ? std::fmod(0.618034 * u, 1.0) : 0.0;
+            fmPhase_[u] = 0.0;
         }
-        double mean = 0;
-        for (double s : string) mean += s;
-        mean /= static_cast<double>(period);
-        double peak = 1e-9;
-        for (auto& s : string) {
-            s -= mean;
-            peak = std::max(peak, std::abs(s));
-        }
-        for (auto& s : string) s /= peak;
-        stringFeedback = 0.990 + 0.0095 * l.brightness;
-    }
+        voiceGain_ = 1.0 / std::sqrt(static_cast<double>(voices_));
+        moving_ = l.slide != 0.0f || l.vibratoDepth > 0.0f;
 
-    Biquad filter;
-    const bool filtering = l.filter != SynthLayer::FilterType::None;
-    const bool sweeping = filtering && l.cutoffEnd > 0;
-    const double sweepTime = l.sweepTime > 0 ? l.sweepTime : std::max(0.01, hold);
-    if (filtering) filter.Set(l.filter, l.cutoff, l.q, rate);
-
-    for (size_t i = 0; i < n; ++i) {
-        double t = static_cast<double>(i) / rate;
-        double mult = 1.0;
-        if (moving) {
-            double semis = 0.0;
-            double ts = t - l.slideDelay;
-            if (l.slide != 0.0f && ts > 0)
-                semis = l.slide * (l.slideTime > 0 ? std::min(1.0, ts / l.slideTime) : 1.0);
-            double vib =
-                l.vibratoDepth > 0 ? l.vibratoDepth * std::sin(TWO_PI * l.vibratoRate * t) / 1200.0 : 0.0;
-            mult = std::exp2(semis / 12.0 + vib);
-        }
-        double s = 0.0;
-        if (l.wave == SynthLayer::Wave::Noise) {
-            s = noise.Next();
-            if (l.density < 1.0f) {
-                // Sparse clicks: keep a sample only now and then, louder to keep the level.
-                double pick = 0.5 * (noise.Next() + 1.0);
-                s = pick < l.density ? s / std::sqrt(l.density) : 0.0;
+        // Plucked string: a delay line of one period filled with noise, softened on every pass.
+        if (l.wave == SynthLayer::Wave::Pluck) {
+            size_t period = std::max<size_t>(2, static_cast<size_t>(std::lround(rate / f0_)));
+            string_.resize(period);
+            double smooth = 0.0, soft = 1.0 - 0.8 * l.brightness;
+            for (auto& s : string_) {
+                smooth = smooth * soft + noise_.Next() * (1.0 - soft);
+                s = smooth;
             }
-        } else if (l.wave == SynthLayer::Wave::Pluck) {
-            size_t nextPos = stringPos + 1 == string.size() ? 0 : stringPos + 1;
-            s = string[stringPos];
-            string[stringPos] = 0.5 * (string[stringPos] + string[nextPos]) * stringFeedback;
-            stringPos = nextPos;
-        } else {
-            double fmIndex = l.fmIndex > 0 ? l.fmIndex * std::exp(-l.fmDecay * t) : 0.0;
-            for (int u = 0; u < voices; ++u) {
-                double inc = f0 * mult * detune[u] / rate;
-                double p = phase[u];
-                double v;
-                switch (l.wave) {
-                    case SynthLayer::Wave::Sine:
-                        if (fmIndex > 0) {
-                            v = std::sin(TWO_PI * p + fmIndex * std::sin(TWO_PI * fmPhase[u]));
-                            fmPhase[u] += inc * l.fmRatio;
-                            fmPhase[u] -= std::floor(fmPhase[u]);
-                        } else {
-                            v = std::sin(TWO_PI * p);
-                        }
-                        break;
-                    case SynthLayer::Wave::Square: {
-                        v = p < l.duty ? 1.0 : -1.0;
-                        v += PolyBlep(p, inc);
-                        double q2 = p + 1.0 - l.duty;
-                        v -= PolyBlep(q2 - std::floor(q2), inc);
-                        break;
-                    }
-                    case SynthLayer::Wave::Saw:
-                        v = 2.0 * p - 1.0 - PolyBlep(p, inc);
-                        break;
-                    case SynthLayer::Wave::Triangle:
-                        v = 1.0 - 4.0 * std::abs(p - 0.5);
-                        v = -v;
-                        break;
-                    default:
-                        v = 0.0;
-                        break;
+            double mean = 0;
+            for (double s : string_) mean += s;
+            mean /= static_cast<double>(period);
+            double peak = 1e-9;
+            for (auto& s : string_) {
+                s -= mean;
+                peak = std::max(peak, std::abs(s));
+            }
+            for (auto& s : string_) s /= peak;
+            stringFeedback_ = 0.990 + 0.0095 * l.brightness;
+        }
+
+        filtering_ = l.filter != SynthLayer::FilterType::None;
+        sweeping_ = filtering_ && l.cutoffEnd > 0;
+        sweepTime_ = l.sweepTime > 0 ? l.sweepTime : std::max(0.01, hold_);
+        if (filtering_) filter_.Set(l.filter, l.cutoff, l.q, rate);
+    }
+
+    size_t Length() const { return n_; }
+    size_t Position() const { return i_; }
+
+    // Writes the next samples into `out`, at most `count` (fewer at the layer's end); returns how many.
+    size_t Take(float* out, size_t count) {
+        const SynthLayer& l = l_;
+        const int rate = rate_;
+        const size_t stop = i_ + std::min(count, n_ - i_);
+        const size_t first = i_;
+        for (size_t i = first; i < stop; ++i) {
+            double t = static_cast<double>(i) / rate;
+            double mult = 1.0;
+            if (moving_) {
+                double semis = 0.0;
+                double ts = t - l.slideDelay;
+                if (l.slide != 0.0f && ts > 0)
+                    semis = l.slide * (l.slideTime > 0 ? std::min(1.0, ts / l.slideTime) : 1.0);
+                double vib =
+                    l.vibratoDepth > 0 ? l.vibratoDepth * std::sin(TWO_PI * l.vibratoRate * t) / 1200.0 : 0.0;
+                mult = std::exp2(semis / 12.0 + vib);
+            }
+            double s = 0.0;
+            if (l.wave == SynthLayer::Wave::Noise) {
+                s = noise_.Next();
+                if (l.density < 1.0f) {
+                    // Sparse clicks: keep a sample only now and then, louder to keep the level.
+                    double pick = 0.5 * (noise_.Next() + 1.0);
+                    s = pick < l.density ? s / std::sqrt(l.density) : 0.0;
                 }
-                s += v;
-                p += inc;
-                phase[u] = p - std::floor(p);
+            } else if (l.wave == SynthLayer::Wave::Pluck) {
+                size_t nextPos = stringPos_ + 1 == string_.size() ? 0 : stringPos_ + 1;
+                s = string_[stringPos_];
+                string_[stringPos_] = 0.5 * (string_[stringPos_] + string_[nextPos]) * stringFeedback_;
+                stringPos_ = nextPos;
+            } else {
+                double fmIndex = l.fmIndex > 0 ? l.fmIndex * std::exp(-l.fmDecay * t) : 0.0;
+                for (int u = 0; u < voices_; ++u) {
+                    double inc = f0_ * mult * detune_[u] / rate;
+                    double p = phase_[u];
+                    double v;
+                    switch (l.wave) {
+                        case SynthLayer::Wave::Sine:
+                            if (fmIndex > 0) {
+                                v = std::sin(TWO_PI * p + fmIndex * std::sin(TWO_PI * fmPhase_[u]));
+                                fmPhase_[u] += inc * l.fmRatio;
+                                fmPhase_[u] -= std::floor(fmPhase_[u]);
+                            } else {
+                                v = std::sin(TWO_PI * p);
+                            }
+                            break;
+                        case SynthLayer::Wave::Square: {
+                            v = p < l.duty ? 1.0 : -1.0;
+                            v += PolyBlep(p, inc);
+                            double q2 = p + 1.0 - l.duty;
+                            v -= PolyBlep(q2 - std::floor(q2), inc);
+                            break;
+                        }
+                        case SynthLayer::Wave::Saw:
+                            v = 2.0 * p - 1.0 - PolyBlep(p, inc);
+                            break;
+                        case SynthLayer::Wave::Triangle:
+                            v = 1.0 - 4.0 * std::abs(p - 0.5);
+                            v = -v;
+                            break;
+                        default:
+                            v = 0.0;
+                            break;
+                    }
+                    s += v;
+                    p += inc;
+                    phase_[u] = p - std::floor(p);
+                }
+                s *= voiceGain_;
             }
-            s *= voiceGain;
-        }
-        if (filtering) {
-            if (sweeping && (i & 31) == 0) {
-                double k = std::min(1.0, t / sweepTime);
-                filter.Set(l.filter, l.cutoff * std::pow(l.cutoffEnd / l.cutoff, k), l.q, rate);
+            if (filtering_) {
+                if (sweeping_ && (i & 31) == 0) {
+                    double k = std::min(1.0, t / sweepTime_);
+                    filter_.Set(l.filter, l.cutoff * std::pow(l.cutoffEnd / l.cutoff, k), l.q, rate);
+                }
+                s = filter_.Run(s);
             }
-            s = filter.Run(s);
+            double amp = Envelope(l, t, hold_);
+            if (l.tremoloDepth > 0)
+                amp *= 1.0 - l.tremoloDepth * (0.5 + 0.5 * std::sin(TWO_PI * l.tremoloRate * t));
+            out[i - first] = static_cast<float>(s * amp);
         }
-        double amp = Envelope(l, t, hold);
-        if (l.tremoloDepth > 0)
-            amp *= 1.0 - l.tremoloDepth * (0.5 + 0.5 * std::sin(TWO_PI * l.tremoloRate * t));
-        out[i] = static_cast<float>(s * amp);
+        i_ = stop;
+        return stop - first;
     }
+
+private:
+    const SynthLayer& l_;
+    int rate_;
+    size_t n_ = 0, i_ = 0;
+    double hold_ = 0, f0_ = 0;
+    int voices_ = 1;
+    double detune_[8] = {}, phase_[8] = {}, fmPhase_[8] = {};
+    double voiceGain_ = 1;
+    bool moving_ = false;
+    Noise noise_;
+    std::vector<double> string_;
+    size_t stringPos_ = 0;
+    double stringFeedback_ = 0.0;
+    Biquad filter_;
+    bool filtering_ = false, sweeping_ = false;
+    double sweepTime_ = 0;
+};
+
+namespace {
+
+// One layer, mono, from its start, whole.
+std::vector<float> RenderLayer(const SynthLayer& l, double baseFreq, float gate, int rate, uint32_t seed) {
+    Synth::LayerVoice voice(l, baseFreq, gate, rate, seed);
+    std::vector<float> out(voice.Length(), 0.0f);
+    voice.Take(out.data(), out.size());
     return out;
+}
+
+double BaseFrequency(const SynthRecipe& recipe, float freq) {
+    return (freq > 0 ? freq : recipe.note) * std::exp2(recipe.transpose / 12.0);
+}
+
+// The seed before the first layer's: each layer takes the next.
+uint32_t FirstLayerSeed(const SynthRecipe& recipe, uint32_t seed) {
+    return seed * 7919u + recipe.seed;
 }
 
 void PanGains(float pan, float& left, float& right) {
@@ -246,8 +293,8 @@ double Synth::NoteLength(const SynthRecipe& recipe, float gate) {
 Synth::PlacedNote Synth::PlaceNote(const SynthRecipe& recipe, float freq, float gate, float velocity, float pan,
                                    int64_t at, int sampleRate, uint32_t seed, bool rendered) {
     PlacedNote note;
-    double base = (freq > 0 ? freq : recipe.note) * std::exp2(recipe.transpose / 12.0);
-    uint32_t layerSeed = seed * 7919u + recipe.seed;
+    double base = BaseFrequency(recipe, freq);
+    uint32_t layerSeed = FirstLayerSeed(recipe, seed);
     bool first = true;
     for (const SynthLayer& l : recipe.layers) {
         ++layerSeed;
@@ -294,6 +341,72 @@ void Synth::AddPlaced(const PlacedNote& note, float* out, int64_t frames, bool w
             for (int64_t raw = lo; raw < hi; ++raw) {
                 const int64_t f = raw - k * frames - from;
                 float v = mono[raw - p.offset] * p.gain;
+                out[2 * f] += v * p.left;
+                out[2 * f + 1] += v * p.right;
+            }
+        }
+    }
+}
+
+Synth::StreamedNote::StreamedNote(const SynthRecipe& recipe, float freq, float gate, float velocity, float pan,
+                                  int64_t at, int sampleRate, uint32_t seed)
+    : recipe_(&recipe),
+      base_(BaseFrequency(recipe, freq)),
+      gate_(gate),
+      rate_(sampleRate),
+      seed_(FirstLayerSeed(recipe, seed)),
+      span_(PlaceNote(recipe, freq, gate, velocity, pan, at, sampleRate, seed, false)) {
+    for (size_t li = 0; li < recipe.layers.size(); ++li)
+        for (int k = 0; k < recipe.layers[li].repeat; ++k) layerOf_.push_back(li);
+    voices_.resize(span_.parts.size());
+}
+
+Synth::StreamedNote::~StreamedNote() = default;
+Synth::StreamedNote::StreamedNote(StreamedNote&&) noexcept = default;
+Synth::StreamedNote& Synth::StreamedNote::operator=(StreamedNote&&) noexcept = default;
+
+Synth::LayerVoice& Synth::StreamedNote::VoiceAt(size_t part, int64_t k, int64_t at, std::vector<float>& scratch) {
+    auto& round = voices_[part];
+    if (round.size() <= static_cast<size_t>(k)) round.resize(static_cast<size_t>(k) + 1);
+    std::unique_ptr<LayerVoice>& voice = round[static_cast<size_t>(k)];
+    const size_t li = layerOf_[part];
+    const size_t want = static_cast<size_t>(at);
+    // A voice only goes forward: one asked for samples behind it starts over.
+    if (!voice || voice->Position() > want)
+        voice = std::make_unique<LayerVoice>(recipe_->layers[li], base_, gate_, rate_,
+                                             seed_ + static_cast<uint32_t>(li) + 1u);
+    if (voice->Position() < want) {
+        if (scratch.size() < 4096) scratch.resize(4096);
+        while (voice->Position() < want)
+            if (voice->Take(scratch.data(), std::min(scratch.size(), want - voice->Position())) == 0) break;
+    }
+    return *voice;
+}
+
+void Synth::StreamedNote::Add(float* out, int64_t frames, bool wrap, int64_t from, int64_t to,
+                              std::vector<float>& scratch) {
+    if (frames <= 0) return;
+    from = std::max<int64_t>(0, from);
+    to = std::min(to, frames);
+    if (from >= to) return;
+    // AddPlaced's loops, part by part and round by round, so that every frame takes its sums in
+    // the same order.
+    for (size_t pi = 0; pi < span_.parts.size(); ++pi) {
+        const PlacedNote::Part& p = span_.parts[pi];
+        const int64_t length = p.length;
+        for (int64_t k = 0;; ++k) {
+            if (k > 0 && !wrap) break;
+            const int64_t lo = std::max({from + k * frames, p.offset, int64_t{0}});
+            const int64_t hi = std::min(to + k * frames, p.offset + length);
+            if (from + k * frames >= p.offset + length) break;
+            if (lo >= hi) continue;
+            LayerVoice& voice = VoiceAt(pi, k, lo - p.offset, scratch);
+            const size_t count = static_cast<size_t>(hi - lo);
+            if (scratch.size() < count) scratch.resize(count);
+            const size_t made = voice.Take(scratch.data(), count);
+            for (size_t j = 0; j < made; ++j) {
+                const int64_t f = lo + static_cast<int64_t>(j) - k * frames - from;
+                float v = scratch[j] * p.gain;
                 out[2 * f] += v * p.left;
                 out[2 * f + 1] += v * p.right;
             }

@@ -41,6 +41,39 @@ public:
     static void AddPlaced(const PlacedNote& note, float* out, int64_t frames, bool wrap, int64_t from,
                           int64_t to);
 
+    // A layer's samples made on demand (Synth.cpp).
+    class LayerVoice;
+
+    // A note added a window at a time, as AddPlaced adds PlaceNote's (the same sums, to the bit),
+    // but each repeat of each layer is made by a voice that renders only the samples a window
+    // needs: a long note is never held whole. The recipe must outlive it.
+    class StreamedNote {
+    public:
+        StreamedNote(const SynthRecipe& recipe, float freq, float gate, float velocity, float pan, int64_t at,
+                     int sampleRate, uint32_t seed);
+        ~StreamedNote();
+        StreamedNote(StreamedNote&&) noexcept;
+        StreamedNote& operator=(StreamedNote&&) noexcept;
+        // AddPlaced for frames [from, to). The samples go through `scratch`, which grows to the
+        // window's length (one buffer can serve every note of a render).
+        void Add(float* out, int64_t frames, bool wrap, int64_t from, int64_t to, std::vector<float>& scratch);
+        // Where the note falls (its parts carry no samples).
+        const PlacedNote& Span() const { return span_; }
+
+    private:
+        // The voice making part `part` on its `k`-th time round a wrapping buffer, at sample `at`.
+        LayerVoice& VoiceAt(size_t part, int64_t k, int64_t at, std::vector<float>& scratch);
+
+        const SynthRecipe* recipe_;
+        double base_;
+        float gate_;
+        int rate_;
+        uint32_t seed_;
+        PlacedNote span_;
+        std::vector<size_t> layerOf_;  // the layer of each part
+        std::vector<std::vector<std::unique_ptr<LayerVoice>>> voices_;  // [part][k], made when needed
+    };
+
     // Seconds from a note's start until its last layer has died away.
     static double NoteLength(const SynthRecipe& recipe, float gate);
 

@@ -398,10 +398,11 @@ bool StreamSection(const TrackerSong& song, const TrackerSection& sec, bool wrap
     // 1. The notes, track by track, into the dry mix and the echo send.
     Spill dry(scratch + ".dry"), send(scratch + ".send");
     {
-        std::vector<float> dryBuf, sendBuf, trackBuf;
-        // Notes sounding in the block before are kept for the next; the rest are made again when
-        // their frames come round (the start of a loop takes the tails of its last notes).
-        std::map<std::pair<size_t, size_t>, Synth::PlacedNote> made, kept;
+        std::vector<float> dryBuf, sendBuf, trackBuf, scratch;
+        // Notes sounding in the block before go on into the next where they left off; the rest are
+        // started again when their frames come round (the start of a loop takes the tails of its
+        // last notes). Each makes only the samples of the block at hand, in `scratch`.
+        std::map<std::pair<size_t, size_t>, Synth::StreamedNote> made, kept;
         for (int64_t from = 0; from < frames; from += block) {
             const int64_t to = std::min(frames, from + block);
             const size_t n = static_cast<size_t>(to - from) * 2;
@@ -417,10 +418,10 @@ bool StreamSection(const TrackerSong& song, const TrackerSection& sec, bool wrap
                     auto key = std::make_pair(ti, ni);
                     auto it = made.find(key);
                     if (it == made.end())
-                        it = made.emplace(key, Synth::PlaceNote(*pn.recipe, pn.freq, pn.gate, pn.velocity, pn.pan,
-                                                                pn.at, rate, pn.seed))
+                        it = made.emplace(key, Synth::StreamedNote(*pn.recipe, pn.freq, pn.gate, pn.velocity,
+                                                                   pn.pan, pn.at, rate, pn.seed))
                                  .first;
-                    Synth::AddPlaced(it->second, trackBuf.data(), frames, wrap, from, to);
+                    it->second.Add(trackBuf.data(), frames, wrap, from, to, scratch);
                     kept.emplace(key, std::move(it->second));
                     made.erase(it);
                 }

@@ -106,6 +106,67 @@ TEST(NaturalOrder, DigitsCompareByValue) {
                                                "reward10", "rewardJackpot1"}));
 }
 
+// A note added a window at a time gives AddNote's very floats, whatever the windows: kept from
+// window to window or started afresh for each, on a plain buffer that cuts the note off and on a
+// wrapping one it crosses the end of, or goes round several times.
+TEST(Synth, StreamedNoteAddsWhatTheWholeNoteAdds) {
+    const char* recipes[] = {
+        // a long pad: detuned saws under a sweeping filter, with vibrato and tremolo
+        R"({"layers":[{"wave":"saw","unison":3,"spread":15,"filter":"lowpass","cutoff":3000,"cutoffEnd":400,
+            "q":2,"attack":0.1,"release":0.8,"vibratoRate":5,"vibratoDepth":12,"tremoloRate":3,"tremoloDepth":0.3},
+           {"wave":"square","duty":0.3,"semitones":-12,"slide":-3,"slideTime":0.2,"slideDelay":0.05,"volume":0.4,
+            "pan":0.5}]})",
+        // a plucked string and sparse noise clicks through a band-pass
+        R"({"seed":9,"layers":[{"wave":"pluck","brightness":0.7,"release":0.3},
+           {"wave":"noise","density":0.2,"filter":"bandpass","cutoff":2000,"release":0.2,"pan":-0.7}]})",
+        // an FM bell ringing three times, the first before the note's own start
+        R"({"layers":[{"wave":"sine","fmRatio":3.5,"fmIndex":2,"fmDecay":4,"duration":0.05,"release":0.4,
+            "start":-0.02,"repeat":3,"interval":0.13,"repeatDecay":0.6},
+           {"wave":"triangle","freq":110,"duration":0.3,"filter":"highpass","cutoff":50,"cutoffEnd":900,
+            "sweepTime":0.1}]})",
+    };
+    const int rate = 8000;
+    struct Place {
+        const char* what;
+        int64_t frames, at;
+        float gate;
+        bool wrap;
+    };
+    const Place places[] = {
+        {"cut off by the end", 6000, 2500, 0.5f, false},
+        {"crossing a wrapping end", 6000, 4000, 0.5f, true},
+        {"round a short loop several times", 1500, 700, 0.6f, true},
+    };
+    for (const char* text : recipes) {
+        SynthRecipe recipe;
+        std::string error;
+        ASSERT_TRUE(ParseSynthRecipe(nlohmann::json::parse(text), recipe, &error)) << error;
+        for (const Place& pl : places) {
+            SCOPED_TRACE(std::string(pl.what) + ": " + text);
+            std::vector<float> whole(static_cast<size_t>(pl.frames) * 2, 0.0f);
+            Synth::AddNote(recipe, 220.0f, pl.gate, 0.8f, -0.2f, whole.data(), pl.frames, pl.at, pl.wrap, rate, 5);
+            for (int64_t window : {int64_t{1}, int64_t{97}, int64_t{1024}, pl.frames}) {
+                for (bool afresh : {false, true}) {
+                    if (afresh && window == 1) continue;  // slow, and no more telling than 97
+                    std::vector<float> streamed(whole.size(), 0.0f), scratch;
+                    Synth::StreamedNote kept(recipe, 220.0f, pl.gate, 0.8f, -0.2f, pl.at, rate, 5);
+                    for (int64_t from = 0; from < pl.frames; from += window) {
+                        const int64_t to = std::min(pl.frames, from + window);
+                        std::vector<float> part(static_cast<size_t>(to - from) * 2, 0.0f);
+                        if (afresh)
+                            Synth::StreamedNote(recipe, 220.0f, pl.gate, 0.8f, -0.2f, pl.at, rate, 5)
+                                .Add(part.data(), pl.frames, pl.wrap, from, to, scratch);
+                        else
+                            kept.Add(part.data(), pl.frames, pl.wrap, from, to, scratch);
+                        std::copy(part.begin(), part.end(), streamed.begin() + 2 * from);
+                    }
+                    ASSERT_EQ(streamed, whole) << "windows of " << window << (afresh ? ", afresh" : "");
+                }
+            }
+        }
+    }
+}
+
 TEST(Tracker, LoopIsSeamlessWithItselfAndTheIntroHandsOverWithoutAClick) {
     const char* song = R"({
       "bpm": 120, "delay": {"steps": 3, "feedback": 0.4},
@@ -165,12 +226,30 @@ TEST(Tracker, StreamedRenderGivesTheWholeRendersSamples) {
         std::string song;
         int64_t block;
     };
+    // Long held chords whose tails outlast the loop, plucks, sparse noise and filter sweeps.
+    const std::string long_ = R"("instruments": {
+        "pad": {"layers": [{"wave": "saw", "unison": 4, "spread": 20, "filter": "lowpass", "cutoff": 2500,
+                            "cutoffEnd": 300, "attack": 0.3, "release": 3.0, "tremoloRate": 2, "tremoloDepth": 0.2},
+                           {"wave": "sine", "semitones": 12, "vibratoRate": 4, "vibratoDepth": 10, "release": 2.5}]},
+        "bass": {"layers": [{"wave": "pluck", "brightness": 0.4, "release": 0.4}]},
+        "hat": {"layers": [{"wave": "noise", "density": 0.3, "filter": "highpass", "cutoff": 6000, "duration": 0.03,
+                            "release": 0.05}]},
+        "lead": {"layers": [{"wave": "square", "filter": "bandpass", "cutoff": 500, "cutoffEnd": 4000,
+                             "sweepTime": 0.3, "slide": 2, "slideTime": 0.1, "release": 0.5}]}},
+      "intro": {"steps": 8, "tracks": [{"instrument": "pad", "chords": "Am - - - - - - -", "gate": 2},
+                                       {"instrument": "bass", "notes": "A2 . . A2 . . E2 ."}]},
+      "loop": {"steps": 16, "tracks": [
+        {"instrument": "pad", "chords": "F - - - - - - - C - - - - - - G7", "volume": 0.4, "gate": 3, "send": 0.4},
+        {"instrument": "bass", "notes": "F2 . F2 . C3 . F2 . C2 . C2 . G2 . D3 G2", "send": 0.2},
+        {"instrument": "hat", "notes": "x x x x x x x x x x x x x x x x", "pan": 0.4},
+        {"instrument": "lead", "notes": ". . A4 - - . . . . . E5 - - - - C5", "send": 0.7}]}})";
     const std::string head = R"({"bpm": 240, "swing": 0.2, "delay": {"steps": 3, "feedback": 0.5}, )";
     const Case cases[] = {
         {"odd small blocks", head + instruments + "," + intro + R"("loop": {"steps": 16, )" + tracks + "}", 997},
         {"one block", head + instruments + "," + intro + R"("loop": {"steps": 16, )" + tracks + "}", 1 << 20},
         {"no echo, no intro",
          R"({"bpm": 240, "delay": {"steps": 0}, )" + instruments + R"(, "loop": {"steps": 16, )" + tracks + "}", 4096},
+        {"long notes round the loop", head + long_, 1500},
         {"echo longer than the loop",
          R"({"bpm": 240, "delay": {"steps": 6, "feedback": 0.7}, )" + instruments +
              R"(, "loop": {"steps": 4, "tracks": [{"instrument": "bell", "notes": "C5 . E5 .", "send": 1}]}})",
