@@ -398,10 +398,10 @@ bool StreamSection(const TrackerSong& song, const TrackerSection& sec, bool wrap
     // 1. The notes, track by track, into the dry mix and the echo send.
     Spill dry(scratch + ".dry"), send(scratch + ".send");
     {
-        std::vector<float> dryBuf, sendBuf, trackBuf, scratch;
+        std::vector<float> dryBuf, sendBuf, trackBuf, noteSamples;
         // Notes sounding in the block before go on into the next where they left off; the rest are
         // started again when their frames come round (the start of a loop takes the tails of its
-        // last notes). Each makes only the samples of the block at hand, in `scratch`.
+        // last notes). Each makes only the samples of the block at hand, in `noteSamples`.
         std::map<std::pair<size_t, size_t>, Synth::StreamedNote> made, kept;
         for (int64_t from = 0; from < frames; from += block) {
             const int64_t to = std::min(frames, from + block);
@@ -421,7 +421,7 @@ bool StreamSection(const TrackerSong& song, const TrackerSection& sec, bool wrap
                         it = made.emplace(key, Synth::StreamedNote(*pn.recipe, pn.freq, pn.gate, pn.velocity,
                                                                    pn.pan, pn.at, rate, pn.seed))
                                  .first;
-                    it->second.Add(trackBuf.data(), frames, wrap, from, to, scratch);
+                    it->second.Add(trackBuf.data(), frames, wrap, from, to, noteSamples);
                     kept.emplace(key, std::move(it->second));
                     made.erase(it);
                 }
