@@ -57,8 +57,6 @@ public:
         // AddPlaced for frames [from, to). The samples go through `scratch`, which grows to the
         // window's length (one buffer can serve every note of a render).
         void Add(float* out, int64_t frames, bool wrap, int64_t from, int64_t to, std::vector<float>& scratch);
-        // Where the note falls (its parts carry no samples).
-        const PlacedNote& Span() const { return span_; }
 
     private:
         // The voice making part `part` on its `k`-th time round a wrapping buffer, at sample `at`.
@@ -69,7 +67,7 @@ public:
         float gate_;
         int rate_;
         uint32_t seed_;
-        PlacedNote span_;
+        PlacedNote span_;  // where each part falls (no samples)
         std::vector<size_t> layerOf_;  // the layer of each part
         std::vector<std::vector<std::unique_ptr<LayerVoice>>> voices_;  // [part][k], made when needed
     };
