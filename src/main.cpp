@@ -33,6 +33,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/BackgroundDecoder.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Screenshot.h"
 #include "engine/services/GamesService.h"
 
@@ -236,10 +237,13 @@ void LogMemory(eng::IBackend& backend, const char* when) {
     const double textures = sdl ? static_cast<double>(sdl->TextureBytes()) : 0.0;
     const double clips = static_cast<double>(eng::AudioClip::LiveBytes());
     const double streams = static_cast<double>(eng::StreamBuffer::LiveBytes());
+    const double glyphs = static_cast<double>(eng::GlyphAtlas::LiveBytes());
+    const double kept = sdl ? static_cast<double>(sdl->TriangleCacheBytes()) : 0.0;
     const double other = resident * 1024.0 - textures - clips - streams;
     eng::Log::Info(std::string("Memory ") + when + ": peak " + mb(peak * 1024.0) + " MB, resident " +
-                   mb(resident * 1024.0) + " MB = textures " + mb(textures) + " MB + sound clips " + mb(clips) +
-                   " MB + music streams " + mb(streams) + " MB + the rest " + mb(other) + " MB");
+                   mb(resident * 1024.0) + " MB = textures " + mb(textures) + " MB (text " + mb(glyphs) +
+                   " MB, kept pictures " + mb(kept) + " MB) + sound clips " + mb(clips) + " MB + music streams " +
+                   mb(streams) + " MB + the rest " + mb(other) + " MB");
 }
 #endif
 

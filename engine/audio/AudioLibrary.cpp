@@ -28,6 +28,7 @@
 #include "engine/audio/WavFile.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Heap.h"
 #include "engine/platform/Platform.h"
 
 namespace eng {
@@ -111,6 +112,15 @@ private:
                 jobs_.pop_front();
             }
             job();
+            job = nullptr;
+            // A song's working buffers are the largest transient thing there is: once the queue is
+            // done they go back to the system rather than staying resident.
+            bool idle;
+            {
+                std::lock_guard lock(mutex_);
+                idle = jobs_.empty() && !stop_;
+            }
+            if (idle) TrimHeap();
         }
     }
     std::mutex mutex_;

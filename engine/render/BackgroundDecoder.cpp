@@ -5,9 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
+#include "engine/platform/Heap.h"
 
 namespace eng {
 
@@ -44,13 +42,6 @@ Pool& ThePool() {
     static Pool p;
     return p;
 }
-
-#if defined(__GLIBC__)
-std::mutex& TrimMutex() {
-    static std::mutex m;
-    return m;
-}
-#endif
 
 }  // namespace
 
@@ -95,19 +86,13 @@ std::shared_ptr<BackgroundDecoder::Job> BackgroundDecoder::Post(std::function<De
                     std::shared_ptr<Job> next;
                     {
                         std::unique_lock lock(p.mutex);
-#if defined(__GLIBC__)
                         if (p.queue.empty() && !p.stop && g_busy.load(std::memory_order_acquire) == 0) {
                             // A burst of decoding is over: the freed image buffers of this thread's heap
-                            // go back to the system instead of staying resident for good. One worker
-                            // trims at a time: the workers fall idle together, and a first trim sets the
-                            // C allocator up (under the sanitizers nothing has before), which a second
-                            // one running alongside would find half made.
+                            // go back to the system instead of staying resident for good.
                             lock.unlock();
-                            if (std::unique_lock trim(TrimMutex(), std::try_to_lock); trim.owns_lock())
-                                malloc_trim(0);
+                            TrimHeap();
                             lock.lock();
                         }
-#endif
                         p.wake.wait(lock, [&p] { return p.stop || (!p.hold && !p.queue.empty()); });
                         if (p.stop) return;
                         next = std::move(p.queue.front());

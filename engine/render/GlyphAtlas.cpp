@@ -1,6 +1,7 @@
 #include "engine/render/GlyphAtlas.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Log.h"
 
@@ -9,10 +10,19 @@ namespace eng {
 namespace {
 constexpr int PADDING = 1;
 constexpr int FIRST_PAGE = 256;
+std::atomic<size_t> g_liveBytes{0};
+
+size_t PageBytes(const Texture& t) { return static_cast<size_t>(t.Width()) * t.Height() * 4; }
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(IFontRasterizer& fonts, FontHandle font, bool syntheticBold)
     : fonts_(&fonts), font_(font), syntheticBold_(syntheticBold) {}
+
+GlyphAtlas::~GlyphAtlas() {
+    for (const auto& page : pages_) g_liveBytes -= PageBytes(*page->texture);
+}
+
+size_t GlyphAtlas::LiveBytes() { return g_liveBytes.load(); }
 
 bool GlyphAtlas::Place(int w, int h, int& outX, int& outY, Page*& outPage) {
     auto fits = [&](Page& p) {
@@ -37,6 +47,7 @@ bool GlyphAtlas::Place(int w, int h, int& outX, int& outY, Page*& outPage) {
     auto page = std::make_unique<Page>();
     page->texture = Texture::Create(size, size, nullptr, TextureAccess::Streaming);
     if (!page->texture) return false;
+    g_liveBytes += PageBytes(*page->texture);
     pages_.push_back(std::move(page));
     return fits(*pages_.back());
 }

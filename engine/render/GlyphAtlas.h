@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -23,8 +24,13 @@ public:
     };
 
     GlyphAtlas(IFontRasterizer& fonts, FontHandle font, bool syntheticBold);
+    ~GlyphAtlas();
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
     const Entry& Get(char32_t codepoint);
     int PageCount() const { return static_cast<int>(pages_.size()); }
+    // Bytes of the pages of every atlas there is (for the memory log).
+    static size_t LiveBytes();
 
 private:
     struct Page {

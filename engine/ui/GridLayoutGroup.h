@@ -22,12 +22,6 @@ public:
     void GridShape(int count, int& columns, int& rows) const;
     Vec2 PreferredSize() const override;
     void SetLayout() override;
-    void AppendSettings(std::vector<float>& out) const override {
-        UILayoutGroup::AppendSettings(out);
-        out.insert(out.end(), {cellSize.x, cellSize.y, spacing.x, spacing.y, static_cast<float>(startCorner),
-                               static_cast<float>(startAxis), static_cast<float>(constraint),
-                               static_cast<float>(constraintCount)});
-    }
 };
 
 }  // namespace eng

@@ -114,6 +114,9 @@ void Image::Draw(UIDrawContext& ctx) {
     if (!rt || !ctx.batch) return;
     Color col = DrawColor();
     if (col.a <= 0) return;
+    // An empty fill shows nothing: its sprite's pixels are not asked for (a full-screen overlay
+    // that fills in only at some moment would otherwise be held from the start).
+    if (type == Type::Filled && !(std::isfinite(fillAmount) && fillAmount > 0)) return;
     Rect r;
     const UIMatrix m = rt->LocalToCanvas(r);
     if (r.w <= 0 || r.h <= 0) return;

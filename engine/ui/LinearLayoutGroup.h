@@ -17,12 +17,6 @@ public:
 
     Vec2 PreferredSize() const override;
     void SetLayout() override;
-    void AppendSettings(std::vector<float>& out) const override {
-        UILayoutGroup::AppendSettings(out);
-        out.insert(out.end(), {spacing, childControlWidth ? 1.0f : 0.0f, childControlHeight ? 1.0f : 0.0f,
-                               childForceExpandWidth ? 1.0f : 0.0f, childForceExpandHeight ? 1.0f : 0.0f,
-                               reverseArrangement ? 1.0f : 0.0f, vertical_ ? 1.0f : 0.0f});
-    }
 
 protected:
     explicit LinearLayoutGroup(bool vertical) : vertical_(vertical) {}

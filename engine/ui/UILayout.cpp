@@ -1,13 +1,8 @@
 #include "engine/ui/UILayout.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/ui/ContentSizeFitter.h"
-#include "engine/render/Font.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Label.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UILayoutGroup.h"
@@ -50,120 +45,16 @@ void UILayout::Plan::Add(GameObject* g, uint32_t aboveRect) {
     if (auto* f = g->GetComponent<ContentSizeFitter>()) fitters_.emplace_back(f, at);
 }
 
-void UILayout::Plan::AddSources(uint32_t node) {
-    for (auto& c : nodes_[node].object->components()) {
-        Source kind;
-        if (GameObject::IsA<Label>(*c))
-            kind = Source::Label;
-        else if (GameObject::IsA<Image>(*c))
-            kind = Source::Image;
-        else if (GameObject::IsA<LayoutElement>(*c))
-            kind = Source::Element;
-        else if (GameObject::IsA<UILayoutGroup>(*c))
-            kind = Source::Group;
-        else if (GameObject::IsA<ContentSizeFitter>(*c))
-            kind = Source::Fitter;
-        else
-            continue;
-        sizeSources_.push_back({node, kind, c.get()});
-    }
-}
-
-bool UILayout::Plan::Settings() {
-    // Floats only compare equal to themselves: a NaN setting makes every run count as changed.
-    std::vector<float>& out = settingsNow_;
-    out.clear();
-    auto flag = [&](bool b) { out.push_back(b ? 1.0f : 0.0f); };
-    const std::shared_ptr<Font> defaultFont = Font::Default();
-    bool textsSame = true;
-    size_t text = 0;
-    // What sits on hidden objects is not read (and showing them counts as a change anyway).
-    for (uint32_t node : readNodes_)
-        if (nodes_[node].object->activeInHierarchy()) flag(nodes_[node].object->IsMarkedForDestroy());
-    for (auto [node, kind, c] : sizeSources_) {
-        if (!nodes_[node].object->activeInHierarchy()) continue;
-        flag(c->IsMarkedForDestroy());
-        if (kind == Source::Label) {
-            auto* label = GameObject::Cast<Label>(c);
-            if (text == texts_.size()) {
-                texts_.push_back(label->text);
-                textsSame = false;
-            } else if (texts_[text] != label->text) {
-                texts_[text] = label->text;
-                textsSame = false;
-            }
-            ++text;
-            const Font* font = label->font ? label->font.get() : defaultFont.get();
-            const auto bits = reinterpret_cast<uintptr_t>(font);
-            out.push_back(static_cast<float>(bits & 0xffffff));
-            out.push_back(static_cast<float>((bits >> 24) & 0xffffff));
-            out.push_back(static_cast<float>(bits >> 48));
-            out.insert(out.end(), {label->fontSize, label->minSize, label->maxSize, label->lineSpacing,
-                                   label->characterSpacing});
-            flag(label->bold);
-            flag(label->wrap);
-            flag(label->richText);
-            flag(label->autoSize);
-        } else if (kind == Source::Image) {
-            auto* image = GameObject::Cast<Image>(c);
-            const auto bits = reinterpret_cast<uintptr_t>(image->sprite.get());
-            out.push_back(static_cast<float>(bits & 0xffffff));
-            out.push_back(static_cast<float>((bits >> 24) & 0xffffff));
-            out.push_back(static_cast<float>(bits >> 48));
-            const Vec2 size = image->PreferredSize();
-            out.insert(out.end(), {size.x, size.y});
-        } else if (kind == Source::Element) {
-            auto* element = GameObject::Cast<LayoutElement>(c);
-            flag(element->ignoreLayout);
-            out.insert(out.end(), {element->minWidth, element->minHeight, element->preferredWidth,
-                                   element->preferredHeight, element->flexibleWidth, element->flexibleHeight});
-        } else if (kind == Source::Group) {
-            GameObject::Cast<UILayoutGroup>(c)->AppendSettings(out);
-        } else {
-            auto* fitter = GameObject::Cast<ContentSizeFitter>(c);
-            out.push_back(static_cast<float>(fitter->horizontalFit));
-            out.push_back(static_cast<float>(fitter->verticalFit));
-        }
-    }
-    texts_.resize(text);
-    const bool same = textsSame && out.size() == settings_.size() && std::equal(out.begin(), out.end(), settings_.begin());
-    std::swap(settings_, settingsNow_);
-    return same;
-}
-
 void UILayout::Plan::Build(GameObject* root) {
     nodes_.clear();
     groups_.clear();
     groupNodes_.clear();
     fitters_.clear();
-    sizeSources_.clear();
-    readNodes_.clear();
-    texts_.clear();
-    settings_.clear();
     placedValid_ = false;
-    fittedValid_ = false;
     root_ = root;
     version_ = GameObject::StructureVersion();
     if (root) Add(root, kNone);
     rects_.assign(nodes_.size(), Rect{});
-    // The objects whose components the size fitters read: the fitted object, and when it has a
-    // layout group the children that group lays out, down through the children's own groups.
-    std::vector<bool> read(nodes_.size(), false);
-    std::vector<uint32_t> open;
-    for (auto [fitter, node] : fitters_) open.push_back(node);
-    while (!open.empty()) {
-        const uint32_t i = open.back();
-        open.pop_back();
-        if (read[i]) continue;
-        read[i] = true;
-        if (nodes_[i].groupCount == 0) continue;
-        for (uint32_t k = i + 1; k < nodes_[i].end; k = nodes_[k].end) open.push_back(k);  // its children
-    }
-    for (uint32_t i = 0; i < nodes_.size(); ++i)
-        if (read[i]) {
-            readNodes_.push_back(i);
-            AddSources(i);
-        }
 }
 
 void UILayout::Plan::Run(GameObject* root) {
@@ -172,37 +63,19 @@ void UILayout::Plan::Run(GameObject* root) {
     // An object is reached by the walk when it and every object above it up to the root are
     // active: its activeInHierarchy, since the root is checked first.
     if (!root->activeInHierarchy()) return;
-    // The root's rectangle (the canvas size) does not change while the layout runs.
-    const Rect rootRect = !nodes_.empty() && nodes_[0].rect ? nodes_[0].rect->rect() : Rect{};
-    auto counts = [&] { return Placed{LayoutVec2::Changes(), GameObject::ActivityVersion(), rootRect}; };
-    // Size fitters bottom up. They are few, but each works its content's size out from everything
-    // below it, so they run again only when something they read may have changed since a run that
-    // changed nothing; the settings are compared on every run so the kept copy is the last seen.
-    if (!fitters_.empty()) {
-        const Placed before = counts();
-        const bool settingsSame = Settings();
-        if (!(fittedValid_ && settingsSame && before == fitted_)) {
-            for (auto [fitter, node] : fitters_)
-                if (fitter->enabled() && nodes_[node].object->activeInHierarchy()) fitter->Fit();
-            // A run that moved anything may move more the next time (a fitter reads a width the
-            // groups set after it): only a run that changed nothing stands for the next ones.
-            fitted_ = before;
-            fittedValid_ = counts() == before;
-        }
-    }
+    for (auto [fitter, node] : fitters_)
+        if (fitter->enabled() && nodes_[node].object->activeInHierarchy()) fitter->Fit();
     // Groups top down: a group sizes its children from rectangles worked out from the layout values
     // alone (rect() never reads a Transform), so placing the Transforms can wait for the walk below.
-    const uint64_t beforeGroups = LayoutVec2::Changes();
     for (uint32_t i : groupNodes_) {
         const Node& n = nodes_[i];
         if (!n.object->activeInHierarchy()) continue;
         for (uint32_t k = 0; k < n.groupCount; ++k)
             if (UILayoutGroup* group = groups_[n.firstGroup + k]; group->enabled()) group->SetLayout();
     }
-    // The groups set sizes the fitters read: a group that moved anything runs the fitters again.
-    if (LayoutVec2::Changes() != beforeGroups) fittedValid_ = false;
     // A fitter or group that changed anything has counted it, so this is taken after them.
-    Placed now = counts();
+    Placed now{LayoutVec2::Changes(), GameObject::ActivityVersion(),
+               !nodes_.empty() && nodes_[0].rect ? nodes_[0].rect->rect() : Rect{}};
     if (placedValid_ && now == placed_) return;
     for (uint32_t i = 0; i < nodes_.size();) {
         const Node& n = nodes_[i];

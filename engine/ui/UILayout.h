@@ -1,14 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
 
 namespace eng {
 
-class Component;
 class ContentSizeFitter;
 class GameObject;
 class RectTransform;
@@ -29,14 +26,10 @@ public:
     // rectangles, size fitters and layout groups are listed once and walked again from the list
     // while no object or component has been added, removed or moved (GameObject::StructureVersion).
     // Activity and enabled flags are read on every run, so hiding or showing a panel costs nothing.
-    // The layout groups run every time (each reads little: its own children). The size fitters
-    // run again only when something they read may have changed since a run that changed nothing
-    // (so their answer stands): a layout value (LayoutVec2), the activity of any object or
-    // component, the structure, the root's rectangle (the canvas size), an object being destroyed,
-    // or the settings on the objects they measure: label texts and text settings, image sprites and
-    // their sizes, layout elements, the groups' and fitters' own settings, the default font. The
-    // walk that places every rectangle's Transform runs only when a layout value, the activity, the
-    // structure or the root's rectangle has changed since it last ran.
+    // The size fitters and layout groups run every time (what they read is open-ended: texts,
+    // sprites, layout elements); the walk that places every rectangle's Transform runs only when
+    // something it reads has changed since it last ran: a layout value (LayoutVec2), the activity of
+    // any object or component, the structure, or the rectangle of the root (the canvas size).
     class Plan {
     public:
         void Run(GameObject* root);
@@ -72,22 +65,6 @@ public:
         };
         Placed placed_;
         bool placedValid_ = false;
-        // What the size fitters read besides the layout values, listed with the tree; Settings()
-        // writes it out (texts apart) to compare with the last run's.
-        bool Settings();
-        enum class Source : uint8_t { Label, Image, Element, Group, Fitter };
-        struct SizeSource {
-            uint32_t node;
-            Source kind;
-            Component* component;
-        };
-        void AddSources(uint32_t node);
-        std::vector<SizeSource> sizeSources_;
-        std::vector<uint32_t> readNodes_;
-        std::vector<float> settings_, settingsNow_;
-        std::vector<std::string> texts_;
-        Placed fitted_;  // the counts a run of the fitters that changed nothing saw
-        bool fittedValid_ = false;
     };
 };
 

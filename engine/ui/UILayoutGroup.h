@@ -36,12 +36,6 @@ public:
     virtual Vec2 PreferredSize() const = 0;
     // Places the children inside the group's rectangle.
     virtual void SetLayout() = 0;
-    // Appends every setting the group's sizes and places are made from (the layout pass compares
-    // them between runs); a group with settings of its own adds them to these.
-    virtual void AppendSettings(std::vector<float>& out) const {
-        out.insert(out.end(), {padding.left, padding.right, padding.top, padding.bottom,
-                               static_cast<float>(childAlignment)});
-    }
 
 protected:
     // Children that take part, in sibling order (buffer reused).

@@ -9,6 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
 #include "engine/render/RenderPipeline.h"
 #include "sdl/SdlGameScene.h"
 
@@ -66,6 +68,32 @@ TEST(GameTableSmoke, TableArtHasAsManyPixelsAsItShowsInAnyWindow) {
         }
         EXPECT_GT(checked, 3);
     }
+}
+
+// Art that shows nothing holds no pixels: the ending's full-screen door light sits over the table with
+// an empty fill until the finale, and is rasterized only once it starts to fill in.
+TEST(GameTableSmoke, AnEmptyFillHoldsNoPixelsUntilItFillsIn) {
+    SdlGameScene scene("scratch-table-empty-fill");
+    ASSERT_TRUE(scene.Ok());
+    scene.Frames(120);
+    eng::Image* door = nullptr;
+    for (eng::Image* image : scene.Engine().FindAll<eng::Image>(false))
+        if (image->gameObject()->name() == "Door Light") door = image;
+    ASSERT_NE(door, nullptr);
+    ASSERT_TRUE(door->sprite && door->sprite->texture);
+    ASSERT_TRUE(door->gameObject()->activeInHierarchy());
+    EXPECT_EQ(door->type, eng::Image::Type::Filled);
+    EXPECT_EQ(door->fillAmount, 0.0f);
+    EXPECT_FALSE(door->sprite->texture->IsMade());
+    EXPECT_FALSE(door->sprite->texture->IsPending());
+
+    door->fillAmount = 0.5f;
+    bool made = false;
+    for (int i = 0; i < 120 && !made; ++i) {
+        scene.Frames(1);
+        made = door->sprite->texture->IsMade();
+    }
+    EXPECT_TRUE(made) << "the door light never got its pixels once it filled in";
 }
 
 }  // namespace

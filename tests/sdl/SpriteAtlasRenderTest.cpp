@@ -203,7 +203,7 @@ TEST(SpriteAtlasPixels, ArtDecodedInAnyOrderLandsInTheSamePlaces) {
     const OpeningTable newest = DrawOpeningTable(true);
     const OpeningTable oldest = DrawOpeningTable(false);
     ASSERT_FALSE(newest.pixels.empty());
-    EXPECT_GT(newest.decodedHere, 20u) << "the art was not decoded under the wipe";
+    EXPECT_GT(newest.decodedHere, 15u) << "the art was not decoded under the wipe";
     const auto inPages = std::count_if(newest.places.begin(), newest.places.end(),
                                        [](const std::string& p) { return p.find(": page") != std::string::npos; });
     EXPECT_GT(inPages, 10);

@@ -255,6 +255,52 @@ TEST_F(TriangleCache, StretchedAndTranslucentImagesMatch) {
     }
 }
 
+// A kept stretched blit holds one copy of its picture, whichever way it is blitted, and still comes
+// out exactly as SDL draws it when its tint changes from frame to frame: a tint that comes later,
+// one that goes, and one that comes back.
+TEST_F(TriangleCache, AStretchedBlitKeepsOneCopyWhateverItsTint) {
+    std::vector<uint8_t> ramp0;
+    const TextureId ramp = AlphaRamp(*g_, ramp0);
+    ASSERT_NE(ramp, 0u);
+    const Rect dest{8, 8, 160, 120};
+    const size_t picture = static_cast<size_t>(dest.w) * dest.h * 4;
+    const Color plain = Color::White(), tinted(1, 0.6f, 0.3f, 0.8f);
+    auto frame = [&](Color tint) {
+        g_->BeginFrame(Color::FromRGBA8(30, 60, 40));
+        g_->DrawTexture(ramp, {}, dest, tint);
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(g_->ReadPixels(rgba, w, h));
+        g_->EndFrame();
+        return rgba;
+    };
+    g_->SetTriangleCache(false);
+    const auto wantPlain = frame(plain), wantTinted = frame(tinted);
+    struct Case {
+        const char* name;
+        std::vector<bool> tints;  // per frame: tinted or not
+    };
+    const Case cases[] = {
+        {"made untinted, tinted later, untinted again", {false, false, false, true, true, false, false}},
+        {"made tinted, untinted later, tinted again", {true, true, true, false, false, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_->SetTriangleCache(false);
+        g_->SetTriangleCache(true);
+        ASSERT_EQ(g_->TriangleCacheBytes(), 0u);
+        for (size_t i = 0; i < c.tints.size(); ++i) {
+            SCOPED_TRACE("frame " + std::to_string(i));
+            ExpectSame(c.tints[i] ? wantTinted : wantPlain, frame(c.tints[i] ? tinted : plain), "kept blit", 0);
+            // Kept from the second frame on: one picture's worth, until the other kind of blit needs the
+            // other copy too.
+            if (i >= 1 && i < 3) EXPECT_EQ(g_->TriangleCacheBytes(), picture);
+        }
+        EXPECT_EQ(g_->TriangleCacheEntries(), 1u);
+        EXPECT_LE(g_->TriangleCacheBytes(), 2 * picture);
+    }
+}
+
 TEST_F(TriangleCache, SmallBudgetStillDrawsEverything) {
     g_->SetTriangleCacheBudget(64 * 1024);  // room for about two cards
     const auto cards = Table();

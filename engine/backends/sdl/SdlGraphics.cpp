@@ -11,6 +11,7 @@
 #endif
 
 #include "engine/core/Log.h"
+#include "engine/platform/Heap.h"
 #include "engine/render/BackgroundDecoder.h"
 
 namespace eng {
@@ -403,6 +404,7 @@ bool SdlGraphics::OutsideRedrawBox(const Command& c) const {
 void SdlGraphics::EndFrame() {
     if (!inFrame_) return;
     inFrame_ = false;
+    TrimHeapAfterFreedArt();
     frame_.textureVersion = textureVersion_;
     if (!executing_ && skipUnchanged_ && !invalid_) {
         if (SameAsShown()) {
@@ -442,6 +444,23 @@ void SdlGraphics::EndFrame() {
     // A draw cut by the redraw box did not come from a kept image: the next frame is drawn whole.
     if (cutMiss_) invalid_ = true;
     cutMiss_ = false;
+}
+
+void SdlGraphics::TrimHeapAfterFreedArt() {
+    // SDL's pixels live in the C heap, which keeps what is freed for reuse: after a burst of freeing
+    // (the menu's art once the table shows, pictures kept for a layout that went) the pages go back
+    // to the system. Art freed while as much is made again is reused as it is. A trim takes a few
+    // milliseconds: at most one in a few seconds of drawn frames.
+    constexpr size_t TRIM_AFTER = 4u << 20;
+    constexpr uint64_t TRIM_SPACING = 300;
+    const size_t held = textureBytes_ + cacheBytes_;
+    if (held >= heldArtMark_) {
+        heldArtMark_ = held;
+    } else if (heldArtMark_ - held >= TRIM_AFTER && cacheFrame_ >= lastTrimFrame_ + TRIM_SPACING) {
+        TrimHeap();
+        heldArtMark_ = held;
+        lastTrimFrame_ = cacheFrame_;
+    }
 }
 
 bool SdlGraphics::CoversScreen(const Command& c) const {
@@ -797,12 +816,18 @@ bool SdlGraphics::DrawCached(const Command& c, SDL_Texture* t, const GeometryKey
     e.copy = copy;
     e.pixels = std::move(pixels);
     MakeSpans(e);
-    // A stretched blit may be tinted, which SDL blits; triangles never are.
-    if (!e.pixels.empty() && !copy) {
-        SDL_DestroyTexture(e.image);
-        e.image = nullptr;
-    } else if (!e.pixels.empty()) {
-        e.bytes += bytes;
+    // One copy of the image is kept: our pixels where we blit it ourselves, SDL's image where SDL
+    // does. Triangles are never tinted, and a stretched blit is blitted by SDL only when tinted: an
+    // untinted one keeps its pixels (SDL's image is made again if a tint comes), a tinted one its
+    // image (our blit would not be used while the tint lasts).
+    if (!e.pixels.empty()) {
+        if (!copy || c.color == 0xFFFFFFFFu) {
+            SDL_DestroyTexture(e.image);
+            e.image = nullptr;
+        } else {
+            e.pixels = {};
+            e.spans = {};
+        }
     }
     cacheBytes_ += e.bytes;
     BlitImage(cache_.emplace(hash, std::move(e)).first->second, c);
@@ -904,13 +929,13 @@ SDL_Texture* SdlGraphics::StretchAtScreen(const Command& c, SDL_Texture* t, int 
 void SdlGraphics::BlitImage(CachedTriangles& e, const Command& c) {
     // A stretched blit's image is kept untinted: the command's tint goes on as it is blitted.
     const bool tint = e.copy && c.color != 0xFFFFFFFFu;
+    e.lastUsed = cacheFrame_;
+    SDL_Surface* screen = tint || e.pixels.empty() ? nullptr : DirectTarget();
+    if (!screen && !e.image && !RestoreImage(e)) return;
     if (tint) {
         SDL_SetTextureColorMod(e.image, Channel(c.color, 0), Channel(c.color, 1), Channel(c.color, 2));
         SDL_SetTextureAlphaMod(e.image, Channel(c.color, 3));
     }
-    e.lastUsed = cacheFrame_;
-    SDL_Surface* screen = tint || e.pixels.empty() ? nullptr : DirectTarget();
-    if (!screen && !e.image && !RestoreImage(e)) return;
     // Untinted, the opaque runs of the image go as plain copies: SDL blends every pixel of a
     // blended blit, opaque or not, at several times the cost of a copy.
     const bool split = !screen && !tint && e.runs.size() > 1;
@@ -1003,6 +1028,10 @@ bool SdlGraphics::RestoreImage(CachedTriangles& e) {
     if (!e.image) return false;
     SDL_UpdateTexture(e.image, nullptr, e.pixels.data(), e.w * 4);
     SDL_SetTextureBlendMode(e.image, SDL_BLENDMODE_BLEND);
+    // Both copies are held from now on.
+    const size_t bytes = static_cast<size_t>(e.w) * e.h * 4;
+    e.bytes += bytes;
+    cacheBytes_ += bytes;
     return true;
 }
 

@@ -235,6 +235,8 @@ private:
     bool GeometryTouches(const Command& c, float x0, float y0, float x1, float y1) const;
     static constexpr int CELL = 8;
     void TrimTriangleCache();
+    // Hands freed art back to the system once enough of it has gone since the most held.
+    void TrimHeapAfterFreedArt();
     void DropCachedTriangles(TextureId texture);
     bool SameAsShown() const;
     // Whether command `a` of frame `fa` draws the same as `b` of `fb` (wherever their vertices are kept).
@@ -291,6 +293,8 @@ private:
     bool cacheOn_ = true;
     size_t cacheBudget_ = 32u << 20;
     size_t cacheBytes_ = 0;
+    size_t heldArtMark_ = 0;  // the most textureBytes_ + cacheBytes_ since the heap was last trimmed
+    uint64_t lastTrimFrame_ = 0;
     uint64_t cacheFrame_ = 1;                              // counts executed frames
     std::unordered_map<uint64_t, CachedTriangles> cache_;  // by hash of texture and vertices
     std::unordered_map<uint64_t, uint64_t> seen_;          // hash -> frame last drawn uncached
