@@ -30,6 +30,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataFolderLock.h"
+#include "engine/platform/Heap.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/BackgroundDecoder.h"
@@ -250,6 +251,7 @@ void LogMemory(eng::IBackend& backend, const char* when) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    eng::KeepLargeBlocksApart();
     Options options;
     if (int r = ParseArgs(argc, argv, options)) return r - 1;
     if (!options.assetsDir.empty()) {

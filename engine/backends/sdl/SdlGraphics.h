@@ -291,7 +291,9 @@ private:
     size_t textureBytes_ = 0;
     FrameRecord frame_, shown_;
     bool cacheOn_ = true;
-    size_t cacheBudget_ = 32u << 20;
+    // Room for the cards of a table zoomed in for scratching in a 1280x720 window; past it, the
+    // cards not kept are filled every frame.
+    size_t cacheBudget_ = 24u << 20;
     size_t cacheBytes_ = 0;
     size_t heldArtMark_ = 0;  // the most textureBytes_ + cacheBytes_ since the heap was last trimmed
     uint64_t lastTrimFrame_ = 0;
