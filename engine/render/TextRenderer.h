@@ -1,5 +1,8 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Math.h"
+#include "engine/render/Graphics.h"
 
 namespace eng {
 
@@ -11,6 +14,19 @@ class TextLayout;
 // label or a world text). `tint` multiplies every glyph's colour (a canvas group's alpha).
 class TextRenderer {
 public:
+    // The glyph quads of a laid-out text (four vertices each, as GeometryBatch::AddQuad makes them),
+    // in runs of one texture: for a caller that keeps them while nothing they come from changes.
+    struct Quads {
+        struct Run {
+            TextureId texture;
+            int quads;
+        };
+        std::vector<Vertex> vertices;
+        std::vector<Run> runs;
+        void AddTo(GeometryBatch& batch) const;
+    };
+    static void Build(const TextLayout& layout, Vec2 origin, Vec2 xAxis, Vec2 yAxis, Color tint, Quads& out);
+
     static void Draw(GeometryBatch& batch, const TextLayout& layout, Vec2 origin, Vec2 xAxis, Vec2 yAxis,
                      Color tint = Color::White());
     // Unrotated, `scale` screen pixels per layout unit.

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Font.h"
 #include "engine/render/GeometryBatch.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIDrawContext.h"
 
@@ -90,33 +91,11 @@ void Label::Draw(UIDrawContext& ctx) {
     Vec2 yAxis = (ctx.ToScreen(m.Apply({r.x, r.y})) - topLeft) / r.h;
     const Drawn now{layoutBuilds_, topLeft, xAxis, yAxis, tint};
     if (!drawnValid_ || !(now == drawn_)) {
-        // The quads TextRenderer::Draw would add, kept for the next frames.
-        quads_.clear();
-        runs_.clear();
-        for (const PlacedGlyph& g : layout_.Glyphs()) {
-            if (!g.texture) continue;
-            Color col{g.color.r * tint.r, g.color.g * tint.g, g.color.b * tint.b, g.color.a * tint.a};
-            if (col.a <= 0) continue;
-            Vec2 tl = topLeft + xAxis * g.rect.x + yAxis * g.rect.y;
-            Vec2 w = xAxis * g.rect.w, h = yAxis * g.rect.h;
-            const float u0 = g.uv.x, u1 = g.uv.x + g.uv.w, v0 = g.uv.y, v1 = g.uv.y + g.uv.h;
-            quads_.push_back({tl + h, col, {u0, v1}});
-            quads_.push_back({tl + w + h, col, {u1, v1}});
-            quads_.push_back({tl + w, col, {u1, v0}});
-            quads_.push_back({tl, col, {u0, v0}});
-            if (runs_.empty() || runs_.back().texture != g.texture)
-                runs_.push_back({g.texture, 1});
-            else
-                ++runs_.back().quads;
-        }
+        TextRenderer::Build(layout_, topLeft, xAxis, yAxis, tint, quads_);
         drawn_ = now;
         drawnValid_ = true;
     }
-    const Vertex* v = quads_.data();
-    for (const Run& run : runs_) {
-        ctx.batch->AddQuads(run.texture, v, run.quads);
-        v += static_cast<size_t>(run.quads) * 4;
-    }
+    quads_.AddTo(*ctx.batch);
 }
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 
 #include "engine/render/Graphics.h"
 #include "engine/render/TextLayout.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/ui/Graphic.h"
 
 namespace eng {
@@ -78,12 +79,7 @@ private:
         Color tint;
         bool operator==(const Drawn&) const = default;
     };
-    struct Run {
-        TextureId texture;
-        int quads;
-    };
-    std::vector<Vertex> quads_;
-    std::vector<Run> runs_;
+    TextRenderer::Quads quads_;
     Drawn drawn_;
     bool drawnValid_ = false;
     mutable MeasureKey measuredKey_;
